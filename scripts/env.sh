@@ -1,0 +1,41 @@
+# Shared settings of the project's scripts; sourced, never run.
+REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Cross-built dependencies (wxWidgets, FFTW, libpng, libjpeg, libtiff) live here.
+VESK_PREFIX=${VESK_PREFIX:-/opt/vesk-mingw32}
+VESK_BUILD_DIR=${VESK_BUILD_DIR:-$REPO/build}
+export VESK_PREFIX VESK_BUILD_DIR
+export WINEPREFIX=${WINEPREFIX:-$VESK_BUILD_DIR/wine}
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono/Gecko installers: the programs need neither.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+JOBS=${JOBS:-$(nproc)}
+
+# Starts an Xvfb display when none is set; stop_display ends only what start_display started.
+STARTED_XVFB_PID=
+start_display() {
+    [ -n "${DISPLAY:-}" ] && return 0
+    local n
+    for n in $(seq 90 130); do
+        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+        Xvfb :$n -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+        STARTED_XVFB_PID=$!
+        for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+        if kill -0 $STARTED_XVFB_PID 2>/dev/null; then export DISPLAY=:$n; return 0; fi
+    done
+    echo "could not start Xvfb" >&2; return 1
+}
+stop_display() {
+    if [ -n "$STARTED_XVFB_PID" ]; then kill $STARTED_XVFB_PID 2>/dev/null; wait $STARTED_XVFB_PID 2>/dev/null; STARTED_XVFB_PID=; fi
+}
+# Initialises the project's Wine prefix once (the first start costs ~20 s).
+init_wine_prefix() {
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    ( flock 9
+      if [ ! -f "$WINEPREFIX/system.reg" ]; then
+          echo "initialising Wine prefix $WINEPREFIX"
+          wineboot -i >/dev/null 2>&1 || true
+          wineserver -w
+      fi ) 9>"$WINEPREFIX.lock"
+}
+stop_wineserver() { wineserver -k >/dev/null 2>&1 || true; }
