@@ -1,0 +1,19 @@
+#pragma once
+
+#include "calibrator/core/CameraImages.h"
+#include "calibrator/core/PhaseExtraction.h"
+
+#include <wx/image.h>
+
+// Amplitude spectrum of frame 0 as a grey image of (2*(W/2)+1) x H pixels: zero frequency at (W/2, H/2),
+// the strongest frequency black, no energy white. A frame that is zero everywhere gives a black image.
+// FFTW planning is not thread-safe: call from one thread only (the GUI thread).
+// Leaves out invalid when the set has no usable size or the transform buffer cannot be allocated.
+void BuildSpectrumImage(wxImage& out, const OCameraImages& images);
+
+// The darkest pixel (red value) of the rectangle spanned by the two selection corners (spectrum pixels,
+// either drag direction), clipped to the spectrum image; on a tie the upper row, then the left pixel wins.
+// Converts it to the carrier frequency of a W x H frame: fx = (px - W/2) / W, fy = (py - H/2) / H.
+// False, freq unchanged, when no pixel of the rectangle lies on the image.
+bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float selectionY0, float selectionX1,
+                          float selectionY1, int imageWidth, int imageHeight, CarrierFrequency& freq);

@@ -1,0 +1,162 @@
+#include "calibrator/core/CalibrationDataStorage.h"
+
+#include "calibrator/core/ConfigGroups.h"
+
+#include <wx/config.h>
+
+#include <algorithm>
+
+namespace
+{
+const long CurrentStorageVersion = 5;
+const wchar_t DefaultControllerName[] = L"Default";
+} // namespace
+
+OCalibrationDataStorage* OCalibrationDataStorage::GetInstance()
+{
+    static OCalibrationDataStorage instance = [] {
+        OCalibrationDataStorage storage;
+        storage.LoadControllersList();
+        storage.Migrate();
+        return storage;
+    }();
+    return &instance;
+}
+
+OCalibrationDataStorage::OCalibrationDataStorage()
+    : ControllerName(DefaultControllerName), AdditionalFramesNumber(20), DelayTime(0), PhaseSign(false),
+      LastVoltageIndex(0), CapturingTime(0)
+{
+}
+
+void OCalibrationDataStorage::Reset()
+{
+    CameraModelName.clear();
+    ControllerName = DefaultControllerName;
+    CalibrationTable.clear();
+    AdditionalFramesNumber = 20;
+    DelayTime = 0;
+    CapturingTime = 0;
+}
+
+wxString OCalibrationDataStorage::FindGroup(wxConfigBase* config, const wxString& key, const std::wstring& value,
+                                            bool create)
+{
+    const wxString path = config->GetPath();
+    const wxString back = path.empty() ? wxString(wxS("/")) : path;
+    const std::vector<wxString> groups = ConfigGroups::Subgroups(config);
+    for (const wxString& group : groups)
+    {
+        config->SetPath(group);
+        wxString stored;
+        const bool match = config->Read(key, &stored) && stored.ToStdWstring() == value;
+        config->SetPath(back);
+        if (match)
+            return group;
+    }
+    if (!create)
+        return wxString();
+    // After deletions the count can name a group that still exists; never hand that one out.
+    long number = long(groups.size());
+    while (std::find(groups.begin(), groups.end(), wxString::Format(wxS("%ld"), number)) != groups.end())
+        ++number;
+    return wxString::Format(wxS("%ld"), number);
+}
+
+void OCalibrationDataStorage::Save()
+{
+    if (CameraModelName.empty() || ControllerName.empty() || CalibrationTable.empty())
+        return;
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(ConfigGroups::Root + wxS("/"));
+    const wxString camera = FindGroup(config, wxS("CameraModelName"), CameraModelName, true);
+    config->SetPath(ConfigGroups::Root + wxS("/") + camera);
+    config->Write(wxS("CameraModelName"), wxString(CameraModelName));
+    config->Write(wxS("StorageVersion"), CurrentStorageVersion);
+    config->Write(wxS("AdditionalFramesNumber"), long(AdditionalFramesNumber));
+
+    // The controller group is written anew, so a shorter table leaves no stale rows behind.
+    const wxString controller = FindGroup(config, wxS("ControllerName"), ControllerName, true);
+    if (config->HasGroup(controller))
+        config->DeleteGroup(controller);
+    config->SetPath(controller);
+    config->Write(wxS("ControllerName"), wxString(ControllerName));
+    config->Write(wxS("DataSize"), long(CalibrationTable.size()));
+    for (size_t i = 0; i < CalibrationTable.size(); ++i)
+    {
+        config->Write(wxString::Format(wxS("DACValue%u"), unsigned(i)), long(CalibrationTable[i].DACValue));
+        config->Write(wxString::Format(wxS("PhaseValue%u"), unsigned(i)), double(CalibrationTable[i].PhaseValue));
+    }
+    config->SetPath(wxS("Params"));
+    config->Write(wxS("DelayTime"), long(DelayTime));
+    config->Write(wxS("PhaseSign"), PhaseSign ? 1L : 0L);
+    config->Write(wxS("LastVoltageIndex"), long(LastVoltageIndex));
+    config->Write(wxS("CapturingTime"), long(CapturingTime));
+}
+
+void OCalibrationDataStorage::Load(const std::wstring& model, const std::wstring& controller)
+{
+    Reset();
+    CameraModelName = model;
+    ControllerName = controller;
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(ConfigGroups::Root + wxS("/"));
+    const wxString camera = FindGroup(config, wxS("CameraModelName"), model, false);
+    if (camera.empty())
+        return;
+    config->SetPath(camera);
+    if (config->ReadLong(wxS("StorageVersion"), 0) < CurrentStorageVersion)
+        return;   // an older layout holds no record of this kind
+    AdditionalFramesNumber = int(config->ReadLong(wxS("AdditionalFramesNumber"), 20));
+    const wxString group = FindGroup(config, wxS("ControllerName"), controller, false);
+    if (group.empty())
+        return;
+    config->SetPath(group);
+    const long rows = ConfigGroups::RowsToRead(config, config->ReadLong(wxS("DataSize"), 0),
+                                               {wxString(wxS("DACValue")), wxString(wxS("PhaseValue"))});
+    if (rows > 0)
+    {
+        CalibrationTable.reserve(size_t(rows));
+        for (long i = 0; i < rows; ++i)
+        {
+            CalibrationRow row;
+            row.DACValue = int(config->ReadLong(wxString::Format(wxS("DACValue%ld"), i), 0));
+            row.PhaseValue = float(config->ReadDouble(wxString::Format(wxS("PhaseValue%ld"), i), 0.0));
+            CalibrationTable.push_back(row);
+        }
+    }
+    config->SetPath(wxS("Params"));
+    DelayTime = int(config->ReadLong(wxS("DelayTime"), DelayTime));
+    // Every group this program writes has a sign; one without it reads as "+", as the migration assumes.
+    PhaseSign = config->ReadLong(wxS("PhaseSign"), 1) != 0;
+    LastVoltageIndex = int(config->ReadLong(wxS("LastVoltageIndex"), 0));
+    CapturingTime = int(config->ReadLong(wxS("CapturingTime"), CapturingTime));
+}
+
+void OCalibrationDataStorage::LoadControllersList()
+{
+    ControllersList.clear();
+    wxConfigBase* config = wxConfigBase::Get();
+    const wxString path = ConfigGroups::Root + wxS("/ControllersList");
+    if (config->HasGroup(path))
+    {
+        config->SetPath(path);
+        const long count = ConfigGroups::RowsToRead(config, config->ReadLong(wxS("DataSize"), 0), {wxString()});
+        for (long i = 0; i < count; ++i)
+            ControllersList.push_back(config->Read(wxString::Format(wxS("%ld"), i), wxString()).ToStdWstring());
+    }
+    if (ControllersList.empty())
+        ControllersList.push_back(DefaultControllerName);
+}
+
+int OCalibrationDataStorage::SaveControllersList()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(ConfigGroups::Root);
+    config->DeleteGroup(wxS("ControllersList"));
+    config->SetPath(ConfigGroups::Root + wxS("/ControllersList"));
+    config->Write(wxS("DataSize"), long(ControllersList.size()));
+    for (size_t i = 0; i < ControllersList.size(); ++i)
+        config->Write(wxString::Format(wxS("%u"), unsigned(i)), wxString(ControllersList[i]));
+    return int(ControllersList.size());
+}

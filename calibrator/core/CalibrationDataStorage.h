@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class wxConfigBase;
+class wxString;
+
+// One row of a calibration table: the DAC code of a voltage index and its phase shift against index 0.
+struct CalibrationRow
+{
+    int DACValue;
+    float PhaseValue;   // wavelengths
+};
+
+// The calibration record of one camera model and controller, and the list of controller names, kept in
+// the global wxConfigBase under "/VeskPhaseCalibrator/CalibrationData". Callers read and write the
+// fields directly. GUI thread only.
+class OCalibrationDataStorage
+{
+public:
+    // The process-wide store; the first call loads the controllers list and migrates older layouts.
+    static OCalibrationDataStorage* GetInstance();
+
+    // A store with the creation defaults and an empty controllers list; touches no configuration.
+    OCalibrationDataStorage();
+
+    // Empties the record; PhaseSign, LastVoltageIndex and ControllersList keep their values.
+    void Reset();
+    // Replaces the record with the stored one of model and controller, or an empty one of those names.
+    void Load(const std::wstring& model, const std::wstring& controller);
+    // Writes the record; does nothing without model, controller or rows.
+    void Save();
+
+    // Name of the subgroup of config's current path whose string entry key equals value (case counts);
+    // else, when create, a decimal name that no subgroup has yet, else "". Restores the current path.
+    static wxString FindGroup(wxConfigBase* config, const wxString& key, const std::wstring& value, bool create);
+
+    void LoadControllersList();
+    // Replaces the stored list by ControllersList; returns the number of names written.
+    int SaveControllersList();
+
+    // Removes whole-wavelength jumps (steps of more than 0.5) and turns the series so that its first step
+    // has the chosen sign (true = "+"). False, series unchanged, for fewer than 2 values.
+    static bool UnwrapSeries(std::vector<float>& series, bool phaseSign);
+    // UnwrapSeries on the PhaseValue column with PhaseSign, then sets LastVoltageIndex to the last index
+    // before the phase reaches one wavelength. False, nothing changed, for fewer than 2 rows.
+    bool UnwrapPhases();
+
+    // Converts camera groups of the older layout (one table per camera, parameters beside it) once.
+    void Migrate();
+    // Carries the controllers list editor's renames (old name -> new name, empty = removed) into every
+    // stored calibration. The map is completed from ControllersList (names it lacks count as removed)
+    // and pruned of unchanged names in place.
+    void RenameControllers(std::map<std::wstring, std::wstring>& renames);
+
+    // The calibration info file, format version 4: 36 + 8N + 2(L1 + L2) bytes, little-endian.
+    void WriteBinary(std::ostream& out) const;
+
+    std::wstring CameraModelName;
+    std::wstring ControllerName;
+    std::vector<CalibrationRow> CalibrationTable;
+    int AdditionalFramesNumber;
+    int DelayTime;          // steps of 0.1261674 ms
+    bool PhaseSign;         // true = "+"
+    int LastVoltageIndex;
+    int CapturingTime;      // ms
+    std::vector<std::wstring> ControllersList;
+};

@@ -1,0 +1,309 @@
+#include "calibrator/core/ImagesArchive.h"
+
+#include "calibrator/core/NarrowToWide.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zstream.h>
+
+#include <climits>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+namespace
+{
+const int WrittenVersion = 6;
+// Deflate cannot expand data by more than about 1032:1, so image bytes beyond that many times the
+// compressed bytes of a file could only ever be zeros: such a header is refused before allocating.
+const int64_t MaxInflateRatio = 1032;
+const int64_t InflateSlack = 1 << 16;
+
+void PutInt(std::vector<unsigned char>& out, int32_t value)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+void PutText(std::vector<unsigned char>& out, const std::wstring& text)
+{
+    PutInt(out, static_cast<int32_t>(text.size()));
+    for (wchar_t ch : text)
+    {
+        out.push_back(static_cast<unsigned char>(ch & 0xFF));
+        out.push_back(static_cast<unsigned char>((ch >> 8) & 0xFF));
+    }
+}
+
+bool WriteAll(wxOutputStream& out, const void* data, size_t size)
+{
+    if (size == 0)
+        return true;
+    out.Write(data, size);
+    return out.LastWrite() == size;
+}
+
+// Reads header fields and never past the end of the file.
+class HeaderReader
+{
+public:
+    HeaderReader(wxInputStream& in, int64_t length) : m_in(in), m_remaining(length) {}
+
+    bool Int(int32_t& value)
+    {
+        unsigned char b[4];
+        if (!Bytes(b, 4))
+            return false;
+        value = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                     uint32_t(b[3]) << 24);
+        return true;
+    }
+
+    bool Bytes(void* data, int64_t size)
+    {
+        if (size < 0 || size > m_remaining)
+            return false;
+        if (size == 0)
+            return true;
+        m_in.Read(data, static_cast<size_t>(size));
+        if (m_in.LastRead() != static_cast<size_t>(size))
+            return false;
+        m_remaining -= size;
+        return true;
+    }
+
+    // UTF-16LE text of count code units.
+    bool WideText(int32_t count, std::wstring& text)
+    {
+        if (count < 0 || int64_t(count) * 2 > m_remaining)
+            return false;
+        std::vector<unsigned char> raw(size_t(count) * 2);
+        if (!Bytes(raw.data(), int64_t(raw.size())))
+            return false;
+        text.resize(size_t(count));
+        for (int32_t i = 0; i < count; ++i)
+            text[size_t(i)] = static_cast<wchar_t>(raw[2 * size_t(i)] | raw[2 * size_t(i) + 1] << 8);
+        return true;
+    }
+
+    // Code page 1251 text of count bytes.
+    bool NarrowText(int32_t count, std::wstring& text)
+    {
+        if (count < 0 || count > m_remaining)
+            return false;
+        std::string raw(size_t(count), '\0');
+        if (!Bytes(&raw[0], count))
+            return false;
+        text = NarrowToWide(raw);
+        return true;
+    }
+
+    int64_t Remaining() const { return m_remaining; }
+
+private:
+    wxInputStream& m_in;
+    int64_t m_remaining;
+};
+
+void Report(const ArchiveMessageSink& report, ArchiveMessage::Kind kind)
+{
+    if (!report)
+        return;
+    if (kind == ArchiveMessage::FileBroken)
+        report(ArchiveMessage{kind, wxTRANSLATE("File is broken."), wxTRANSLATE("Error")});
+    else
+        report(ArchiveMessage{kind, wxTRANSLATE("Camera name is empty. It's changed to \"DefaultCamera\"."),
+                              wxTRANSLATE("Warning")});
+}
+} // namespace
+
+bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, const std::wstring& cameraModel,
+                        const std::wstring& controller, const std::vector<unsigned>& dacValues,
+                        int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs)
+{
+    wxLogNull noLog;   // the writer reports nothing of its own
+    wxFileOutputStream file(path);
+    if (!file.IsOk())
+        return false;
+
+    std::vector<unsigned char> header;
+    PutInt(header, WrittenVersion);
+    PutInt(header, images.IsColour() ? 1 : 0);
+    PutInt(header, images.GetBytesPerPixel());
+    PutInt(header, images.GetBitsPerPixel());
+    PutInt(header, images.GetWidth());
+    PutInt(header, images.GetHeight());
+    PutInt(header, images.GetCount());
+    PutText(header, cameraModel);
+    PutText(header, controller);
+    PutInt(header, static_cast<int32_t>(dacValues.size()));
+    for (unsigned dac : dacValues)
+        PutInt(header, static_cast<int32_t>(dac));
+    PutInt(header, additionalFrames);
+    PutInt(header, delaySteps);
+    PutInt(header, phaseSignPlus ? 1 : 0);
+    PutInt(header, capturingTimeMs);
+
+    bool ok;
+    {
+        // The zlib stream writes nothing before the first image byte, so the header lands first.
+        wxZlibOutputStream zlib(file, 9, wxZLIB_ZLIB);
+        ok = WriteAll(file, header.data(), header.size());
+        const size_t imageSize = images.GetImageSize();
+        for (const std::vector<unsigned char>& block : images.m_images)
+        {
+            size_t have = block.size() < imageSize ? block.size() : imageSize;
+            ok = ok && WriteAll(zlib, block.data(), have);
+            // A block shorter than the description (never made by Init) is padded, never over-read.
+            if (have < imageSize)
+                ok = ok && WriteAll(zlib, std::vector<unsigned char>(imageSize - have).data(), imageSize - have);
+        }
+        ok = zlib.Close() && ok;
+    }
+    ok = file.Close() && ok;
+    return ok;
+}
+
+bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,
+                       std::wstring& controller, std::vector<unsigned>& dacValues, int& additionalFrames,
+                       int& delaySteps, bool& phaseSignPlus, int& capturingTimeMs,
+                       const ArchiveMessageSink& report)
+{
+    // wx would log its own errors for a missing file or a damaged zlib stream; the caller reports instead.
+    wxLogNull noLog;
+    wxFileInputStream file(path);
+    const int64_t length = file.IsOk() ? int64_t(file.GetLength()) : -1;
+    if (length < 0)
+    {
+        Report(report, ArchiveMessage::FileBroken);
+        return false;
+    }
+    auto broken = [&]() {
+        Report(report, ArchiveMessage::FileBroken);
+        return false;
+    };
+
+    HeaderReader header(file, length);
+    int32_t version = 1, colour = 0, bytesPerSample = 0, bits = 12, width = 0, height = 0, count = 0;
+    if (!header.Int(version) || !header.Int(colour) || !header.Int(bytesPerSample))
+        return broken();
+    if (version >= 4 && !header.Int(bits))
+        return broken();
+    if (!header.Int(width) || !header.Int(height) || !header.Int(count))
+        return broken();
+
+    // Everything is read into locals first: a refused file leaves the caller's state as it was.
+    std::wstring model = cameraModel;
+    std::wstring controllerName = controller;
+    std::vector<unsigned> dacs;
+    int frames = additionalFrames, delay = delaySteps, captureTime = 0;
+    bool signPlus = phaseSignPlus;
+    bool nameEmpty = false;
+
+    if (version != 1)
+    {
+        int32_t nameLength = 0;
+        if (!header.Int(nameLength) || nameLength < 0)
+            return broken();
+        if (nameLength == 0)
+            nameEmpty = true;
+        else if (!(version >= 6 ? header.WideText(nameLength, model) : header.NarrowText(nameLength, model)))
+            return broken();
+        if (version >= 6)
+        {
+            int32_t controllerLength = 0;
+            if (!header.Int(controllerLength) || controllerLength < 0)
+                return broken();
+            if (controllerLength > 0 && !header.WideText(controllerLength, controllerName))
+                return broken();
+        }
+        int32_t dacCount = 0;
+        if (!header.Int(dacCount) || dacCount < 0 || int64_t(dacCount) * 4 > header.Remaining())
+            return broken();
+        dacs.resize(size_t(dacCount));
+        for (unsigned& dac : dacs)
+        {
+            int32_t value = 0;
+            if (!header.Int(value))
+                return broken();
+            dac = static_cast<uint32_t>(value);
+        }
+        int32_t value = 0;
+        if (version >= 5)
+        {
+            if (!header.Int(value))
+                return broken();
+            frames = value;
+        }
+        if (!header.Int(value))
+            return broken();
+        delay = value;
+        if (!header.Int(value))
+            return broken();
+        signPlus = value != 0;
+        if (version >= 3)
+        {
+            if (!header.Int(value))
+                return broken();
+            captureTime = value;
+        }
+    }
+
+    OCameraImages loaded;
+    const int64_t product = int64_t(count) * height * width * bytesPerSample;
+    if (product > 0)
+    {
+        // Sizes that are not all positive, or blocks that the file's compressed bytes cannot fill, or that
+        // overflow the set's int arithmetic, are a damaged header.
+        const int64_t imageSize = (colour != 0 ? 3 : 1) * int64_t(width) * height * bytesPerSample;
+        if (count <= 0 || width <= 0 || height <= 0 || bytesPerSample <= 0 || product > INT_MAX ||
+            imageSize > INT_MAX || imageSize * count > header.Remaining() * MaxInflateRatio + InflateSlack)
+            return broken();
+        try
+        {
+            loaded.Init(colour != 0, bytesPerSample, bits, width, height, count);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return broken();
+        }
+    }
+    if (version == 1)
+    {
+        model = wxFileName(path).GetName().ToStdWstring();
+        dacs.resize(size_t(loaded.GetCount()));
+        for (size_t i = 0; i < dacs.size(); ++i)
+            dacs[i] = static_cast<unsigned>(i);
+        frames = 20;
+        delay = 200;
+        signPlus = true;
+    }
+    if (nameEmpty)
+        Report(report, ArchiveMessage::CameraNameEmpty);
+
+    // Bytes that a short or damaged stream does not deliver stay zero.
+    if (loaded.GetCount() > 0)
+    {
+        wxZlibInputStream zlib(file, wxZLIB_ZLIB);
+        const size_t imageSize = loaded.GetImageSize();
+        for (std::vector<unsigned char>& block : loaded.m_images)
+        {
+            zlib.Read(block.data(), imageSize);
+            if (zlib.LastRead() != imageSize)
+                break;
+        }
+    }
+
+    images = std::move(loaded);
+    cameraModel = model;
+    controller = controllerName;
+    dacValues = std::move(dacs);
+    additionalFrames = frames;
+    delaySteps = delay;
+    phaseSignPlus = signPlus;
+    capturingTimeMs = captureTime;
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "calibrator/core/CameraImages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Something the archive reader wants the operator to see. The texts are English catalog sources:
+// the caller translates them (wxGetTranslation) and shows them in a message box.
+struct ArchiveMessage
+{
+    enum Kind
+    {
+        FileBroken,      // caption "Error", wxICON_ERROR; the reader then returns false
+        CameraNameEmpty  // caption "Warning", wxICON_EXCLAMATION; reading goes on with "DefaultCamera"
+    };
+    Kind kind;
+    const char* text;
+    const char* caption;
+};
+
+using ArchiveMessageSink = std::function<void(const ArchiveMessage&)>;
+
+// Writes the frames and run settings as a version 6 calibration images archive. A file that cannot be
+// created is skipped silently; the result (ignored by the run) tells whether every byte was written.
+bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, const std::wstring& cameraModel,
+                        const std::wstring& controller, const std::vector<unsigned>& dacValues,
+                        int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs);
+
+// Reads an archive of version 1 to 6 into an empty image set. cameraModel and controller come preset
+// with the caller's defaults; the four settings are the main dialog's members and change as the
+// version carries them. False after reporting FileBroken: the file cannot be opened, or its header is
+// short or holds lengths, counts or sizes that the file cannot back; nothing of the caller's state has
+// changed then. A zlib stream that ends early or is damaged leaves the undelivered bytes zero.
+bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,
+                       std::wstring& controller, std::vector<unsigned>& dacValues, int& additionalFrames,
+                       int& delaySteps, bool& phaseSignPlus, int& capturingTimeMs,
+                       const ArchiveMessageSink& report = ArchiveMessageSink());

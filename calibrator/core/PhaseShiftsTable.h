@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Computed phase shifts table: camera model line, controller line, header, one tab-separated row per
+// voltage index. out is a narrow text-mode stream (each '\n' becomes CR LF on the platform).
+void WritePhaseShiftsTable(std::ostream& out, const std::wstring& cameraModel, const std::wstring& controller,
+                           const std::vector<unsigned>& dacValues, const std::vector<std::vector<float>>& series,
+                           const std::vector<float>& average, const std::vector<float>& rms,
+                           const std::vector<float>& minimum, const std::vector<float>& maximum);
+
+// Reads a table back. Tables without a controller line are read as well; when the line is present its
+// text (blanks kept) replaces controller, otherwise controller keeps the caller's default.
+// True when the header was found; rows end at the end of the file or at the first cell that is not a
+// number (the rows complete before it are kept). Shows nothing.
+bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, std::wstring& controller,
+                          std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series);
