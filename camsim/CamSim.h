@@ -1,0 +1,171 @@
+// The simulated camera DLL (bin/dcamapi.dll): what it models, how it is configured, and the
+// ground truth that tests compare a calibration against.
+//
+// CONFIGURATION
+// The environment variable CAMSIM_CONFIG names an INI file (use an absolute path: the profile
+// functions look for relative names in the Windows folder). Without the variable, or for keys the
+// file lacks, the defaults below apply. The file is read
+//   - at every RegisterApp: always; every camera's state (modes, features, presets, trigger, DAC
+//     table) starts afresh from the configuration;
+//   - at every GetCameraList: only when the file content or the variable changed since the last
+//     read; then the cameras start afresh as above, otherwise they keep their state;
+//   - lazily at the first call of any other function when neither happened yet.
+// A running stream keeps the settings it started with. Tests in one process write the file with
+// WritePrivateProfileStringA, set the variable with SetEnvironmentVariableA and call RegisterApp.
+//
+// [CamSim]
+//   Count=2                 cameras listed (0..99)
+//   RegisterFails=0         1: RegisterApp answers 0
+//   FrameRate=25            stream frames per second (1..1000)
+//   FrameNotify=0           stream announces a frame by 0: the event of StreamParams,
+//                           1: WM_USER+303 to the registered window, 2: both
+//   ListChangeMessage=301   message (WM_USER+301 or +302) of list-change notifications
+//   ListChangeAfterFrames=0 N > 0: after the N-th frame of a stream, send the list-change message once
+//   ListChangeRemoves=-1    camera index that disappears from the list at that moment (-1: none)
+//   Seed=1                  seed of the intensity noise; captures are reproducible for a given
+//                           seed and sequence of calls since the last RegisterApp
+//   CarrierX=0.05           fringe carrier along x (columns), cycles per pixel
+//   CarrierY=0.0125         fringe carrier along y (rows, top-down), cycles per pixel
+//   Mean=0.45               mean intensity as a fraction of the full scale
+//   Contrast=0.6            fringe modulation relative to the mean
+//   Noise=0.01              standard deviation of the intensity noise, fraction of the full scale
+//   ResponseWavelengths=1.6 phase response, see CamSimPhaseWavelengths
+//   ResponseScale=1500
+//   ResponseFullScale=4095
+//   PhaseOffset=0.1         wavelengths added to every frame's phase (cancels in relative phases)
+//   StreamPhaseStep=0.01    stream frames advance by this many wavelengths each
+//   LockDelayMs=0           simulated time per locked frame
+//   ServiceMarker=-32767    marker of the service records (0x8001 as a signed 16-bit number)
+//
+// [Camera<i>] (i from 0)
+//   Name                    list name; "usb..." and "net..." select the interface type, the model
+//                           is the part before the last '-'. Default: "usb", "fw", "net" in turn
+//                           (index mod 3), then "-VX1612-" and 17 + i in four digits:
+//                           "usb-VX1612-0017", "fw-VX1612-0018", "net-VX1612-0019", ...
+//   DisplayName=<Name>      model name text of the parameter block
+//   Width=640 Height=480    full frame (mode maxima)
+//   SignificantBits=12      significant bits of the 16-bit modes: 10, 12, 14 or 16 (16-bit samples
+//                           of 0x8000 and more read back as negative numbers in the calibrator)
+//   CurrentMode=0           0 "Mono16" full frame with scan area, 1 "Mono8" full frame with scan
+//                           area, 2 "Mono16" half size binned, 3 "RGB24" full frame
+//   Presets=3               stored presets besides "Default" (0..15)
+//   DacMin=0 DacMax=4095    range of feature 0x804 (Contrast), the range the DAC table spans
+//   Inquiry<hex>=<word>     replaces the inquiry word of a feature, e.g. Inquiry808=0x83000FFF to add
+//                           Sharpness, Inquiry830=0 to take the trigger away (C number syntax)
+//   Value<hex>=<value>      initial value of a feature or register (may lie outside its range)
+//   InitFails=0             1: InitCamera answers 0
+//   ParamsFail=0            1: GetCameraParams answers 0 but still hands out its block
+//   NoParams=0              1: GetCameraParams answers 0 and never hands out a block
+//   LockFails=0             1: LockFrames / LockFramesEx fail
+//   StreamFails=0           1: StartVideoStreamEx answers 0
+//   BadIndexFrame=-1        j: the service record of frame j names frame j + 1
+//   BadDacFrame=-1          j: the service record of frame j names DAC value + 1
+//   ParamCountFrame=-1      j: the service record of frame j has ParamCount parameters
+//   ParamCount=3
+//
+// WHAT THE CAMERA DOES
+// Features: Brightness 0..255 (auto), Contrast DacMin..DacMax, White Balance 0..1023 (auto; R G B
+// under 0x80D..0x80F), Frame Exposure 0..15, Gamma 0..40, Shutter 1..4095 (auto), Gain 0..680
+// (auto), Temperature 0..4095 (read only), trigger 0x830 (on/off), Optical Filter 0..3, "Bits"
+// 0x3840 0..2 on "usb" cameras; Sharpness, Saturation, Iris, Focus, Zoom, Pan, Tilt are absent.
+// Registers 0x1E50 and 0x1E54 are stored. SetCameraFeature refuses values outside the range.
+// Mode, scan area and presets cannot change while the camera streams.
+//
+// Frames show I(x, y) = full * (Mean * (1 + Contrast * cos(2 pi (fx x + fy y) + 2 pi p)) + noise),
+// x the column from the left, y the row from the top as the camera window shows the image, full
+// the largest sample value of the mode (255 for 8 bits and colour, 2^SignificantBits - 1 for
+// 16 bits). p = PhaseOffset + CamSimPhaseWavelengths(dac): the DAC value of the frame for locked
+// captures; the Contrast (0x804) value plus StreamPhaseStep per frame for streams. Hence the
+// coefficient sum I e^(-2 pi i (x fx + y fy)) of frame i relative to frame 0 has the phase
+// CamSimPhaseWavelengths(dac_i) - CamSimPhaseWavelengths(dac_0) wavelengths (mod 1) once the frames
+// are brought top-down the way the capture copies them (no camera-window flips).
+//
+// Buffer layouts: locked "usb" frames: two service rows (the frame's service record at the start,
+// the rest 0), then the image, bottom-up when the request's notColour is 1, top-down otherwise;
+// the rows after the image are left untouched. Locked frames of other cameras: top-down. Stream:
+// the raw frame (depth / 8 bytes per sample, top-down, "usb" cameras with two service rows ahead)
+// goes to the frame buffer that is not current (or to the current one when the record has fewer
+// than two frames), whose address is then stored into currentFrame; streamBuffer receives the
+// bottom-up bitmap (8-bit grey shifted down to 8 bits, or 24-bit BGR) with rows padded to 4 bytes.
+// Colour frames carry the same grey value in B, G and R. Nothing is written beyond the sizes the
+// frame buffer record states. Service records: marker, n = 2, frame index, DAC value.
+#pragma once
+
+#include <windows.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#define CAMSIM_CONFIG_VARIABLE "CAMSIM_CONFIG"
+#define CAMSIM_SECTION "CamSim"
+
+constexpr int CAMSIM_DEFAULT_COUNT = 2;
+constexpr int CAMSIM_DEFAULT_WIDTH = 640;
+constexpr int CAMSIM_DEFAULT_HEIGHT = 480;
+constexpr int CAMSIM_DEFAULT_FRAME_RATE = 25;
+constexpr double CAMSIM_DEFAULT_CARRIER_X = 0.05;
+constexpr double CAMSIM_DEFAULT_CARRIER_Y = 0.0125;
+constexpr int CAMSIM_DEFAULT_SERVICE_MARKER = -32767;  // 0x8001
+constexpr int CAMSIM_MODE_MONO16 = 0;
+constexpr int CAMSIM_MODE_MONO8 = 1;
+constexpr int CAMSIM_MODE_MONO16_BINNED = 2;
+constexpr int CAMSIM_MODE_RGB24 = 3;
+constexpr int CAMSIM_MODE_COUNT = 4;
+
+// Phase response of the simulated phase shifter, in wavelengths, against the DAC value:
+//   phi(dac) = wavelengths * (1 - exp(-dac / scale)) / (1 - exp(-fullScale / scale))
+// a smooth saturating curve from 0 at dac 0 to `wavelengths` at dac = fullScale.
+struct CamSimResponse {
+    double wavelengths = 1.6;
+    double scale = 1500.0;
+    double fullScale = 4095.0;
+};
+
+inline double CamSimPhaseWavelengths(double dac, const CamSimResponse& response)
+{
+    return response.wavelengths * (1.0 - std::exp(-dac / response.scale)) /
+           (1.0 - std::exp(-response.fullScale / response.scale));
+}
+
+inline double CamSimReadDouble(const char* iniPath, const char* section, const char* key, double fallback)
+{
+    if (!iniPath || !*iniPath)
+        return fallback;
+    char text[64] = "";
+    GetPrivateProfileStringA(section, key, "", text, sizeof(text), iniPath);
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    return (end && end != text) ? value : fallback;
+}
+
+// The response that a DLL reading this INI file (null: no file) simulates.
+inline CamSimResponse CamSimReadResponse(const char* iniPath)
+{
+    CamSimResponse r;
+    r.wavelengths = CamSimReadDouble(iniPath, CAMSIM_SECTION, "ResponseWavelengths", r.wavelengths);
+    r.scale = CamSimReadDouble(iniPath, CAMSIM_SECTION, "ResponseScale", r.scale);
+    r.fullScale = CamSimReadDouble(iniPath, CAMSIM_SECTION, "ResponseFullScale", r.fullScale);
+    if (r.scale <= 0.0 || r.fullScale <= 0.0)
+        r = CamSimResponse();
+    return r;
+}
+
+// On-demand list change: the DLL waits, between RegisterApp and DeRegisterApp, on an auto-reset
+// event of this name (one per process) and sends the list-change message when it is set. The next
+// GetCameraList then rereads a changed configuration.
+inline void CamSimListChangeEventName(DWORD processId, char* name, size_t size)
+{
+    std::snprintf(name, size, "CamSimListChange-%lu", static_cast<unsigned long>(processId));
+}
+
+inline bool CamSimRequestListChange()
+{
+    char name[64];
+    CamSimListChangeEventName(GetCurrentProcessId(), name, sizeof(name));
+    HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
+    if (!event)
+        return false;
+    BOOL done = SetEvent(event);
+    CloseHandle(event);
+    return done != FALSE;
+}

@@ -1,0 +1,124 @@
+#include "camsim/LockedCapture.h"
+
+#include "camsim/FramePacker.h"
+#include "camsim/FringeRenderer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+FringeSettings FringeOf(const SimGlobalConfig& g)
+{
+    FringeSettings s;
+    s.carrierX = g.carrierX;
+    s.carrierY = g.carrierY;
+    s.mean = g.mean;
+    s.contrast = g.contrast;
+    s.noise = g.noise;
+    return s;
+}
+
+SimLockResult CheckCamera(const SimCamera& camera, const SimGlobalConfig& config, bool usbCall)
+{
+    if ((camera.InterfaceType() == 1) != usbCall)
+        return SIM_LOCK_WRONG_CAMERA;
+    if (!camera.TriggerOn())
+        return SIM_LOCK_TRIGGER_OFF;
+    if (camera.Config().lockFails)
+        return SIM_LOCK_FAILED;
+    return SIM_LOCK_DONE;
+}
+
+// Renders frame k of a locked sequence at the DAC value of table entry k.
+void RenderLockedFrame(SimCamera& camera, const SimGlobalConfig& config, uint32_t capture, int k,
+                       const SimModeGeometry& g, std::vector<uint16_t>& image)
+{
+    const double dac = camera.DacEntry(k);
+    RenderFringe(FringeOf(config), config.phaseOffset + CamSimPhaseWavelengths(dac, config.response),
+                 FringeNoiseSeed(config.seed, static_cast<uint32_t>(camera.Index()), capture, static_cast<uint32_t>(k)),
+                 g.width, g.height, g.fullScale, image);
+}
+
+void SimulateExposure(const SimGlobalConfig& config, uint32_t frames)
+{
+    if (config.lockDelayMs > 0)
+        Sleep(static_cast<DWORD>(config.lockDelayMs) * frames);
+}
+
+}  // namespace
+
+SimLockResult SimLockFrames(SimCamera& camera, const SimGlobalConfig& config, const FrameLockRequest* request)
+{
+    SimLockResult state = CheckCamera(camera, config, false);
+    if (state != SIM_LOCK_DONE)
+        return state;
+    const SimModeGeometry g = camera.Geometry();
+    if (!request || !request->buffers || request->NumberFrames == 0 || request->NumberFrames > DAC_TABLE_ENTRIES ||
+        request->mode != camera.CurrentMode() || request->FrameWidth != g.width || request->FrameHeight != g.height)
+        return SIM_LOCK_BAD_REQUEST;
+    for (uint32_t k = 0; k < request->NumberFrames; ++k)
+        if (!request->buffers[k])
+            return SIM_LOCK_BAD_REQUEST;
+
+    SimulateExposure(config, request->NumberFrames);
+    const int bytesPerPixel = static_cast<int>(g.bufferBits / 8);
+    const size_t rowBytes = static_cast<size_t>(g.width) * bytesPerPixel;
+    const uint32_t capture = camera.NextCaptureNumber();
+    std::vector<uint16_t> image;
+    for (uint32_t k = 0; k < request->NumberFrames; ++k) {
+        RenderLockedFrame(camera, config, capture, static_cast<int>(k), g, image);
+        PackImage(image.data(), g.width, g.height, bytesPerPixel, 0, false, rowBytes, request->buffers[k],
+                  rowBytes * g.height);
+    }
+    return SIM_LOCK_DONE;
+}
+
+SimLockResult SimLockFramesEx(SimCamera& camera, const SimGlobalConfig& config, FrameLockRequestEx* request)
+{
+    SimLockResult state = CheckCamera(camera, config, true);
+    if (state != SIM_LOCK_DONE)
+        return state;
+    if (!request || !request->frames || !request->sequence || !request->sequence->serviceBuffers ||
+        request->count == 0 || request->count > DAC_TABLE_ENTRIES)
+        return SIM_LOCK_BAD_REQUEST;
+    const uint32_t count = request->count;
+    uint8_t** const services = request->sequence->serviceBuffers;
+    for (uint32_t k = 0; k < count; ++k)
+        if (!request->frames->frames[k] || !services[k])
+            return SIM_LOCK_BAD_REQUEST;
+
+    const SimModeGeometry g = camera.Geometry();
+    request->ulFrameWidth = g.width;
+    request->ulFrameHeight = g.height;
+    request->ulBitPerPixel = g.bufferBits;
+    request->ulFilterNumber = 0;
+    SimulateExposure(config, count * (1 + request->sequence->additionalFrames));
+
+    const SimCameraConfig& faults = camera.Config();
+    const int bytesPerPixel = static_cast<int>(g.bufferBits / 8);
+    const size_t rowBytes = static_cast<size_t>(g.width) * bytesPerPixel;
+    const bool bottomUp = request->notColour != 0;
+    const uint32_t capture = camera.NextCaptureNumber();
+    std::vector<uint16_t> image;
+    for (uint32_t k = 0; k < count; ++k) {
+        const int frame = static_cast<int>(k);
+        const int paramCount = frame == faults.paramCountFrame ? faults.paramCount : 2;
+        std::vector<int32_t> params(static_cast<size_t>(std::max(paramCount, 2)), 0);
+        params[0] = frame + (frame == faults.badIndexFrame ? 1 : 0);
+        params[1] = camera.DacEntry(frame) + (frame == faults.badDacFrame ? 1 : 0);
+        if (params.size() > 2)
+            params[2] = static_cast<int32_t>(request->sequence->additionalFrames);
+        const int16_t marker = static_cast<int16_t>(config.serviceMarker);
+        const int16_t n = static_cast<int16_t>(paramCount);
+
+        uint8_t* buffer = request->frames->frames[k];
+        WriteServiceRecord(services[k], rowBytes, marker, n, params.data(), static_cast<int>(params.size()));
+        WriteServiceRecord(buffer, rowBytes, marker, n, params.data(), static_cast<int>(params.size()));
+        WriteServiceRecord(buffer + rowBytes, rowBytes, 0, 0, nullptr, 0);
+        RenderLockedFrame(camera, config, capture, frame, g, image);
+        PackImage(image.data(), g.width, g.height, bytesPerPixel, 0, bottomUp, rowBytes,
+                  buffer + USB_SERVICE_ROWS * rowBytes, rowBytes * g.height);
+    }
+    return SIM_LOCK_DONE;
+}

@@ -1,0 +1,50 @@
+// The video stream of one simulated camera: a thread that renders frames at the configured rate
+// into the buffers StreamParams names and announces each of them.
+#pragma once
+
+#include "camera/DcamApi.h"
+#include "camsim/FringeRenderer.h"
+#include "camsim/SimCamera.h"
+
+#include <functional>
+#include <vector>
+
+struct StreamSetup {
+    StreamParams params{};
+    HWND window = nullptr;  // receives WM_USER+303 when frameNotify asks for it
+    int frameNotify = 0;    // 0 event, 1 message, 2 both
+    int frameRate = 25;
+    SimModeGeometry geometry;
+    int interfaceType = 0;
+    FringeSettings fringe;
+    double startPhase = 0.0;  // wavelengths
+    double phaseStep = 0.0;   // wavelengths per frame
+    uint32_t seed = 1;
+    uint32_t cameraIndex = 0;
+    int16_t serviceMarker = 0;
+    uint32_t dacValue = 0;  // reported in the service rows of "usb" frames
+    int listChangeAfterFrames = 0;
+    std::function<void()> onListChange;  // called once, from the stream thread
+};
+
+class VideoStream {
+public:
+    explicit VideoStream(const StreamSetup& setup);
+    ~VideoStream();
+    VideoStream(const VideoStream&) = delete;
+    VideoStream& operator=(const VideoStream&) = delete;
+
+    bool Start();
+    // Ends the thread and waits for it: no buffer is written after Stop returns.
+    void Stop();
+
+private:
+    static DWORD WINAPI ThreadProc(LPVOID self);
+    void Run();
+    void WriteFrame(uint32_t number);
+
+    StreamSetup m_setup;
+    HANDLE m_stopEvent = nullptr;
+    HANDLE m_thread = nullptr;
+    std::vector<uint16_t> m_image;
+};
