@@ -1,0 +1,107 @@
+#include "camera/CamGUIRedirector.h"
+
+#include <cstdlib>
+
+#include "camera/Translator.h"
+
+namespace
+{
+OCamGUIRedirector* g_camGUIRedirector = nullptr;
+
+// Deletes a redirector that is still alive when the process ends.
+void DestroyRedirectorAtExit()
+{
+    OCamGUIRedirector::DestroyInstance();
+}
+
+struct ExitHandlerRegistration
+{
+    ExitHandlerRegistration() { std::atexit(DestroyRedirectorAtExit); }
+} g_exitHandlerRegistration;
+
+const char* const kAboutText =
+    "Camera Quillon camera library\n"
+    "Copyright (c) 2009-2026 ZORBEL-LAB. All rights reserved.";
+}
+
+OCamGUIRedirector* OCamGUIRedirector::GetInstance()
+{
+    if (!g_camGUIRedirector)
+        g_camGUIRedirector = new OCamGUIRedirector;
+    return g_camGUIRedirector;
+}
+
+OCamGUIRedirector* OCamGUIRedirector::GetExistingInstance()
+{
+    return g_camGUIRedirector;
+}
+
+void OCamGUIRedirector::DestroyInstance()
+{
+    OCamGUIRedirector* redirector = g_camGUIRedirector;
+    if (!redirector)
+        return;
+    delete redirector;
+    g_camGUIRedirector = nullptr;
+}
+
+OCamGUIRedirector::OCamGUIRedirector() : m_target(nullptr) {}
+
+OCamGUIRedirector::~OCamGUIRedirector()
+{
+    // No frame may be drawn once the picture window and its lock are gone, and the
+    // windows go before the manager ends the capture thread.
+    m_cameraManager.StopDrawing();
+}
+
+void OCamGUIRedirector::OnCameraWindowClosed()
+{
+    if (m_target)
+        m_target->OnCameraWindowClosed();
+}
+
+void OCamGUIRedirector::OnCaptureImage()
+{
+    if (m_target)
+        m_target->OnCaptureImage();
+}
+
+void OCamGUIRedirector::OnCaptureLastVideoFrame()
+{
+    if (m_target)
+        m_target->OnCaptureLastVideoFrame();
+}
+
+bool OCamGUIRedirector::OnAbout(HWND owner, int)
+{
+    if (!m_target)
+        return true;
+    const int language = OTranslator::GetInstance().GetLanguage();
+    if (!m_target->OnAbout(owner, language))
+    {
+        // "О программе" in code page 1251.
+        const char* caption = language == 0 ? "About" : "\xCE \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE5";
+        MessageBoxA(owner, kAboutText, caption, MB_OK | MB_ICONINFORMATION);
+    }
+    return true;
+}
+
+bool OpenCameraWindow(HWND owner, const std::string& title)
+{
+    if (!g_hInstance)
+        return false;
+    OCamGUIRedirector* redirector = OCamGUIRedirector::GetInstance();
+    if (!redirector->GetCameraManager()->Init(g_hInstance))
+        return false;
+    // The camera main window is not part of the library yet.
+    return false;
+}
+
+std::string GetCameraModelName(const std::string& cameraName)
+{
+    OCamGUIRedirector::GetInstance();
+    const std::string::size_type hyphen = cameraName.rfind('-');
+    if (hyphen == std::string::npos)
+        return cameraName;
+    return cameraName.substr(0, hyphen);
+}

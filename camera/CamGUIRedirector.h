@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <windows.h>
+
+#include "camera/CameraGUIMessageProcessor.h"
+#include "camera/CameraManager.h"
+
+class OGUIMainWnd;
+
+// The camera library as one process-wide object: it owns the camera manager and the
+// camera windows and hands the windows' commands to the current command target.
+class OCamGUIRedirector final : public ICameraGUIMessageProcessor
+{
+public:
+    // Built on the first call.
+    static OCamGUIRedirector* GetInstance();
+    // The redirector when it exists, null otherwise; never builds one. For code that
+    // may run while none exists (the capture thread, the event window, the shut-down).
+    static OCamGUIRedirector* GetExistingInstance();
+    static void DestroyInstance();
+
+    OCameraManager* GetCameraManager() { return &m_cameraManager; }
+    // Null while the camera windows are not part of the library.
+    OGUIMainWnd* GetMainWindow() { return nullptr; }
+
+    void SetMessageProcessor(ICameraGUIMessageProcessor* target) { m_target = target; }
+    ICameraGUIMessageProcessor* GetMessageProcessor() const { return m_target; }
+
+    void OnCameraWindowClosed() override;
+    void OnCaptureImage() override;
+    void OnCaptureLastVideoFrame() override;
+    bool OnAbout(HWND owner, int language) override;
+
+private:
+    OCamGUIRedirector();
+    ~OCamGUIRedirector();
+    OCamGUIRedirector(const OCamGUIRedirector&) = delete;
+    OCamGUIRedirector& operator=(const OCamGUIRedirector&) = delete;
+
+    ICameraGUIMessageProcessor* m_target;
+    OCameraManager m_cameraManager;
+};
+
+// Opens the camera control window owned by owner; false when the camera cannot be used.
+bool OpenCameraWindow(HWND owner, const std::string& title);
+// The camera name up to its last '-', or the whole name.
+std::string GetCameraModelName(const std::string& cameraName);
