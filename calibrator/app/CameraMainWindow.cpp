@@ -1,0 +1,9 @@
+#include "calibrator/app/CameraMainWindow.h"
+
+#include "camera/APIWindow.h"
+#include "camera/CamGUIRedirector.h"
+
+IAPIWindow* GetCameraMainWindow()
+{
+    return nullptr;
+}

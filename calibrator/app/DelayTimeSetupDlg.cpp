@@ -1,0 +1,142 @@
+#include "calibrator/app/DelayTimeSetupDlg.h"
+
+#include <wx/config.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+#include "calibrator/app/CameraMainWindow.h"
+#include "calibrator/app/DelayConversion.h"
+#include "camera/APIWindow.h"
+#include "camera/CamGUIRedirector.h"
+
+namespace
+{
+const wxChar* const kSetupGroup = wxT("/VeskPhaseCalibrator/DelayTimeSetup");
+const wxChar* const kAdditionalFrames = wxT("additional_frames");
+}
+
+DelayTimeSetupDlg::DelayTimeSetupDlg(wxWindow* parent, bool noCamera)
+    : DelayTimeSetupDlgBase(parent, _("Initialization"), wxSize(557, 463)),
+      m_cameraShown(false),
+      m_previousProcessor(nullptr)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config)
+    {
+        config->SetPath(kSetupGroup);
+        m_additionalFramesSpin->SetValue(static_cast<int>(config->ReadLong(kAdditionalFrames, 20)));
+    }
+
+    // Only the arrows count, never the button's position: it stays in the middle of a tiny range.
+    m_delaySpinButton->SetRange(-1, 1);
+    m_delaySpinButton->SetValue(0);
+
+    if (noCamera)
+    {
+        m_settingsPanel->Enable(false);
+        m_loadFromFileCheck->SetValue(true);
+        m_loadFromFileCheck->Enable(false);
+    }
+}
+
+DelayTimeSetupDlg::~DelayTimeSetupDlg()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    if (config)
+    {
+        config->SetPath(kSetupGroup);
+        config->Write(kAdditionalFrames, static_cast<long>(m_additionalFramesSpin->GetValue()));
+    }
+}
+
+void DelayTimeSetupDlg::OnDelayStepDown(wxSpinEvent& event)
+{
+    const float ms = StepDelayDown(ParseDelayText(m_delayTimeText->GetValue().ToStdWstring()));
+    m_delayTimeText->SetValue(FormatDelay(ms));
+    event.Veto();
+}
+
+void DelayTimeSetupDlg::OnDelayStepUp(wxSpinEvent& event)
+{
+    const float ms = StepDelayUp(ParseDelayText(m_delayTimeText->GetValue().ToStdWstring()));
+    m_delayTimeText->SetValue(FormatDelay(ms));
+    event.Veto();
+}
+
+void DelayTimeSetupDlg::OnShowCamera(wxCommandEvent&)
+{
+    m_cameraShown = true;
+    Enable(false);
+    OCamGUIRedirector* redirector = OCamGUIRedirector::GetInstance();
+    m_previousProcessor = redirector->GetMessageProcessor();
+    redirector->SetMessageProcessor(this);
+    // No window will report back when it cannot open: return at once.
+    if (!OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
+    {
+        redirector->SetMessageProcessor(m_previousProcessor);
+        m_cameraShown = false;
+        Enable(true);
+    }
+}
+
+void DelayTimeSetupDlg::ReturnFromCamera()
+{
+    if (m_cameraShown)
+    {
+        if (IAPIWindow* window = GetCameraMainWindow())
+            window->Show(false);
+        OCamGUIRedirector::GetInstance()->SetMessageProcessor(m_previousProcessor);
+        Enable(true);
+        Raise();
+    }
+    m_cameraShown = false;
+}
+
+void DelayTimeSetupDlg::OnCameraWindowClosed()
+{
+    ReturnFromCamera();
+}
+
+void DelayTimeSetupDlg::OnCaptureImage()
+{
+    ReturnFromCamera();
+}
+
+void DelayTimeSetupDlg::OnCaptureLastVideoFrame()
+{
+    wxMessageBox(_("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"), wxOK | wxICON_EXCLAMATION,
+                 this);
+}
+
+bool DelayTimeSetupDlg::OnAbout(HWND, int)
+{
+    return false;
+}
+
+void DelayTimeSetupDlg::OnSaveLogChecked(wxCommandEvent& event)
+{
+    const bool checked = event.IsChecked();
+    m_logFileText->Enable(checked);
+    m_chooseLogFileButton->Enable(checked);
+}
+
+void DelayTimeSetupDlg::OnChooseLogFile(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, _("Choose file to store log"), wxEmptyString, wxEmptyString, _("All Files (*.*)|*.*"),
+                        wxFD_SAVE, wxDefaultPosition, wxDefaultSize, wxT("filedlg"));
+    if (dialog.ShowModal() == wxID_OK)
+        m_logFileText->SetValue(dialog.GetPath());
+}
+
+void DelayTimeSetupDlg::OnLoadFromFileClick(wxMouseEvent&)
+{
+    // The press is consumed: the box changes only here.
+    const bool load = !m_loadFromFileCheck->GetValue();
+    m_loadFromFileCheck->SetValue(load);
+    m_settingsPanel->Enable(!load);
+}
+
+void DelayTimeSetupDlg::OnLoadFromFileDoubleClick(wxMouseEvent&)
+{
+    // Swallowed, so that a double click toggles the box once.
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Settings of a calibration run before it starts. While it shows the camera window through
+// "Show camera..." it is the camera window's command target and gives the place back afterwards.
+#include "calibrator/app/DelayTimeSetupDlgBase.h"
+#include "camera/CameraGUIMessageProcessor.h"
+
+class DelayTimeSetupDlg : public DelayTimeSetupDlgBase, public ICameraGUIMessageProcessor
+{
+public:
+    // noCamera: the settings are disabled and only loading a file is possible.
+    DelayTimeSetupDlg(wxWindow* parent, bool noCamera);
+    // Stores "additional_frames", whichever way the dialog ended.
+    ~DelayTimeSetupDlg() override;
+
+    void OnCameraWindowClosed() override;
+    // Hides the camera window like closing it: nothing is captured from here.
+    void OnCaptureImage() override;
+    void OnCaptureLastVideoFrame() override;
+    bool OnAbout(HWND owner, int language) override;
+
+    bool m_cameraShown;
+    ICameraGUIMessageProcessor* m_previousProcessor;
+
+protected:
+    void OnDelayStepDown(wxSpinEvent& event) override;
+    void OnDelayStepUp(wxSpinEvent& event) override;
+    void OnShowCamera(wxCommandEvent& event) override;
+    void OnSaveLogChecked(wxCommandEvent& event) override;
+    void OnChooseLogFile(wxCommandEvent& event) override;
+    void OnLoadFromFileDoubleClick(wxMouseEvent& event) override;
+    void OnLoadFromFileClick(wxMouseEvent& event) override;
+
+private:
+    void ReturnFromCamera();
+};

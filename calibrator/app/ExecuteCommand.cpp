@@ -1,0 +1,122 @@
+// "Execute": the setup dialog, then either loading a saved archive or table, or the camera window
+// whose closing runs the calibration.
+#include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+#include "calibrator/app/DelayConversion.h"
+#include "calibrator/app/DelayTimeSetupDlg.h"
+#include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/ImagesArchive.h"
+#include "calibrator/core/PhaseShiftsTable.h"
+#include "camera/CamGUIRedirector.h"
+
+namespace
+{
+// Filter index of "Computed Phase Shifts" in the file dialog's wildcard.
+const int kPhaseShiftsFilter = 1;
+}
+
+void VeskPhaseCalibratorMainDlg::OnExecute(wxCommandEvent&)
+{
+    Enable(false);
+    m_cameraIndex = -1;
+    if (IsCameraReady())
+        m_cameraIndex = m_cameraChoice->GetSelection();
+
+    DelayTimeSetupDlg setup(this, m_cameraIndex < 0);
+    setup.Fit();
+    if (setup.ShowModal() != wxID_OK)
+    {
+        Reactivate();
+        // Undoes a camera change made in the window of "Show camera...".
+        OCamGUIRedirector::GetInstance()->GetCameraManager()->SelectCamera(m_cameraIndex);
+        return;
+    }
+    if (setup.m_loadFromFileCheck->GetValue())
+        LoadFromFile();
+    else
+        StartCameraRoad(setup);
+}
+
+void VeskPhaseCalibratorMainDlg::LoadFromFile()
+{
+    wxFileDialog fileDialog(this, _("Choose file to load the calibration data"), wxEmptyString, wxEmptyString,
+                            _("Calibration Images Archive (*.dat)|*.dat|Computed Phase Shifts (*.txt)|*.txt"),
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (fileDialog.ShowModal() == wxID_CANCEL)
+    {
+        Reactivate();
+        return;
+    }
+    const std::wstring path = fileDialog.GetPath().ToStdWstring();
+
+    std::vector<unsigned> dacValues;
+    std::vector<std::vector<float>> series;
+    std::wstring cameraModel = L"DefaultCamera";
+    const std::vector<std::wstring>& controllers = OCalibrationDataStorage::GetInstance()->ControllersList;
+    std::wstring controller = controllers.empty() ? std::wstring(L"Default") : controllers.front();
+
+    bool success = false;
+    // The chosen filter decides the format, not the file's extension.
+    if (fileDialog.GetFilterIndex() == kPhaseShiftsFilter)
+    {
+        success = ReadPhaseShiftsTable(path, cameraModel, controller, dacValues, series);
+    }
+    else
+    {
+        OCameraImages images;
+        const auto report = [this](const ArchiveMessage& message) {
+            if (message.kind == ArchiveMessage::FileBroken)
+            {
+                // Nothing more follows: the dialog is usable again behind the message.
+                Reactivate();
+                ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption), wxOK | wxICON_ERROR);
+            }
+            else
+            {
+                ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption),
+                            wxOK | wxICON_EXCLAMATION);
+            }
+        };
+        if (!ReadImagesArchive(path, images, cameraModel, controller, dacValues, m_additionalFrames, m_delaySteps,
+                               m_phaseSignPlus, m_capturingTimeMs, report))
+            return;
+        CarrierFrequency carrier;
+        success = SelectCarrierFrequency(images, carrier);
+        series.assign(1, std::vector<float>());
+        if (success)
+            success = ComputeShifts(images, carrier, series[0], cameraModel, controller);
+    }
+
+    if (success)
+    {
+        ProcessResults(dacValues, series, cameraModel, controller);
+        OCalibrationDataStorage::GetInstance()->Save();
+    }
+    Enable(true);
+    UpdateStatus();
+    Raise();
+    SetFocus();
+    Update();
+}
+
+void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)
+{
+    m_additionalFrames = setup.m_additionalFramesSpin->GetValue();
+    m_delaySteps = DelayMsToSteps(ParseDelayText(setup.m_delayTimeText->GetValue().ToStdWstring()));
+    m_cycles = setup.m_cyclesSpin->GetValue();
+    m_phaseSignPlus = setup.m_phaseSignChoice->GetSelection() == 0;
+    m_saveImages = setup.m_saveImagesCheck->GetValue();
+    m_logFilePath.clear();
+    if (setup.m_saveLogCheck->GetValue())
+        m_logFilePath = std::string(setup.m_logFileText->GetValue().mb_str(wxConvLibc));
+    m_captureRequested = false;
+
+    OCameraManager* manager = OCamGUIRedirector::GetInstance()->GetCameraManager();
+    manager->SelectCamera(m_cameraIndex);
+    // The run enables the dialog again when the camera window closes; without a window nobody would.
+    if (!IsCameraReady() || !OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
+        Reactivate();
+}

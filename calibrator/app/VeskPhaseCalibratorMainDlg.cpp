@@ -1,0 +1,204 @@
+#include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+
+#include <stdexcept>
+
+#include <wx/icon.h>
+#include <wx/msgdlg.h>
+
+#include "calibrator/app/CameraMainWindow.h"
+#include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/NarrowToWide.h"
+#include "calibrator/dialogs/CalibrationInfoDlg.h"
+#include "calibrator/dialogs/EditControllersList.h"
+#include "camera/APIWindow.h"
+#include "camera/CamGUIRedirector.h"
+
+namespace
+{
+const wxColour kRed(255, 0, 0);
+const wxColour kBlue(0, 0, 255);
+
+OCameraManager* CameraManager()
+{
+    return OCamGUIRedirector::GetInstance()->GetCameraManager();
+}
+}
+
+VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
+    : VeskPhaseCalibratorMainDlgBase(nullptr, ID_DIALOG, _("VeskPhaseCalibrator"), wxDefaultPosition, wxSize(473, 215)),
+      m_captureRequested(false),
+      m_cameraIndex(-1),
+      m_additionalFrames(20),
+      m_delaySteps(0),
+      m_cycles(1),
+      m_capturingTimeMs(0),
+      m_phaseSignPlus(true),
+      m_saveImages(false),
+      m_cameraLibraryFailed(false)
+{
+    wxIcon icon(wxT("VESKPHASECALIBRATORICON"), wxBITMAP_TYPE_ICO_RESOURCE);
+    if (icon.IsOk())
+        SetIcon(icon);
+
+    OCamGUIRedirector::GetInstance()->SetMessageProcessor(this);
+    SetTitle(GetTitle() + wxT(" v.") + wxT("3.0.22 beta"));
+
+    try
+    {
+        // The first status update initialises the camera manager, which throws when dcamapi.dll is missing.
+        UpdateStatus();
+        int currentIndex = -1;
+        CameraManager()->GetCameraNames(&m_cameraNames, &currentIndex);
+        for (const std::string& name : m_cameraNames)
+            m_cameraChoice->Append(wxString(name.c_str()));
+        if (currentIndex >= 0 && currentIndex < static_cast<int>(m_cameraNames.size()))
+        {
+            m_cameraChoice->SetSelection(currentIndex);
+            m_cameraModelText->SetValue(wxString(GetCameraModelName(m_cameraNames[currentIndex]).c_str()));
+        }
+        FillControllersChoice();
+        UpdateStatus();
+    }
+    catch (const std::runtime_error& error)
+    {
+        const std::string what = error.what();
+        if (what.find("dcamapi.dll") != std::string::npos)
+            ShowMessage(_("Camera management library dcamapi.dll can't be loaded"), _("Message"),
+                        wxOK | wxICON_INFORMATION);
+        else
+            ShowMessage(_("Unexpected error during camera initialization"), _("Message"), wxOK | wxICON_INFORMATION);
+        m_cameraLibraryFailed = true;
+    }
+    Fit();
+}
+
+VeskPhaseCalibratorMainDlg::~VeskPhaseCalibratorMainDlg() {}
+
+void VeskPhaseCalibratorMainDlg::ShowMessage(const wxString& text, const wxString& caption, long style)
+{
+    wxMessageBox(text, caption, style, this);
+}
+
+bool VeskPhaseCalibratorMainDlg::IsCameraReady()
+{
+    if (!g_hInstance)
+        return false;
+    OCameraManager* manager = CameraManager();
+    return manager->Init(g_hInstance) && manager->IsCurrentCameraCompatible();
+}
+
+void VeskPhaseCalibratorMainDlg::UpdateStatus()
+{
+    UpdateCameraStatus();
+    UpdateCalibrationStatus();
+}
+
+void VeskPhaseCalibratorMainDlg::UpdateCameraStatus()
+{
+    if (m_cameraLibraryFailed || !IsCameraReady())
+    {
+        m_cameraStatusText->SetForegroundColour(kRed);
+        m_cameraStatusText->SetLabel(_("offline"));
+        return;
+    }
+    m_cameraStatusText->SetForegroundColour(kBlue);
+    m_cameraStatusText->SetLabel(_("online"));
+
+    OCameraManager* manager = CameraManager();
+    const std::string cameraName = manager->IsCurrentCameraInitialized() ? manager->GetCurrentCameraName() : "";
+    const std::string model = GetCameraModelName(cameraName);
+    wxString controller = m_controllerChoice->GetStringSelection();
+    if (controller.empty())
+        controller = wxT("Default");
+    OCalibrationDataStorage::GetInstance()->Load(NarrowToWide(model), controller.ToStdWstring());
+}
+
+void VeskPhaseCalibratorMainDlg::UpdateCalibrationStatus()
+{
+    const OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    const bool done = !store->CameraModelName.empty() && !store->ControllerName.empty() &&
+                      !store->CalibrationTable.empty();
+    m_calibrationStatusText->SetForegroundColour(done ? kBlue : kRed);
+    m_calibrationStatusText->SetLabel(done ? _("done") : _("not done"));
+    m_showResultsButton->Enable(done);
+    m_executeButton->Enable(true);
+}
+
+void VeskPhaseCalibratorMainDlg::FillControllersChoice()
+{
+    const wxString selected = m_controllerChoice->GetStringSelection();
+    m_controllerChoice->Clear();
+    for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
+        m_controllerChoice->Append(wxString(name));
+    const int index = m_controllerChoice->FindString(selected, false);
+    if (index != wxNOT_FOUND)
+        m_controllerChoice->SetSelection(index);
+    else if (m_controllerChoice->GetCount() > 0)
+        m_controllerChoice->SetSelection(0);
+}
+
+void VeskPhaseCalibratorMainDlg::Reactivate()
+{
+    Enable(true);
+    Raise();
+    SetFocus();
+}
+
+void VeskPhaseCalibratorMainDlg::OnClose(wxCloseEvent&)
+{
+    OCamGUIRedirector::DestroyInstance();
+    if (IsModal())
+        EndModal(0);
+    else
+        Hide();
+}
+
+void VeskPhaseCalibratorMainDlg::OnCameraChoice(wxCommandEvent&)
+{
+    const int index = m_cameraChoice->GetSelection();
+    if (index >= 0 && index < static_cast<int>(m_cameraNames.size()))
+    {
+        CameraManager()->SelectCamera(index);
+        m_cameraModelText->SetValue(wxString(GetCameraModelName(m_cameraNames[index]).c_str()));
+    }
+    UpdateStatus();
+}
+
+void VeskPhaseCalibratorMainDlg::OnControllerChoice(wxCommandEvent&)
+{
+    UpdateStatus();
+}
+
+void VeskPhaseCalibratorMainDlg::OnEditControllers(wxCommandEvent&)
+{
+    OEditControllersList editor(this);
+    if (editor.ShowModal() == wxID_OK)
+    {
+        FillControllersChoice();
+        UpdateStatus();
+    }
+}
+
+void VeskPhaseCalibratorMainDlg::OnShowResults(wxCommandEvent&)
+{
+    CalibrationInfoDlg info(this);
+    info.ShowModal();
+}
+
+void VeskPhaseCalibratorMainDlg::OnCaptureImage()
+{
+    m_captureRequested = true;
+    // The close is sent synchronously: the whole run happens before Close returns.
+    if (IAPIWindow* window = GetCameraMainWindow())
+        window->Close();
+}
+
+void VeskPhaseCalibratorMainDlg::OnCaptureLastVideoFrame()
+{
+    ShowMessage(_("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"), wxOK | wxICON_EXCLAMATION);
+}
+
+bool VeskPhaseCalibratorMainDlg::OnAbout(HWND, int)
+{
+    return false;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The calibrator's main dialog: camera and controller choice, status, "Execute" and "Show results".
+// It is the camera window's command target: the window's closing starts the calibration run.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calibrator/app/VeskPhaseCalibratorMainDlgBase.h"
+#include "calibrator/core/CameraImages.h"
+#include "calibrator/core/PhaseExtraction.h"
+#include "camera/CameraGUIMessageProcessor.h"
+
+class VeskPhaseCalibratorMainDlg : public VeskPhaseCalibratorMainDlgBase, public ICameraGUIMessageProcessor
+{
+public:
+    VeskPhaseCalibratorMainDlg();
+    ~VeskPhaseCalibratorMainDlg() override;
+
+    // Camera status first (reloads the store while online), then calibration status.
+    void UpdateStatus();
+    // The module handle is known, the camera manager is initialised and its current camera is compatible.
+    static bool IsCameraReady();
+    // Refills the controller choice from the store, keeping the selected name when it is still listed.
+    void FillControllersChoice();
+
+    // The calibration run.
+    void OnCameraWindowClosed() override;
+    // Marks the capture as requested and closes the camera window, which runs the calibration.
+    void OnCaptureImage() override;
+    void OnCaptureLastVideoFrame() override;
+    bool OnAbout(HWND owner, int language) override;
+
+    // Phase series of one image set relative to its first image; false stops the run.
+    bool ComputeShifts(const OCameraImages& images, const CarrierFrequency& freq, std::vector<float>& series,
+                       const std::wstring& cameraModel, const std::wstring& controller);
+    // Unwraps the series, checks them, shows the data-processing dialog and on its OK puts the new
+    // record into the store (the caller saves it).
+    void ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
+                        const std::wstring& cameraModel, const std::wstring& controller);
+    // The operator picks the carrier on the spectrum of image 0; false when cancelled.
+    bool SelectCarrierFrequency(const OCameraImages& images, CarrierFrequency& freq);
+
+    // Run settings: written by Execute (and the archive reader), read by the run.
+    bool m_captureRequested;
+    int m_cameraIndex;
+    int m_additionalFrames;
+    int m_delaySteps;
+    int m_cycles;
+    int m_capturingTimeMs;
+    bool m_phaseSignPlus;
+    bool m_saveImages;
+    bool m_cameraLibraryFailed;
+    std::string m_logFilePath;
+    std::vector<std::string> m_cameraNames;
+
+protected:
+    void OnClose(wxCloseEvent& event) override;
+    void OnCameraChoice(wxCommandEvent& event) override;
+    void OnControllerChoice(wxCommandEvent& event) override;
+    void OnEditControllers(wxCommandEvent& event) override;
+    void OnExecute(wxCommandEvent& event) override;
+    void OnShowResults(wxCommandEvent& event) override;
+
+private:
+    void UpdateCameraStatus();
+    void UpdateCalibrationStatus();
+    // Enables the dialog again and brings it to the front after Execute or a run.
+    void Reactivate();
+    void LoadFromFile();
+    void StartCameraRoad(class DelayTimeSetupDlg& setup);
+    void ShowMessage(const wxString& text, const wxString& caption, long style);
+};
