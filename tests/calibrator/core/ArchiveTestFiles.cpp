@@ -1,0 +1,79 @@
+#include "ArchiveTestFiles.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+TempFile::TempFile(const std::wstring& fileName)
+{
+    if (fileName.empty())
+    {
+        m_path = wxFileName::CreateTempFileName(wxS("caldata")).ToStdWstring();
+    }
+    else
+    {
+        wxFileName name(wxFileName::GetTempDir(), fileName);
+        m_path = name.GetFullPath().ToStdWstring();
+    }
+}
+
+TempFile::~TempFile()
+{
+    if (wxFileExists(m_path))
+        wxRemoveFile(m_path);
+}
+
+Bytes ReadBytes(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::wstring& path, const Bytes& bytes)
+{
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void PutInt(Bytes& out, int32_t value)
+{
+    const uint32_t v = uint32_t(value);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+void PutRaw(Bytes& out, const Bytes& bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+int32_t GetInt(const Bytes& bytes, size_t offset)
+{
+    return int32_t(uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
+                   uint32_t(bytes[offset + 3]) << 24);
+}
+
+Bytes Deflate(const Bytes& data)
+{
+    uLongf size = compressBound(uLong(data.size()));
+    Bytes out(size);
+    if (compress2(out.data(), &size, data.data(), uLong(data.size()), 9) != Z_OK)
+        return Bytes();
+    out.resize(size);
+    return out;
+}
+
+Bytes Inflate(const Bytes& stream, size_t expectedSize)
+{
+    Bytes out(expectedSize + 1);
+    uLongf size = uLongf(out.size());
+    if (uncompress(out.data(), &size, stream.data(), uLong(stream.size())) != Z_OK)
+        return Bytes();
+    out.resize(size);
+    return out;
+}

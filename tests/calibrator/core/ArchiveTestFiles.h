@@ -1,0 +1,29 @@
+#pragma once
+
+// Byte-level helpers for tests that write and inspect archive and table files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+// A fresh path in the temporary folder; the file is removed when the object goes.
+class TempFile
+{
+public:
+    explicit TempFile(const std::wstring& fileName = L"");
+    ~TempFile();
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    std::wstring m_path;
+};
+
+Bytes ReadBytes(const std::wstring& path);
+void WriteBytes(const std::wstring& path, const Bytes& bytes);
+void PutInt(Bytes& out, int32_t value);
+void PutRaw(Bytes& out, const Bytes& bytes);
+int32_t GetInt(const Bytes& bytes, size_t offset);
+// zlib stream (RFC 1950) of data at level 9, and its inverse (empty on any failure).
+Bytes Deflate(const Bytes& data);
+Bytes Inflate(const Bytes& stream, size_t expectedSize);

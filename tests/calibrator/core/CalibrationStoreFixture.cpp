@@ -1,0 +1,106 @@
+#include "CalibrationStoreFixture.h"
+
+#include <wx/fileconf.h>
+#include <wx/msw/regconf.h>
+#include <wx/sstream.h>
+
+#include <algorithm>
+
+void CalibrationStoreTest::SetUp()
+{
+    if (GetParam() == ConfigKind::Registry)
+    {
+        // HKCU\Software\PelmontTest\VeskPackageTest: never the application's own key.
+        m_config.reset(new wxRegConfig(wxS("VeskPackageTest"), wxS("PelmontTest")));
+        m_config->DeleteAll();
+        m_config.reset(new wxRegConfig(wxS("VeskPackageTest"), wxS("PelmontTest")));
+    }
+    else
+    {
+        wxStringInputStream empty(wxEmptyString);
+        m_config.reset(new wxFileConfig(empty));
+    }
+    m_previous = wxConfigBase::Set(m_config.get());
+}
+
+void CalibrationStoreTest::TearDown()
+{
+    wxConfigBase::Set(m_previous);
+    if (GetParam() == ConfigKind::Registry)
+        m_config->DeleteAll();
+    m_config.reset();
+}
+
+std::vector<std::wstring> CalibrationStoreTest::Entries(const wxString& path) const
+{
+    std::vector<std::wstring> names;
+    if (path != wxS("/") && !m_config->HasGroup(path))
+        return names;   // SetPath would create it in a file configuration
+    const wxString old = m_config->GetPath();
+    m_config->SetPath(path);
+    wxString name;
+    long cookie = 0;
+    for (bool more = m_config->GetFirstEntry(name, cookie); more; more = m_config->GetNextEntry(name, cookie))
+        names.push_back(name.ToStdWstring());
+    m_config->SetPath(old.empty() ? wxString(wxS("/")) : old);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::wstring> CalibrationStoreTest::Groups(const wxString& path) const
+{
+    std::vector<std::wstring> names;
+    if (path != wxS("/") && !m_config->HasGroup(path))
+        return names;   // SetPath would create it in a file configuration
+    const wxString old = m_config->GetPath();
+    m_config->SetPath(path);
+    wxString name;
+    long cookie = 0;
+    for (bool more = m_config->GetFirstGroup(name, cookie); more; more = m_config->GetNextGroup(name, cookie))
+        names.push_back(name.ToStdWstring());
+    m_config->SetPath(old.empty() ? wxString(wxS("/")) : old);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+long CalibrationStoreTest::Long(const wxString& path, long absent) const
+{
+    return m_config->ReadLong(path, absent);
+}
+
+std::wstring CalibrationStoreTest::String(const wxString& path, const wxString& absent) const
+{
+    return m_config->Read(path, absent).ToStdWstring();
+}
+
+std::string ConfigKindName(const testing::TestParamInfo<ConfigKind>& info)
+{
+    return info.param == ConfigKind::Registry ? "Registry" : "FileConfig";
+}
+
+std::vector<std::wstring> CalibrationStoreTest::Dump() const
+{
+    std::vector<std::wstring> lines;
+    std::vector<wxString> pending{wxS("")};
+    while (!pending.empty())
+    {
+        const wxString path = pending.back();
+        pending.pop_back();
+        const wxString at = path.empty() ? wxString(wxS("/")) : path;
+        for (const std::wstring& entry : Entries(at))
+        {
+            const wxString full = path + wxS("/") + entry;
+            wxString value;
+            if (!m_config->Read(full, &value))
+                value = wxString::Format(wxS("%ld"), m_config->ReadLong(full, 0));
+            lines.push_back((full + wxS("=") + value).ToStdWstring());
+        }
+        for (const std::wstring& group : Groups(at))
+        {
+            pending.push_back(path + wxS("/") + group);
+            lines.push_back((path + wxS("/") + group + wxS("/")).ToStdWstring());
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}

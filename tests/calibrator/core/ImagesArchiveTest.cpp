@@ -1,0 +1,385 @@
+#include "calibrator/core/ImagesArchive.h"
+
+#include "ArchiveTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace
+{
+// Header fields of an archive of any version, written in that version's layout.
+struct ArchiveSpec
+{
+    int32_t version = 6;
+    int32_t colour = 0;
+    int32_t bytesPerSample = 1;
+    int32_t bits = 8;
+    int32_t width = 2;
+    int32_t height = 2;
+    int32_t count = 1;
+    Bytes cameraName;          // UTF-16LE for version 6, code page 1251 before
+    int32_t cameraLength = -2; // -2: the length of cameraName
+    Bytes controllerName;      // UTF-16LE
+    int32_t controllerLength = -2;
+    std::vector<uint32_t> dacs{5};
+    int32_t dacCount = -2;
+    int32_t additionalFrames = 7;
+    int32_t delaySteps = 1101;
+    int32_t phaseSign = 1;
+    int32_t capturingTime = 4321;
+};
+
+Bytes Utf16(const std::wstring& text)
+{
+    Bytes out;
+    for (wchar_t ch : text)
+    {
+        out.push_back(static_cast<unsigned char>(ch & 0xFF));
+        out.push_back(static_cast<unsigned char>(ch >> 8));
+    }
+    return out;
+}
+
+Bytes Header(const ArchiveSpec& s)
+{
+    Bytes out;
+    PutInt(out, s.version);
+    PutInt(out, s.colour);
+    PutInt(out, s.bytesPerSample);
+    if (s.version >= 4)
+        PutInt(out, s.bits);
+    PutInt(out, s.width);
+    PutInt(out, s.height);
+    PutInt(out, s.count);
+    if (s.version == 1)
+        return out;
+    const int32_t unit = s.version >= 6 ? 2 : 1;
+    PutInt(out, s.cameraLength == -2 ? int32_t(s.cameraName.size()) / unit : s.cameraLength);
+    PutRaw(out, s.cameraName);
+    if (s.version >= 6)
+    {
+        PutInt(out, s.controllerLength == -2 ? int32_t(s.controllerName.size()) / 2 : s.controllerLength);
+        PutRaw(out, s.controllerName);
+    }
+    PutInt(out, s.dacCount == -2 ? int32_t(s.dacs.size()) : s.dacCount);
+    for (uint32_t dac : s.dacs)
+        PutInt(out, int32_t(dac));
+    if (s.version >= 5)
+        PutInt(out, s.additionalFrames);
+    PutInt(out, s.delaySteps);
+    PutInt(out, s.phaseSign);
+    if (s.version >= 3)
+        PutInt(out, s.capturingTime);
+    return out;
+}
+
+// Image bytes that are never zero, so that undelivered (zero) bytes show.
+Bytes Pattern(size_t size, int seed)
+{
+    Bytes out(size);
+    for (size_t i = 0; i < size; ++i)
+        out[i] = static_cast<unsigned char>(1 + (i * 7 + size_t(seed) * 13) % 250);
+    return out;
+}
+
+Bytes Archive(const ArchiveSpec& s, const Bytes& images)
+{
+    Bytes out = Header(s);
+    PutRaw(out, Deflate(images));
+    return out;
+}
+
+// The caller's side of ReadImagesArchive, preset as Execute presets it, with sentinels elsewhere.
+struct Loaded
+{
+    bool ok = false;
+    OCameraImages images;
+    std::wstring model = L"DefaultCamera";
+    std::wstring controller = L"Default";
+    std::vector<unsigned> dacs;
+    int additionalFrames = 33;
+    int delaySteps = 999;
+    bool phaseSignPlus = false;
+    int capturingTime = -1;
+    std::vector<ArchiveMessage::Kind> messages;
+
+    explicit Loaded(const std::wstring& path)
+    {
+        ok = ReadImagesArchive(path, images, model, controller, dacs, additionalFrames, delaySteps, phaseSignPlus,
+                               capturingTime, [this](const ArchiveMessage& m) { messages.push_back(m.kind); });
+    }
+};
+
+Loaded Load(const Bytes& file)
+{
+    TempFile temp;
+    WriteBytes(temp.Path(), file);
+    return Loaded(temp.Path());
+}
+
+OCameraImages Frames(bool colour, int bytesPerSample, int width, int height, int count)
+{
+    OCameraImages set;
+    set.Init(colour, bytesPerSample, bytesPerSample * 8 - 4, width, height, count);
+    for (int i = 0; i < count; ++i)
+        set.m_images[size_t(i)] = Pattern(set.GetImageSize(), i);
+    return set;
+}
+} // namespace
+
+TEST(ImagesArchive, VersionSixHeaderIsFollowedByLevelNineZlibStream)
+{
+    OCameraImages set;
+    ASSERT_TRUE(set.Init(false, 1, 8, 2, 2, 1));
+    set.m_images[0] = {10, 20, 30, 40};
+    TempFile temp;
+    ASSERT_TRUE(WriteImagesArchive(temp.Path(), set, L"A", L"B", {5}, 20, 1100, true, 777));
+
+    const Bytes file = ReadBytes(temp.Path());
+    ArchiveSpec spec;
+    spec.cameraName = Utf16(L"A");
+    spec.controllerName = Utf16(L"B");
+    spec.additionalFrames = 20;
+    spec.delaySteps = 1100;
+    spec.capturingTime = 777;
+    const Bytes header = Header(spec);
+    ASSERT_EQ(64u, header.size());
+    ASSERT_GT(file.size(), 66u);
+    EXPECT_EQ(header, Bytes(file.begin(), file.begin() + 64));
+    EXPECT_EQ(0x78, file[64]);
+    EXPECT_EQ(0xDA, file[65]);
+    EXPECT_EQ(Bytes({10, 20, 30, 40}), Inflate(Bytes(file.begin() + 64, file.end()), 4));
+}
+
+TEST(ImagesArchive, WriteThenReadGivesBackFramesNamesAndSettings)
+{
+    struct Case
+    {
+        bool colour;
+        int bytesPerSample, width, height, count;
+        bool sign;
+    };
+    for (const Case& c : {Case{false, 2, 5, 3, 4, true}, Case{true, 1, 3, 2, 2, false}, Case{false, 1, 64, 48, 3, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "colour " << c.colour << " bytes " << c.bytesPerSample);
+        const OCameraImages set = Frames(c.colour, c.bytesPerSample, c.width, c.height, c.count);
+        const std::vector<unsigned> dacs{0, 4096, 4294967295u, 17};
+        TempFile temp;
+        ASSERT_TRUE(WriteImagesArchive(temp.Path(), set, L"C1234 \x041A\x0430\x043C", L"New Controller 2", dacs, 12,
+                                       79260, c.sign, 5123));
+        const Loaded loaded(temp.Path());
+        ASSERT_TRUE(loaded.ok);
+        EXPECT_TRUE(loaded.messages.empty());
+        EXPECT_EQ(set.m_images, loaded.images.m_images);
+        EXPECT_EQ(c.colour, loaded.images.IsColour());
+        EXPECT_EQ(c.bytesPerSample, loaded.images.GetBytesPerPixel());
+        EXPECT_EQ(set.GetBitsPerPixel(), loaded.images.GetBitsPerPixel());
+        EXPECT_EQ(c.width, loaded.images.GetWidth());
+        EXPECT_EQ(c.height, loaded.images.GetHeight());
+        EXPECT_EQ(L"C1234 \x041A\x0430\x043C", loaded.model);
+        EXPECT_EQ(L"New Controller 2", loaded.controller);
+        EXPECT_EQ(dacs, loaded.dacs);
+        EXPECT_EQ(12, loaded.additionalFrames);
+        EXPECT_EQ(79260, loaded.delaySteps);
+        EXPECT_EQ(c.sign, loaded.phaseSignPlus);
+        EXPECT_EQ(5123, loaded.capturingTime);
+    }
+}
+
+TEST(ImagesArchive, VersionOneTakesNameFromFileAndDefaults)
+{
+    ArchiveSpec spec;
+    spec.version = 1;
+    spec.width = 3;
+    spec.height = 2;
+    spec.count = 59;
+    const Bytes frames = Pattern(6 * 59, 1);
+    TempFile temp(L"C1234-01.dat");
+    WriteBytes(temp.Path(), Archive(spec, frames));
+    const Loaded loaded(temp.Path());
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(L"C1234-01", loaded.model);
+    EXPECT_EQ(L"Default", loaded.controller);
+    ASSERT_EQ(59u, loaded.dacs.size());
+    for (unsigned i = 0; i < 59; ++i)
+        EXPECT_EQ(i, loaded.dacs[i]);
+    EXPECT_EQ(20, loaded.additionalFrames);
+    EXPECT_EQ(200, loaded.delaySteps);
+    EXPECT_TRUE(loaded.phaseSignPlus);
+    EXPECT_EQ(0, loaded.capturingTime);
+    EXPECT_EQ(12, loaded.images.GetBitsPerPixel());
+    ASSERT_EQ(59, loaded.images.GetCount());
+    EXPECT_EQ(Bytes(frames.end() - 6, frames.end()), loaded.images.m_images[58]);
+}
+
+TEST(ImagesArchive, OlderVersionsReadOnlyTheFieldsTheyCarry)
+{
+    // Version: additional frames from 5 on, capturing time from 3 on, significant bits from 4 on.
+    struct Case
+    {
+        int version;
+        int additionalFrames, capturingTime, bits;
+    };
+    for (const Case& c : {Case{2, 33, 0, 12}, Case{3, 33, 4321, 12}, Case{4, 33, 4321, 10}, Case{5, 7, 4321, 10},
+                          Case{6, 7, 4321, 10}, Case{7, 7, 4321, 10}})
+    {
+        SCOPED_TRACE(c.version);
+        ArchiveSpec spec;
+        spec.version = c.version;
+        spec.bits = 10;
+        // "Камера" in code page 1251, or UTF-16LE from version 6 on.
+        spec.cameraName = c.version >= 6 ? Utf16(L"\x041A\x0430\x043C\x0435\x0440\x0430")
+                                         : Bytes{0xCA, 0xE0, 0xEC, 0xE5, 0xF0, 0xE0};
+        spec.dacs = {100, 200, 300};
+        const Loaded loaded = Load(Archive(spec, Pattern(4, 0)));
+        ASSERT_TRUE(loaded.ok);
+        EXPECT_EQ(L"\x041A\x0430\x043C\x0435\x0440\x0430", loaded.model);
+        EXPECT_EQ(std::vector<unsigned>({100, 200, 300}), loaded.dacs);
+        EXPECT_EQ(c.additionalFrames, loaded.additionalFrames);
+        EXPECT_EQ(1101, loaded.delaySteps);
+        EXPECT_TRUE(loaded.phaseSignPlus);
+        EXPECT_EQ(c.capturingTime, loaded.capturingTime);
+        EXPECT_EQ(c.bits, loaded.images.GetBitsPerPixel());
+        EXPECT_EQ(Pattern(4, 0), loaded.images.m_images.at(0));
+    }
+}
+
+TEST(ImagesArchive, EmptyNamesAndNonZeroFlags)
+{
+    ArchiveSpec spec;
+    spec.cameraName = Utf16(L"M");
+    spec.controllerName.clear();   // L2 = 0: the caller's default, silently
+    spec.phaseSign = 7;
+    spec.colour = 2;
+    Loaded loaded = Load(Archive(spec, Pattern(12, 0)));
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_TRUE(loaded.messages.empty());
+    EXPECT_EQ(L"Default", loaded.controller);
+    EXPECT_TRUE(loaded.phaseSignPlus);
+    EXPECT_TRUE(loaded.images.IsColour());
+    EXPECT_EQ(Pattern(12, 0), loaded.images.m_images.at(0));
+
+    spec.cameraName.clear();   // L1 = 0: warning, "DefaultCamera"
+    spec.controllerName = Utf16(L"B");
+    loaded = Load(Archive(spec, Pattern(12, 0)));
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(std::vector<ArchiveMessage::Kind>{ArchiveMessage::CameraNameEmpty}, loaded.messages);
+    EXPECT_EQ(L"DefaultCamera", loaded.model);
+    EXPECT_EQ(L"B", loaded.controller);
+}
+
+TEST(ImagesArchive, NoImagesLeaveTheSetEmptyButReadTheHeader)
+{
+    for (int32_t count : {0, -3})
+    {
+        ArchiveSpec spec;
+        spec.count = count;
+        spec.cameraName = Utf16(L"M");
+        spec.dacs = {1, 2};
+        const Loaded loaded = Load(Archive(spec, Bytes()));
+        ASSERT_TRUE(loaded.ok);
+        EXPECT_EQ(0, loaded.images.GetCount());
+        EXPECT_EQ(std::vector<unsigned>({1, 2}), loaded.dacs);
+        EXPECT_EQ(4321, loaded.capturingTime);
+    }
+    ArchiveSpec spec;
+    spec.version = 1;
+    spec.count = 0;
+    const Loaded loaded = Load(Header(spec));
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(0, loaded.images.GetCount());
+    EXPECT_TRUE(loaded.dacs.empty());
+}
+
+TEST(ImagesArchive, ShortOrDamagedStreamLeavesUndeliveredBytesZero)
+{
+    ArchiveSpec spec;
+    spec.cameraName = Utf16(L"M");
+    spec.width = 16;
+    spec.height = 8;
+    spec.count = 2;
+    const Bytes first = Pattern(128, 0);
+
+    // The stream ends after frame 0.
+    Loaded loaded = Load(Archive(spec, first));
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(2, loaded.images.GetCount());
+    EXPECT_EQ(first, loaded.images.m_images[0]);
+    EXPECT_EQ(Bytes(128, 0), loaded.images.m_images[1]);
+
+    // Only the zlib header, then garbage that is no deflate data.
+    Bytes file = Header(spec);
+    PutRaw(file, {0x78, 0xDA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    loaded = Load(file);
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(2, loaded.images.GetCount());
+    EXPECT_EQ(Bytes(128, 0), loaded.images.m_images[0]);
+    EXPECT_EQ(Bytes(128, 0), loaded.images.m_images[1]);
+}
+
+TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
+{
+    auto with = [](void (*change)(ArchiveSpec&)) {
+        ArchiveSpec spec;
+        spec.cameraName = Utf16(L"M");
+        spec.controllerName = Utf16(L"C");
+        change(spec);
+        return Archive(spec, Pattern(4, 0));
+    };
+    const Bytes good = with([](ArchiveSpec&) {});
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"empty file", Bytes()},
+        {"header cut after 10 bytes", Bytes(good.begin(), good.begin() + 10)},
+        {"header cut inside the camera name", Bytes(good.begin(), good.begin() + 33)},
+        {"header cut before the capturing time", Bytes(good.begin(), good.begin() + 60)},
+        {"negative camera name length", with([](ArchiveSpec& s) { s.cameraLength = -1; })},
+        {"camera name longer than the file", with([](ArchiveSpec& s) { s.cameraLength = INT_MAX; })},
+        {"camera name of 2^30 characters", with([](ArchiveSpec& s) { s.cameraLength = 1 << 30; })},
+        {"negative controller name length", with([](ArchiveSpec& s) { s.controllerLength = -7; })},
+        {"controller name longer than the file", with([](ArchiveSpec& s) { s.controllerLength = 1000; })},
+        {"negative DAC count", with([](ArchiveSpec& s) { s.dacCount = -5; })},
+        {"DAC count beyond the file", with([](ArchiveSpec& s) { s.dacCount = 0x40000000; })},
+        {"negative width and height", with([](ArchiveSpec& s) { s.width = -2; s.height = -2; })},
+        {"negative sample size and count", with([](ArchiveSpec& s) { s.bytesPerSample = -1; s.count = -1; })},
+        {"size product beyond 32 bits", with([](ArchiveSpec& s) { s.width = 65536; s.height = 65536; })},
+        {"colour frame beyond 32 bits", with([](ArchiveSpec& s) { s.colour = 1; s.width = 40000; s.height = 20000; s.bytesPerSample = 2; })},
+        {"frames no small file can hold", with([](ArchiveSpec& s) { s.width = 1280; s.height = 1024; s.bytesPerSample = 2; s.count = 59; })},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = Load(c.file);
+        EXPECT_FALSE(loaded.ok);
+        EXPECT_EQ(std::vector<ArchiveMessage::Kind>{ArchiveMessage::FileBroken}, loaded.messages);
+        EXPECT_EQ(0, loaded.images.GetCount());
+        EXPECT_EQ(L"DefaultCamera", loaded.model);
+        EXPECT_EQ(L"Default", loaded.controller);
+        EXPECT_TRUE(loaded.dacs.empty());
+        EXPECT_EQ(33, loaded.additionalFrames);
+        EXPECT_EQ(999, loaded.delaySteps);
+        EXPECT_FALSE(loaded.phaseSignPlus);
+        EXPECT_EQ(-1, loaded.capturingTime);
+    }
+    // The untouched file itself reads.
+    EXPECT_TRUE(Load(good).ok);
+}
+
+TEST(ImagesArchive, MissingFileIsReportedAsBroken)
+{
+    const Loaded loaded(L"Z:\\no such folder\\none.dat");
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(std::vector<ArchiveMessage::Kind>{ArchiveMessage::FileBroken}, loaded.messages);
+    EXPECT_EQ(-1, loaded.capturingTime);
+}
+
+TEST(ImagesArchive, UncreatableFileIsSkipped)
+{
+    const OCameraImages set = Frames(false, 1, 2, 2, 1);
+    EXPECT_FALSE(WriteImagesArchive(L"Z:\\no such folder\\none.dat", set, L"A", L"B", {5}, 20, 0, true, 0));
+}
