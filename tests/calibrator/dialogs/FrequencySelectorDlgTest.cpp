@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "calibrator/dialogs/FrequencySelectorDlg.h"
+#include "tests/calibrator/dialogs/DialogTestSupport.h"
+
+namespace
+{
+wxImage GreyImage(int width, int height, unsigned char grey)
+{
+    wxImage image(width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, grey, grey, grey);
+    return image;
+}
+
+void SendMouse(FrequencySelectorDlg& dialog, wxEventType type, int x, int y)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(dialog.panel);
+    event.SetId(dialog.panel->GetId());
+    event.m_x = x;
+    event.m_y = y;
+    event.m_leftDown = type != wxEVT_LEFT_UP;
+    dialog.panel->GetEventHandler()->ProcessEvent(event);
+}
+
+void Drag(FrequencySelectorDlg& dialog, wxPoint from, wxPoint to)
+{
+    SendMouse(dialog, wxEVT_LEFT_DOWN, from.x, from.y);
+    SendMouse(dialog, wxEVT_MOTION, (from.x + to.x) / 2, (from.y + to.y) / 2);
+    SendMouse(dialog, wxEVT_MOTION, to.x, to.y);
+    SendMouse(dialog, wxEVT_LEFT_UP, to.x, to.y);
+}
+
+void Scroll(FrequencySelectorDlg& dialog, wxEventType type, int orient, int position = 0)
+{
+    wxScrollWinEvent event(type, position, orient);
+    event.SetEventObject(dialog.panel);
+    dialog.panel->GetEventHandler()->ProcessEvent(event);
+}
+
+wxSize PanelSize(const FrequencySelectorDlg& dialog)
+{
+    return dialog.panel->GetClientSize();
+}
+
+wxColour ScreenPixel(wxWindow* window, int x, int y)
+{
+    wxClientDC screen(window);
+    wxBitmap bitmap(1, 1, 24);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, 1, 1, &screen, x, y);
+    wxColour colour;
+    memory.GetPixel(0, 0, &colour);
+    return colour;
+}
+}  // namespace
+
+TEST(FrequencySelectorDlg, OpensFittedAlongOneAxisAndCentredAlongTheOther)
+{
+    // One spectrum wider and one taller than the panel's shape.
+    for (const wxSize spectrumSize : {wxSize(641, 120), wxSize(101, 480)})
+    {
+        SCOPED_TRACE(testing::Message() << spectrumSize.x << "x" << spectrumSize.y);
+        const wxImage spectrum = GreyImage(spectrumSize.x, spectrumSize.y, 128);
+        FrequencySelectorDlg dialog(spectrum, nullptr);
+        const wxSize panel = PanelSize(dialog);
+
+        const float zoomX = float(panel.x) / float(spectrumSize.x);
+        const float zoomY = float(panel.y) / float(spectrumSize.y);
+        EXPECT_FLOAT_EQ(dialog.zoom, std::min(zoomX, zoomY));
+        EXPECT_EQ(dialog.viewX, 0);
+        EXPECT_EQ(dialog.viewY, 0);
+        EXPECT_EQ(dialog.viewWidth, spectrumSize.x);
+        EXPECT_EQ(dialog.viewHeight, spectrumSize.y);
+        if (zoomX < zoomY)
+        {
+            EXPECT_EQ(dialog.offsetX, 0);
+            EXPECT_EQ(dialog.bitmapWidth, panel.x);
+            EXPECT_EQ(dialog.offsetY, int((float(panel.y) - float(spectrumSize.y) * dialog.zoom) * 0.5f));
+            EXPECT_GT(dialog.offsetY, 0);
+        }
+        else
+        {
+            EXPECT_EQ(dialog.offsetY, 0);
+            EXPECT_EQ(dialog.bitmapHeight, panel.y);
+            EXPECT_EQ(dialog.offsetX, int((float(panel.x) - float(spectrumSize.x) * dialog.zoom) * 0.5f));
+            EXPECT_GT(dialog.offsetX, 0);
+        }
+        EXPECT_EQ(dialog.viewImage.GetWidth(), dialog.bitmapWidth);
+        EXPECT_EQ(dialog.viewImage.GetHeight(), dialog.bitmapHeight);
+        EXPECT_FALSE(dialog.okButton->IsEnabled());
+        EXPECT_EQ(dialog.selectionX0, -1.0f);
+        EXPECT_EQ(dialog.selectionY1, -1.0f);
+    }
+}
+
+TEST(FrequencySelectorDlg, ZoomButtonsKeepTheCentreAndScrollBarsFollowTheView)
+{
+    const wxImage spectrum = GreyImage(1201, 900, 200);
+    FrequencySelectorDlg dialog(spectrum, nullptr);
+    const wxSize panel = PanelSize(dialog);
+
+    ClickButton(dialog.FindWindow(FrequencySelectorDlgBase::ID_ZOOM_ONE_TO_ONE));
+    EXPECT_EQ(dialog.zoom, 1.0f);
+    EXPECT_EQ(dialog.viewWidth, panel.x);
+    EXPECT_EQ(dialog.viewHeight, panel.y);
+    // The centre of the whole spectrum stays the centre.
+    EXPECT_EQ(dialog.viewX, 1201 / 2 - panel.x / 2);
+    EXPECT_EQ(dialog.viewY, 900 / 2 - panel.y / 2);
+    EXPECT_EQ(dialog.offsetX, 0);
+    EXPECT_EQ(dialog.offsetY, 0);
+    EXPECT_EQ(dialog.panel->GetScrollThumb(wxHORIZONTAL), dialog.viewWidth);
+    EXPECT_EQ(dialog.panel->GetScrollThumb(wxVERTICAL), dialog.viewHeight);
+    EXPECT_EQ(dialog.panel->GetScrollRange(wxHORIZONTAL), 1201);
+    EXPECT_EQ(dialog.panel->GetScrollPos(wxHORIZONTAL), dialog.viewX);
+
+    ClickButton(dialog.FindWindow(FrequencySelectorDlgBase::ID_ZOOM_IN));
+    EXPECT_FLOAT_EQ(dialog.zoom, 1.5f);
+    EXPECT_EQ(dialog.viewWidth, int(float(panel.x) / 1.5f));
+    EXPECT_NEAR(dialog.viewX + dialog.viewWidth / 2, 1201 / 2, 1);
+
+    // Below the fitting zoom the whole spectrum is centred in both directions.
+    ClickButton(dialog.FindWindow(FrequencySelectorDlgBase::ID_ZOOM_ALL));
+    const float fit = dialog.zoom;
+    ClickButton(dialog.FindWindow(FrequencySelectorDlgBase::ID_ZOOM_OUT));
+    EXPECT_FLOAT_EQ(dialog.zoom, fit / 1.5f);
+    EXPECT_EQ(dialog.viewX, 0);
+    EXPECT_EQ(dialog.viewY, 0);
+    EXPECT_EQ(dialog.viewWidth, 1201);
+    EXPECT_EQ(dialog.viewHeight, 900);
+    EXPECT_GT(dialog.offsetX, 0);
+    EXPECT_GT(dialog.offsetY, 0);
+    EXPECT_EQ(dialog.offsetX, int((float(panel.x) - 1201.0f * dialog.zoom) * 0.5f));
+    EXPECT_EQ(dialog.offsetY, int((float(panel.y) - 900.0f * dialog.zoom) * 0.5f));
+}
+
+TEST(FrequencySelectorDlg, LineStepsStopAtTheEndsAndScrollingKeepsThePictureGeometry)
+{
+    // Narrow and tall: at 1:1 the width is shown whole and centred, the height scrolls.
+    const wxImage spectrum = GreyImage(101, 1000, 50);
+    FrequencySelectorDlg dialog(spectrum, nullptr);
+    ClickButton(dialog.FindWindow(FrequencySelectorDlgBase::ID_ZOOM_ONE_TO_ONE));
+    const int range = dialog.panel->GetScrollRange(wxVERTICAL);
+    const int thumb = dialog.panel->GetScrollThumb(wxVERTICAL);
+    ASSERT_EQ(range, 1000);
+    ASSERT_LT(thumb, range);
+    const int offsetX = dialog.offsetX, bitmapWidth = dialog.bitmapWidth;
+    ASSERT_GT(offsetX, 0);
+
+    Scroll(dialog, wxEVT_SCROLLWIN_TOP, wxVERTICAL);
+    EXPECT_EQ(dialog.viewY, 0);
+    Scroll(dialog, wxEVT_SCROLLWIN_LINEUP, wxVERTICAL);
+    EXPECT_EQ(dialog.viewY, 0);
+    for (int i = 0; i < range - thumb + 5; ++i)
+        Scroll(dialog, wxEVT_SCROLLWIN_LINEDOWN, wxVERTICAL);
+    EXPECT_EQ(dialog.panel->GetScrollPos(wxVERTICAL), range - thumb);
+    EXPECT_EQ(dialog.viewY, range - thumb);
+
+    Scroll(dialog, wxEVT_SCROLLWIN_PAGEUP, wxVERTICAL);  // page steps move by one
+    EXPECT_EQ(dialog.viewY, range - thumb - 1);
+    Scroll(dialog, wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, 123);
+    EXPECT_EQ(dialog.viewY, 123);
+    Scroll(dialog, wxEVT_SCROLLWIN_BOTTOM, wxVERTICAL);
+    EXPECT_EQ(dialog.viewY, range - thumb);
+
+    // The centred axis is not stretched by a scroll.
+    EXPECT_EQ(dialog.offsetX, offsetX);
+    EXPECT_EQ(dialog.bitmapWidth, bitmapWidth);
+    EXPECT_EQ(dialog.viewImage.GetWidth(), bitmapWidth);
+}
+
+TEST(FrequencySelectorDlg, DragsMapPanelPointsToSpectrumPointsAndEnableOk)
+{
+    const wxImage spectrum = GreyImage(641, 480, 128);
+    FrequencySelectorDlg dialog(spectrum, nullptr);
+    const int x0 = dialog.offsetX + 100, y0 = dialog.offsetY + 80;
+
+    // A click without motion selects nothing.
+    Drag(dialog, wxPoint(x0, y0), wxPoint(x0, y0));
+    EXPECT_FALSE(dialog.okButton->IsEnabled());
+    EXPECT_FALSE(dialog.dragging);
+
+    struct Case
+    {
+        const char* name;
+        int dx, dy;
+    };
+    for (const Case& c : {Case{"right-down", 60, 40}, Case{"left-up", -60, -40}, Case{"horizontal only", 30, 0},
+                          Case{"vertical only", 0, 30}})
+    {
+        SCOPED_TRACE(c.name);
+        Drag(dialog, wxPoint(x0, y0), wxPoint(x0 + c.dx, y0 + c.dy));
+        EXPECT_TRUE(dialog.okButton->IsEnabled());
+        EXPECT_FLOAT_EQ(dialog.selectionX0, float(x0 - dialog.offsetX) / dialog.zoom + float(dialog.viewX));
+        EXPECT_FLOAT_EQ(dialog.selectionY0, float(y0 - dialog.offsetY) / dialog.zoom + float(dialog.viewY));
+        EXPECT_FLOAT_EQ(dialog.selectionX1, float(x0 + c.dx - dialog.offsetX) / dialog.zoom + float(dialog.viewX));
+        EXPECT_FLOAT_EQ(dialog.selectionY1, float(y0 + c.dy - dialog.offsetY) / dialog.zoom + float(dialog.viewY));
+    }
+
+    // A new press starts over from a single point.
+    Drag(dialog, wxPoint(x0 + 5, y0 + 5), wxPoint(x0 + 5, y0 + 5));
+    EXPECT_FALSE(dialog.okButton->IsEnabled());
+    EXPECT_EQ(dialog.selectionX0, dialog.selectionX1);
+
+    // Motion without a pressed button changes nothing.
+    SendMouse(dialog, wxEVT_MOTION, x0 + 50, y0 + 50);
+    EXPECT_EQ(dialog.selectionX0, dialog.selectionX1);
+}
+
+TEST(FrequencySelectorDlg, RubberBandIsDrawnAndRemovedWithExclusiveOr)
+{
+    const unsigned char grey = 100;
+    const wxImage spectrum = GreyImage(300, 200, grey);
+    FrequencySelectorDlg dialog(spectrum, nullptr);
+    dialog.Show();
+    dialog.panel->Update();
+
+    const int x0 = dialog.offsetX + 60, y0 = dialog.offsetY + 50;
+    ASSERT_EQ(ScreenPixel(dialog.panel, x0 + 10, y0), wxColour(grey, grey, grey));
+
+    SendMouse(dialog, wxEVT_LEFT_DOWN, x0, y0);
+    dialog.panel->Update();  // the press repaints
+    // Dragged towards the upper left (GDI leaves out the right and bottom edge lines of the rectangle).
+    SendMouse(dialog, wxEVT_MOTION, x0 - 40, y0 - 30);
+    const wxColour inverted(255 - grey, 255 - grey, 255 - grey);
+    EXPECT_EQ(ScreenPixel(dialog.panel, x0 - 20, y0 - 30), inverted);
+    EXPECT_EQ(ScreenPixel(dialog.panel, x0 - 40, y0 - 15), inverted);
+    EXPECT_EQ(ScreenPixel(dialog.panel, x0 - 20, y0 - 15), wxColour(grey, grey, grey));  // inside: transparent
+
+    // The next motion removes the old band without a repaint.
+    SendMouse(dialog, wxEVT_MOTION, x0 + 40, y0 + 30);
+    EXPECT_EQ(ScreenPixel(dialog.panel, x0 - 20, y0 - 30), wxColour(grey, grey, grey));
+    EXPECT_EQ(ScreenPixel(dialog.panel, x0 + 20, y0), inverted);
+    SendMouse(dialog, wxEVT_LEFT_UP, x0 + 40, y0 + 30);
+    dialog.Hide();
+}
+
+TEST(FrequencySelectorDlg, OkCancelAndTheCloseBoxEndTheModalLoop)
+{
+    const wxImage spectrum = GreyImage(64, 48, 128);
+    struct Case
+    {
+        const char* name;
+        bool drag;
+        int expected;
+        std::function<void(FrequencySelectorDlg&)> end;
+    };
+    const Case cases[] = {
+        {"Ok after a drag", true, wxID_OK, [](FrequencySelectorDlg& d) { ClickButton(d.okButton); }},
+        {"Cancel after a drag", true, wxID_CANCEL,
+         [](FrequencySelectorDlg& d) { ClickButton(d.FindWindow(wxID_CANCEL)); }},
+        {"close box after a drag", true, wxID_CANCEL, [](FrequencySelectorDlg& d) { d.Close(); }},
+        {"close box without selection", false, wxID_CANCEL, [](FrequencySelectorDlg& d) { d.Close(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FrequencySelectorDlg dialog(spectrum, nullptr);
+        const int result = ShowModalWith(dialog, [&]() {
+            if (c.drag)
+                Drag(dialog, wxPoint(dialog.offsetX + 5, dialog.offsetY + 5),
+                     wxPoint(dialog.offsetX + 40, dialog.offsetY + 30));
+            c.end(dialog);
+        });
+        EXPECT_EQ(result, c.expected);
+    }
+}
