@@ -1,6 +1,7 @@
 #include "CalibrationStoreFixture.h"
 
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/msw/regconf.h>
 #include <wx/sstream.h>
 
@@ -80,6 +81,7 @@ std::string ConfigKindName(const testing::TestParamInfo<ConfigKind>& info)
 
 std::vector<std::wstring> CalibrationStoreTest::Dump() const
 {
+    wxLogNull quiet;   // registry DWORDs are read as text first, which wx reports as an error
     std::vector<std::wstring> lines;
     std::vector<wxString> pending{wxS("")};
     while (!pending.empty())

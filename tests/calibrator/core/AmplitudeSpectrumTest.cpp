@@ -1,0 +1,173 @@
+#include "calibrator/core/AmplitudeSpectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+namespace
+{
+const double Pi = 3.14159265358979323846;
+
+// One grey 1-byte frame (and a second one that must be ignored) filled by value(x, y).
+template <typename F>
+OCameraImages Frame(int width, int height, F value)
+{
+    OCameraImages set;
+    set.Init(false, 1, 8, width, height, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            set.m_images[0][size_t(y * width + x)] = static_cast<unsigned char>(value(x, y));
+            set.m_images[1][size_t(y * width + x)] = 255;
+        }
+    return set;
+}
+
+int Grey(const wxImage& image, int x, int y)
+{
+    EXPECT_EQ(image.GetRed(x, y), image.GetGreen(x, y));
+    EXPECT_EQ(image.GetRed(x, y), image.GetBlue(x, y));
+    return image.GetRed(x, y);
+}
+} // namespace
+
+TEST(AmplitudeSpectrum, PixelsShowTheMagnitudeOfTheirFrequency)
+{
+    // Against a direct DFT: pixel (c, r) is frequency (c - W/2, r - H/2), grey 255 - |F| * 255 / max|F|.
+    for (const std::pair<int, int>& size : {std::make_pair(5, 4), std::make_pair(6, 5)})
+    {
+        const int w = size.first, h = size.second;
+        const OCameraImages set = Frame(w, h, [](int x, int y) { return (x * 37 + y * 91 + x * y * 13) % 256; });
+        wxImage image;
+        BuildSpectrumImage(image, set);
+        ASSERT_TRUE(image.IsOk());
+        ASSERT_EQ(2 * (w / 2) + 1, image.GetWidth());
+        ASSERT_EQ(h, image.GetHeight());
+        auto magnitude = [&](int u, int v) {
+            std::complex<double> sum;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    sum += double(set.GetPixel(x, y, 0)) * std::polar(1.0, -2 * Pi * (double(u) * x / w + double(v) * y / h));
+            return std::abs(sum);
+        };
+        double largest = 0;
+        for (int v = 0; v < h; ++v)
+            for (int u = 0; u < w; ++u)
+                largest = std::max(largest, magnitude(u, v));
+        for (int r = 0; r < h; ++r)
+            for (int c = 0; c < image.GetWidth(); ++c)
+            {
+                const double expected = 255.0 - magnitude(c - w / 2, r - h / 2) * 255.0 / largest;
+                EXPECT_NEAR(expected, Grey(image, c, r), 1.0) << c << "," << r;
+            }
+        EXPECT_EQ(0, Grey(image, w / 2, h / 2));   // the zero frequency of a bright frame is the largest
+    }
+}
+
+TEST(AmplitudeSpectrum, CosineOfPeriodEightShowsTwoEqualPeaks)
+{
+    const int w = 64, h = 16;
+    const OCameraImages set = Frame(w, h, [](int x, int) { return int(std::lround(100 + 50 * std::cos(2 * Pi * x / 8))); });
+    wxImage image;
+    BuildSpectrumImage(image, set);
+    ASSERT_EQ(65, image.GetWidth());
+    const int right = Grey(image, w / 2 + w / 8, h / 2);
+    const int left = Grey(image, w / 2 - w / 8, h / 2);
+    EXPECT_EQ(right, left);
+    EXPECT_LT(right, 255);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < image.GetWidth(); ++c)
+        {
+            const bool peak = r == h / 2 && (c == w / 2 || c == w / 2 + w / 8 || c == w / 2 - w / 8);
+            if (!peak)
+                EXPECT_GT(Grey(image, c, r), right) << c << "," << r;
+        }
+
+    // Amplitude equal to the mean: the peaks have half the largest magnitude, grey 127.
+    const OCameraImages half = Frame(w, h, [](int x, int) { return 100 + (x % 4 == 0 ? 100 : x % 4 == 2 ? -100 : 0); });
+    BuildSpectrumImage(image, half);
+    EXPECT_EQ(127, Grey(image, w / 2 + w / 4, h / 2));
+    EXPECT_EQ(127, Grey(image, w / 2 - w / 4, h / 2));
+}
+
+TEST(AmplitudeSpectrum, DarkFrameGivesABlackImage)
+{
+    wxImage image;
+    BuildSpectrumImage(image, Frame(8, 6, [](int, int) { return 0; }));
+    ASSERT_TRUE(image.IsOk());
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 9; ++c)
+            EXPECT_EQ(0, Grey(image, c, r));
+    // An empty set (a failed capture) still gives an image, of its default 1 x 1 size.
+    BuildSpectrumImage(image, OCameraImages());
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(1, image.GetWidth());
+}
+
+TEST(CarrierFrequency, PixelPositionGivesCyclesPerPixel)
+{
+    wxImage image;
+    BuildSpectrumImage(image, Frame(640, 480, [](int x, int y) { return (x + y) % 7; }));
+    ASSERT_EQ(641, image.GetWidth());
+    ASSERT_EQ(480, image.GetHeight());
+    struct Case
+    {
+        float x, y;
+        float fx, fy;
+    };
+    for (const Case& c : {Case{352, 240, 0.05f, 0.0f}, Case{0, 0, -0.5f, -0.5f}, Case{320, 240, 0.0f, 0.0f},
+                          Case{352.9f, 240.7f, 0.05f, 0.0f}})
+    {
+        CarrierFrequency freq;
+        ASSERT_TRUE(FindCarrierFrequency(image, c.x, c.y, c.x, c.y, 640, 480, freq));
+        EXPECT_EQ(c.fx, freq.fx);
+        EXPECT_EQ(c.fy, freq.fy);
+    }
+    wxImage narrow;
+    BuildSpectrumImage(narrow, Frame(5, 4, [](int x, int) { return x; }));
+    EXPECT_EQ(5, narrow.GetWidth());
+    CarrierFrequency freq;
+    ASSERT_TRUE(FindCarrierFrequency(narrow, 0, 1, 0, 1, 5, 4, freq));
+    EXPECT_FLOAT_EQ(-0.4f, freq.fx);
+}
+
+TEST(CarrierFrequency, DarkestPixelOfTheRectangleWins)
+{
+    wxImage image(10, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x)
+            image.SetRGB(x, y, 200, 200, 200);
+    image.SetRGB(6, 5, 40, 40, 40);
+    image.SetRGB(3, 5, 40, 40, 40);   // same grey, same row, further left
+    image.SetRGB(8, 6, 40, 40, 40);   // same grey, lower row
+    image.SetRGB(0, 0, 0, 0, 0);      // darker, but outside the rectangle
+    // Pixel (px, py) of a 10 x 8 frame gives ((px - 5) / 10, (py - 4) / 8).
+    struct Case
+    {
+        float x0, y0, x1, y1;
+        bool found;
+        float fx, fy;
+    };
+    const Case cases[] = {
+        {2, 3, 9, 7, true, -0.2f, 0.125f},         // tie: upper row, then left pixel
+        {9, 7, 2, 3, true, -0.2f, 0.125f},         // dragged the other way
+        {4, 5, 9, 7, true, 0.1f, 0.125f},
+        {7, 6, 30, 40, true, 0.3f, 0.25f},         // ends beside the image: clipped
+        {-5, -5, -0.5f, -0.5f, true, -0.5f, -0.5f},  // truncation toward zero reaches pixel (0, 0)
+        {12, 0, 30, 7, false, 0, 0},               // wholly beside the image
+        {-3, 2, -1.5f, 5, false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
+        CarrierFrequency freq{0.25f, 0.25f};
+        EXPECT_EQ(c.found, FindCarrierFrequency(image, c.x0, c.y0, c.x1, c.y1, 10, 8, freq));
+        EXPECT_FLOAT_EQ(c.found ? c.fx : 0.25f, freq.fx);
+        EXPECT_FLOAT_EQ(c.found ? c.fy : 0.25f, freq.fy);
+    }
+    CarrierFrequency freq;
+    EXPECT_FALSE(FindCarrierFrequency(image, NAN, 0, 3, 3, 10, 8, freq));
+    EXPECT_TRUE(FindCarrierFrequency(image, -1e30f, -1e30f, 1e30f, 1e30f, 10, 8, freq));
+    EXPECT_FLOAT_EQ(-0.5f, freq.fx);
+}

@@ -1,0 +1,183 @@
+#include "calibrator/core/CalibrationDataStorage.h"
+
+#include "CalibrationStoreFixture.h"
+
+namespace
+{
+const wxString Root = wxS("/VeskPhaseCalibrator/CalibrationData");
+using Names = std::vector<std::wstring>;
+
+void Migrate()
+{
+    OCalibrationDataStorage store;
+    store.Migrate();
+}
+} // namespace
+
+using Migration = CalibrationStoreTest;
+using Renames = CalibrationStoreTest;
+
+TEST_P(Migration, VersionOneRootIsLeftAlone)
+{
+    Config()->Write(Root + "/DataStorageVersion", 1L);
+    Config()->Write(Root + "/0/CameraName", wxS("C1234-01"));
+    Config()->Write(Root + "/0/PhaseSign", 0L);
+    const Names before = Dump();
+    Migrate();
+    EXPECT_EQ(before, Dump());
+}
+
+TEST_P(Migration, EmptyConfigurationGetsVersionAndDefaultList)
+{
+    Migrate();
+    EXPECT_EQ(Names({L"/VeskPhaseCalibrator/", L"/VeskPhaseCalibrator/CalibrationData/",
+                     L"/VeskPhaseCalibrator/CalibrationData/ControllersList/",
+                     L"/VeskPhaseCalibrator/CalibrationData/ControllersList/0=Default",
+                     L"/VeskPhaseCalibrator/CalibrationData/ControllersList/DataSize=1",
+                     L"/VeskPhaseCalibrator/CalibrationData/DataStorageVersion=1"}),
+              Dump());
+}
+
+TEST_P(Migration, OldGroupBecomesCameraGroupWithDefaultController)
+{
+    Config()->Write(Root + "/DataStorageVersion", 2L);   // anything but 1 converts again
+    const wxString old = Root + "/0/";
+    Config()->Write(old + "CameraName", wxS("C1234-01"));
+    Config()->Write(old + "PhaseSign", 0L);
+    Config()->Write(old + "LastVoltageIndex", 40L);
+    Config()->Write(old + "CapturingTime", 5123L);
+    Config()->Write(old + "DelayTime", 1100L);
+    Config()->Write(old + "Unrelated", wxS("stays"));
+    Config()->Write(old + "CalibrationData/DataSize", 2L);
+    Config()->Write(old + "CalibrationData/DACValue0", 10L);
+    Config()->Write(old + "CalibrationData/PhaseValue0", wxS("0"));
+    Config()->Write(old + "CalibrationData/DACValue1", 20L);
+    Config()->Write(old + "CalibrationData/PhaseValue1", wxS("0.25"));
+    Migrate();
+
+    EXPECT_EQ(1, Long(Root + "/DataStorageVersion"));
+    EXPECT_EQ(Names({L"CameraModelName", L"StorageVersion", L"Unrelated"}), Entries(Root + "/0"));
+    EXPECT_EQ(L"C1234", String(Root + "/0/CameraModelName"));
+    EXPECT_EQ(5, Long(Root + "/0/StorageVersion"));
+    EXPECT_EQ(Names({L"0"}), Groups(Root + "/0"));
+    EXPECT_EQ(Names({L"ControllerName", L"DACValue0", L"DACValue1", L"DataSize", L"PhaseValue0", L"PhaseValue1"}),
+              Entries(Root + "/0/0"));
+    EXPECT_EQ(L"Default", String(Root + "/0/0/ControllerName"));
+    EXPECT_EQ(0, Long(Root + "/0/0/Params/PhaseSign"));
+    EXPECT_EQ(40, Long(Root + "/0/0/Params/LastVoltageIndex"));
+    EXPECT_EQ(5123, Long(Root + "/0/0/Params/CapturingTime"));
+    EXPECT_EQ(1100, Long(Root + "/0/0/Params/DelayTime"));
+
+    // The converted table loads like any other.
+    OCalibrationDataStorage store;
+    store.Load(L"C1234", L"Default");
+    ASSERT_EQ(2u, store.CalibrationTable.size());
+    EXPECT_EQ(20, store.CalibrationTable[1].DACValue);
+    EXPECT_EQ(0.25f, store.CalibrationTable[1].PhaseValue);
+    EXPECT_FALSE(store.PhaseSign);
+    EXPECT_EQ(40, store.LastVoltageIndex);
+    EXPECT_EQ(20, store.AdditionalFramesNumber);
+}
+
+TEST_P(Migration, ModelIsTheNameBeforeItsLastDash)
+{
+    struct Case
+    {
+        const wchar_t* cameraName;
+        const wchar_t* model;
+    };
+    const Case cases[] = {{L"C1234-01", L"C1234"}, {L"C1234-01-02", L"C1234-01"}, {L"C1234", L"C1234"}, {L"-01", L""}};
+    for (size_t i = 0; i < 4; ++i)
+        Config()->Write(Root + wxString::Format("/%u/CameraName", unsigned(i)), wxString(cases[i].cameraName));
+    Migrate();
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const wxString group = Root + wxString::Format("/%u", unsigned(i));
+        EXPECT_EQ(cases[i].model, String(group + "/CameraModelName")) << cases[i].cameraName;
+        EXPECT_FALSE(Config()->HasEntry(group + "/CameraName"));
+        // No "PhaseSign" in the old group: "+".
+        EXPECT_EQ(1, Long(group + "/0/Params/PhaseSign"));
+        EXPECT_EQ(0, Long(group + "/0/Params/DelayTime"));
+        EXPECT_EQ(L"Default", String(group + "/0/ControllerName"));
+        EXPECT_FALSE(Config()->HasEntry(group + "/0/DataSize"));
+    }
+}
+
+TEST_P(Migration, CurrentGroupsAreSkippedAndLaterOnesConverted)
+{
+    Config()->Write(Root + "/0/CameraModelName", wxS("New"));
+    Config()->Write(Root + "/0/StorageVersion", 5L);
+    Config()->Write(Root + "/0/PhaseSign", 0L);   // not a parameter of a current group: stays
+    Config()->Write(Root + "/1/CameraName", wxS("Old-1"));
+    Config()->Write(Root + "/ControllersList/DataSize", 3L);
+    Config()->Write(Root + "/ControllersList/2", wxS("Kept"));
+    Migrate();
+    EXPECT_EQ(Names({L"CameraModelName", L"PhaseSign", L"StorageVersion"}), Entries(Root + "/0"));
+    EXPECT_EQ(Names(), Groups(Root + "/0"));
+    EXPECT_EQ(L"Old", String(Root + "/1/CameraModelName"));
+    EXPECT_EQ(5, Long(Root + "/1/StorageVersion"));
+    // The list is reset to "Default"; entries beyond the count stay.
+    EXPECT_EQ(1, Long(Root + "/ControllersList/DataSize"));
+    EXPECT_EQ(L"Default", String(Root + "/ControllersList/0"));
+    EXPECT_EQ(L"Kept", String(Root + "/ControllersList/2"));
+}
+
+namespace
+{
+void Controllers(wxConfigBase* config, const wxString& camera, const std::vector<std::pair<wxString, wxString>>& groups)
+{
+    config->Write(Root + "/" + camera + "/CameraModelName", wxS("M") + camera);
+    config->Write(Root + "/" + camera + "/StorageVersion", 5L);
+    for (const auto& group : groups)
+    {
+        config->Write(Root + "/" + camera + "/" + group.first + "/ControllerName", group.second);
+        config->Write(Root + "/" + camera + "/" + group.first + "/Params/PhaseSign", 1L);
+    }
+}
+} // namespace
+
+TEST_P(Renames, RenamedGroupsTakeTheNewNameAndRemovedOnesGo)
+{
+    Controllers(Config(), wxS("0"), {{wxS("0"), wxS("Default")}, {wxS("1"), wxS("A")}, {wxS("2"), wxS("B")}});
+    Controllers(Config(), wxS("1"), {{wxS("0"), wxS("B")}, {wxS("1"), wxS("Default")}});
+    OCalibrationDataStorage store;
+    store.ControllersList = {L"Default", L"A", L"B"};
+    std::map<std::wstring, std::wstring> renames{{L"Default", L"Default"}, {L"A", L"C"}};
+    store.RenameControllers(renames);
+
+    EXPECT_EQ((std::map<std::wstring, std::wstring>{{L"A", L"C"}, {L"B", L""}}), renames);
+    EXPECT_EQ(Names({L"0", L"1"}), Groups(Root + "/0"));
+    EXPECT_EQ(L"Default", String(Root + "/0/0/ControllerName"));
+    EXPECT_EQ(L"C", String(Root + "/0/1/ControllerName"));
+    EXPECT_EQ(Names({L"1"}), Groups(Root + "/1"));
+    EXPECT_EQ(L"Default", String(Root + "/1/1/ControllerName"));
+}
+
+TEST_P(Renames, ExchangedNamesAndNameOfARemovedController)
+{
+    Controllers(Config(), wxS("0"), {{wxS("0"), wxS("A")}, {wxS("1"), wxS("B")}, {wxS("2"), wxS("X")}, {wxS("3"), wxS("Y")}});
+    OCalibrationDataStorage store;
+    store.ControllersList = {L"A", L"B", L"X", L"Y"};
+    // A and B swap; Y takes X's name while X is removed.
+    std::map<std::wstring, std::wstring> renames{{L"A", L"B"}, {L"B", L"A"}, {L"Y", L"X"}};
+    store.RenameControllers(renames);
+    EXPECT_EQ(Names({L"0", L"1", L"3"}), Groups(Root + "/0"));
+    EXPECT_EQ(L"B", String(Root + "/0/0/ControllerName"));
+    EXPECT_EQ(L"A", String(Root + "/0/1/ControllerName"));
+    EXPECT_EQ(L"X", String(Root + "/0/3/ControllerName"));
+}
+
+TEST_P(Renames, NothingChangedLeavesTheConfigurationAlone)
+{
+    Controllers(Config(), wxS("0"), {{wxS("0"), wxS("A")}});
+    const Names before = Dump();
+    OCalibrationDataStorage store;
+    store.ControllersList = {L"A", L"B"};
+    std::map<std::wstring, std::wstring> renames{{L"A", L"A"}, {L"B", L"B"}};
+    store.RenameControllers(renames);
+    EXPECT_TRUE(renames.empty());
+    EXPECT_EQ(before, Dump());
+}
+
+INSTANTIATE_TEST_SUITE_P(Config, Migration, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);
+INSTANTIATE_TEST_SUITE_P(Config, Renames, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);
