@@ -1,0 +1,123 @@
+#include "CamSimFixture.h"
+
+#include <cstdio>
+#include <cstring>
+
+const DcamFunctions& Dcam()
+{
+    static DcamFunctions functions = [] {
+        DcamFunctions f;
+        f.module = LoadLibraryA(DCAMAPI_DLL_NAME);
+        if (!f.module)
+            return f;
+        auto get = [&](auto& slot, const char* name) {
+            slot = reinterpret_cast<typename std::remove_reference<decltype(slot)>::type>(
+                reinterpret_cast<void*>(GetProcAddress(f.module, name)));
+        };
+        get(f.RegisterApp, "RegisterApp");
+        get(f.DeRegisterApp, "DeRegisterApp");
+        get(f.GetCameraList, "GetCameraList");
+        get(f.InitCamera, "InitCamera");
+        get(f.GetCameraID, "GetCameraID");
+        get(f.GetCameraParams, "GetCameraParams");
+        get(f.GetCameraFeature, "GetCameraFeature");
+        get(f.SetCameraFeature, "SetCameraFeature");
+        get(f.GetAutoFeature, "GetAutoFeature");
+        get(f.SetAutoFeature, "SetAutoFeature");
+        get(f.SetOnOffFeature, "SetOnOffFeature");
+        get(f.SetFormat, "SetFormat");
+        get(f.SetScanArea, "SetScanArea");
+        get(f.LoadParams, "LoadParams");
+        get(f.SaveParams, "SaveParams");
+        get(f.StartVideoStreamEx, "StartVideoStreamEx");
+        get(f.StopVideoStream, "StopVideoStream");
+        get(f.LockFrames, "LockFrames");
+        get(f.LockFramesEx, "LockFramesEx");
+        get(f.UpdateDACTable, "UpdateDACTable");
+        return f;
+    }();
+    return functions;
+}
+
+void CamSimTest::SetUp()
+{
+    ASSERT_NE(Dcam().module, nullptr) << "dcamapi.dll not found beside the test program";
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof(folder), folder);
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof(path), "%scamsim_tests_%lu.ini", folder, GetCurrentProcessId());
+    m_iniPath = path;
+    DeleteFileA(m_iniPath.c_str());
+    SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, m_iniPath.c_str());
+    m_window = CreateWindowExA(0, "STATIC", "camsim test", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(m_window, nullptr);
+}
+
+void CamSimTest::TearDown()
+{
+    if (m_registered)
+        Dcam().DeRegisterApp(m_window);
+    if (m_window)
+        DestroyWindow(m_window);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    DeleteFileA(m_iniPath.c_str());
+}
+
+void CamSimTest::Config(const char* section, const char* key, const std::string& value)
+{
+    ASSERT_TRUE(WritePrivateProfileStringA(section, key, value.c_str(), m_iniPath.c_str()));
+}
+
+void CamSimTest::Register()
+{
+    ASSERT_EQ(Dcam().RegisterApp(m_window), 1);
+    m_registered = true;
+}
+
+std::vector<std::string> CamSimTest::CameraNames()
+{
+    static CameraListInfo list;
+    std::memset(&list, 0x55, sizeof(list));
+    Dcam().GetCameraList(&list);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < list.count && i < CAMERA_LIST_CAPACITY; ++i)
+        names.emplace_back(list.names[i], strnlen(list.names[i], CAMERA_NAME_SLOT));
+    return names;
+}
+
+CameraParams CamSimTest::Params(const std::string& name)
+{
+    CameraParams copy;
+    std::memset(&copy, 0, sizeof(copy));
+    CameraParams* block = nullptr;
+    EXPECT_EQ(Dcam().GetCameraParams(name.c_str(), &block), 1);
+    EXPECT_NE(block, nullptr);
+    if (block)
+        std::memcpy(&copy, block, CAMERA_PARAMS_SIZE);
+    return copy;
+}
+
+uint32_t CamSimTest::Feature(const std::string& name, int feature)
+{
+    uint32_t value = 0xDEADBEEF;
+    EXPECT_EQ(Dcam().GetCameraFeature(name.c_str(), feature, &value), 1) << std::hex << feature;
+    return value;
+}
+
+bool CamSimTest::WaitForMessage(UINT message, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.hwnd == m_window && msg.message == message)
+                return true;
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+    }
+}

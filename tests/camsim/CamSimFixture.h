@@ -1,0 +1,65 @@
+// Loads bin/dcamapi.dll once per process and gives each test a fresh configuration file and a
+// message window registered with the DLL.
+#pragma once
+
+#include "camera/DcamApi.h"
+#include "camsim/CamSim.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct DcamFunctions {
+    HMODULE module = nullptr;
+    PFN_RegisterApp RegisterApp = nullptr;
+    PFN_DeRegisterApp DeRegisterApp = nullptr;
+    PFN_GetCameraList GetCameraList = nullptr;
+    PFN_InitCamera InitCamera = nullptr;
+    PFN_GetCameraID GetCameraID = nullptr;
+    PFN_GetCameraParams GetCameraParams = nullptr;
+    PFN_GetCameraFeature GetCameraFeature = nullptr;
+    PFN_SetCameraFeature SetCameraFeature = nullptr;
+    PFN_GetAutoFeature GetAutoFeature = nullptr;
+    PFN_SetAutoFeature SetAutoFeature = nullptr;
+    PFN_SetOnOffFeature SetOnOffFeature = nullptr;
+    PFN_SetFormat SetFormat = nullptr;
+    PFN_SetScanArea SetScanArea = nullptr;
+    PFN_LoadParams LoadParams = nullptr;
+    PFN_SaveParams SaveParams = nullptr;
+    PFN_StartVideoStreamEx StartVideoStreamEx = nullptr;
+    PFN_StopVideoStream StopVideoStream = nullptr;
+    PFN_LockFrames LockFrames = nullptr;
+    PFN_LockFramesEx LockFramesEx = nullptr;
+    PFN_UpdateDACTable UpdateDACTable = nullptr;
+};
+
+// The DLL's functions; the module stays loaded for the whole test program.
+const DcamFunctions& Dcam();
+
+class CamSimTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes one key of the configuration file.
+    void Config(const char* section, const char* key, const std::string& value);
+    void Config(const char* section, const char* key, long value) { Config(section, key, std::to_string(value)); }
+    // RegisterApp with the test's window (rereads the configuration, cameras start afresh).
+    void Register();
+
+    std::vector<std::string> CameraNames();
+    // Copy of a camera's parameter block; fails the test when none is given.
+    CameraParams Params(const std::string& name);
+    uint32_t Feature(const std::string& name, int feature);
+
+    // Waits for a posted message to the test window; counts every one that arrives meanwhile.
+    bool WaitForMessage(UINT message, DWORD timeoutMs);
+
+    std::string m_iniPath;
+    HWND m_window = nullptr;
+    bool m_registered = false;
+};
+
+const char* const kUsbCamera = "usb-VX1612-0017";
+const char* const kFwCamera = "fw-VX1612-0018";

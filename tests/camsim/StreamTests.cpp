@@ -1,0 +1,166 @@
+// The video stream: frames in the buffers StreamParams names, announced by event or message,
+// and a stop after which nothing is written.
+#include "CamSimFixture.h"
+#include "FringeMath.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The buffers as the camera manager sizes them for a mode: (maximum height + 4) rows.
+struct StreamBuffers {
+    std::vector<uint8_t> bitmap, frame0, frame1;
+    FrameBuffersRecord record;
+    StreamParams params;
+    HANDLE event;
+
+    StreamBuffers(const VideoModeInfo& mode, HANDLE frameEvent) : event(frameEvent)
+    {
+        const uint32_t rows = mode.maxHeight + 4u;
+        bitmap.assign(mode.bitmapBits / 8 * rows * mode.maxWidth, 0);
+        frame0.assign(mode.depth / 8 * rows * mode.maxWidth, 0);
+        frame1 = frame0;
+        std::memset(&record, 0, sizeof(record));
+        record.streamBuffer = bitmap.data();
+        record.frames[0] = frame0.data();
+        record.frames[1] = frame1.data();
+        record.frameCount = 2;
+        record.currentFrame = frame0.data();
+        record.streamBufferSize = static_cast<uint32_t>(bitmap.size());
+        record.frameSize = static_cast<uint32_t>(frame0.size());
+        std::memset(&params, 0, sizeof(params));
+        params.streamBuffer = bitmap.data();
+        params.frameReadyEvent = event;
+        params.currentFrameField = &record.currentFrame;
+    }
+    void Fill(uint8_t value)
+    {
+        std::memset(bitmap.data(), value, bitmap.size());
+        std::memset(frame0.data(), value, frame0.size());
+        std::memset(frame1.data(), value, frame1.size());
+    }
+};
+
+class StreamTest : public CamSimTest {
+protected:
+    void SetUp() override
+    {
+        CamSimTest::SetUp();
+        m_event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        Config(CAMSIM_SECTION, "FrameRate", 100);
+    }
+    void TearDown() override
+    {
+        CamSimTest::TearDown();
+        CloseHandle(m_event);
+    }
+    bool WaitFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (WaitForSingleObject(m_event, 3000) != WAIT_OBJECT_0)
+                return false;
+            ResetEvent(m_event);
+        }
+        return true;
+    }
+    HANDLE m_event = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StreamTest, FramesArriveTopDownInTheFrameAndBottomUpInTheBitmap)
+{
+    Config(CAMSIM_SECTION, "StreamPhaseStep", "0");
+    for (const char* camera : {kUsbCamera, kFwCamera}) {
+        SCOPED_TRACE(camera);
+        Register();
+        const VideoModeInfo mode = Params(camera).modes[0];
+        StreamBuffers buffers(mode, m_event);
+        ASSERT_EQ(Dcam().StartVideoStreamEx(camera, &buffers.params), 1);
+        EXPECT_TRUE(WaitFrames(3));
+        EXPECT_EQ(Dcam().StopVideoStream(camera), 1);
+
+        const uint8_t* frame = buffers.record.currentFrame;
+        ASSERT_TRUE(frame == buffers.frame0.data() || frame == buffers.frame1.data());
+        const int w = static_cast<int>(mode.width), h = static_cast<int>(mode.height);
+        const bool usb = camera == std::string(kUsbCamera);
+        if (usb) {
+            FrameServiceRecord record;
+            std::memcpy(&record, frame, sizeof(record));
+            EXPECT_EQ(record.marker, CAMSIM_DEFAULT_SERVICE_MARKER);
+            EXPECT_EQ(record.paramCount, 2);
+            EXPECT_GE(record.params[0], 2) << "frame number";
+            EXPECT_EQ(record.params[1], 0) << "DAC value (Contrast)";
+        }
+        std::vector<uint16_t> image(static_cast<size_t>(w) * h);
+        std::memcpy(image.data(), frame + (usb ? 2 * w * 2 : 0), image.size() * 2);
+        // 12 significant bits shown as 8: bitmap row r is image row h - 1 - r.
+        for (int y : {0, 1, h / 2, h - 1})
+            for (int x : {0, 5, w - 1})
+                EXPECT_EQ(buffers.bitmap[static_cast<size_t>(h - 1 - y) * w + x], image[y * w + x] >> 4) << x << "," << y;
+        std::complex<double> c = CarrierCoefficient(image.data(), w, h, CAMSIM_DEFAULT_CARRIER_X, CAMSIM_DEFAULT_CARRIER_Y);
+        EXPECT_LT(PhaseDistance(std::arg(c) / 6.283185307179586, 0.1), 1e-3) << "PhaseOffset at Contrast 0";
+    }
+}
+
+TEST_F(StreamTest, FrameReadyMessageReplacesTheEventWhenConfigured)
+{
+    Config(CAMSIM_SECTION, "FrameNotify", 1);
+    Register();
+    StreamBuffers buffers(Params(kFwCamera).modes[0], m_event);
+    ASSERT_EQ(Dcam().StartVideoStreamEx(kFwCamera, &buffers.params), 1);
+    EXPECT_TRUE(WaitForMessage(DCAM_MSG_FRAME_READY, 3000));
+    EXPECT_EQ(Dcam().StopVideoStream(kFwCamera), 1);
+    EXPECT_EQ(WaitForSingleObject(m_event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+TEST_F(StreamTest, NothingIsWrittenAfterStopReturns)
+{
+    Config(CAMSIM_SECTION, "FrameRate", 500);
+    Register();
+    StreamBuffers buffers(Params(kUsbCamera).modes[0], m_event);
+    ASSERT_EQ(Dcam().StartVideoStreamEx(kUsbCamera, &buffers.params), 1);
+    ASSERT_TRUE(WaitFrames(2));
+    ASSERT_EQ(Dcam().StopVideoStream(kUsbCamera), 1);
+    ResetEvent(m_event);
+    uint8_t* current = buffers.record.currentFrame;
+    buffers.Fill(0xAB);
+    // Fifty frame periods without an announcement, then the buffers must be untouched.
+    EXPECT_EQ(WaitForSingleObject(m_event, 100), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(buffers.record.currentFrame, current);
+    for (const std::vector<uint8_t>* b : {&buffers.bitmap, &buffers.frame0, &buffers.frame1})
+        EXPECT_EQ(std::count(b->begin(), b->end(), 0xAB), static_cast<long>(b->size()));
+}
+
+TEST_F(StreamTest, StreamingCameraRefusesChangesAndASecondStart)
+{
+    Config("Camera1", "StreamFails", 1);
+    Register();
+    StreamBuffers buffers(Params(kUsbCamera).modes[0], m_event);
+    EXPECT_EQ(Dcam().StopVideoStream(kUsbCamera), 0) << "nothing runs yet";
+    EXPECT_EQ(Dcam().StartVideoStreamEx(kUsbCamera, nullptr), 0);
+    EXPECT_EQ(Dcam().StartVideoStreamEx(kFwCamera, &buffers.params), 0) << "configured fault";
+    ASSERT_EQ(Dcam().StartVideoStreamEx(kUsbCamera, &buffers.params), 1);
+    EXPECT_EQ(Dcam().StartVideoStreamEx(kUsbCamera, &buffers.params), 0);
+    EXPECT_EQ(Dcam().SetFormat(kUsbCamera, CAMSIM_MODE_MONO8), 0);
+    EXPECT_EQ(Dcam().SetScanArea(kUsbCamera, 0, 0, 64, 64), 0);
+    EXPECT_EQ(Dcam().LoadParams(kUsbCamera, 1), 0);
+    EXPECT_EQ(Dcam().SaveParams(kUsbCamera, 1), 0);
+    EXPECT_EQ(Dcam().SetCameraFeature(kUsbCamera, DCAM_FEATURE_GAIN, 10), 1) << "features change while streaming";
+    EXPECT_EQ(Dcam().StopVideoStream(kUsbCamera), 1);
+    EXPECT_EQ(Dcam().SetFormat(kUsbCamera, CAMSIM_MODE_MONO8), 1);
+}
+
+TEST_F(StreamTest, ListChangeDuringStreamingDropsTheConfiguredCamera)
+{
+    Config(CAMSIM_SECTION, "ListChangeAfterFrames", 2);
+    Config(CAMSIM_SECTION, "ListChangeRemoves", 0);
+    Register();
+    StreamBuffers buffers(Params(kUsbCamera).modes[0], m_event);
+    ASSERT_EQ(Dcam().StartVideoStreamEx(kUsbCamera, &buffers.params), 1);
+    EXPECT_TRUE(WaitForMessage(DCAM_MSG_LIST_CHANGED, 3000));
+    EXPECT_EQ(CameraNames(), std::vector<std::string>{kFwCamera});
+    EXPECT_EQ(Dcam().InitCamera(kUsbCamera), 0);
+    EXPECT_EQ(Dcam().StopVideoStream(kUsbCamera), 1) << "the unlisted camera's stream still stops";
+}
