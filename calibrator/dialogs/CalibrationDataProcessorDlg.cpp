@@ -13,12 +13,14 @@
 
 namespace
 {
-// Maps voltage indices and phase values to graph coordinates (logical units, origin at the axes' corner).
+// Maps voltage indices and phase values to device pixels: x to the right and y upwards from an origin
+// 5 pixels from the left and the bottom edge. Mapped here rather than with the DC's axis orientation
+// and device origin: with those, nothing at all was drawn under Wine.
 class GraphScale
 {
 public:
-    GraphScale(int width, int height, size_t count, float minValue, float maxValue)
-        : m_min(minValue)
+    GraphScale(int originX, int originY, int width, int height, size_t count, float minValue, float maxValue)
+        : m_originX(originX), m_originY(originY), m_min(minValue)
     {
         // One voltage index or a flat series give no scale: draw them in the middle of the plot area.
         if (count > 1)
@@ -32,8 +34,12 @@ public:
             m_y0 = height / 2;
     }
 
-    int X(size_t j) const { return m_x0 + ToInt(float(j) * m_xs); }
-    int Y(float v) const { return m_y0 + ToInt((v - m_min) * m_ys); }
+    // Device pixel of a logical point.
+    int DeviceX(int x) const { return m_originX + x; }
+    int DeviceY(int y) const { return m_originY - y; }
+
+    int X(size_t j) const { return DeviceX(m_x0 + ToInt(float(j) * m_xs)); }
+    int Y(float v) const { return DeviceY(m_y0 + ToInt((v - m_min) * m_ys)); }
 
 private:
     // Values of an index whose samples were all rejected (±3.4e37) lie far outside the panel; keep them
@@ -48,6 +54,7 @@ private:
         return int(v);
     }
 
+    int m_originX, m_originY;
     float m_min;
     float m_xs = 0, m_ys = 0;
     int m_x0 = 0, m_y0 = 0;
@@ -171,17 +178,15 @@ void CalibrationDataProcessorDlg::DrawGraph(wxDC& dc)
     dc.GetSize(&width, &height);
     wxCoord originX = 0, originY = 0;
     dc.GetDeviceOrigin(&originX, &originY);
-    dc.SetAxisOrientation(true, true);
-    dc.SetDeviceOrigin(originX + 5, height - originY - 5);
     const int plotWidth = width - 10;
     const int plotHeight = height - 10;
+    const size_t count = m_dacValues->size();
+    const GraphScale scale(originX + 5, height - originY - 5, plotWidth, plotHeight, count,
+                           m_statistics.m_globalMin, m_statistics.m_globalMax);
 
     dc.SetPen(*wxBLACK_PEN);
-    dc.DrawLine(0, 0, plotWidth, 0);
-    dc.DrawLine(0, 0, 0, plotHeight);
-
-    const size_t count = m_dacValues->size();
-    const GraphScale scale(plotWidth, plotHeight, count, m_statistics.m_globalMin, m_statistics.m_globalMax);
+    dc.DrawLine(scale.DeviceX(0), scale.DeviceY(0), scale.DeviceX(plotWidth), scale.DeviceY(0));
+    dc.DrawLine(scale.DeviceX(0), scale.DeviceY(0), scale.DeviceX(0), scale.DeviceY(plotHeight));
 
     if (m_initialDataCheck->GetValue())
     {

@@ -1,0 +1,93 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "calibrator/dialogs/CarrierFrequencySelection.h"
+#include "calibrator/dialogs/FrequencySelectorDlg.h"
+#include "tests/calibrator/dialogs/DialogTestSupport.h"
+
+namespace
+{
+const int kWidth = 64, kHeight = 48;
+
+// A horizontal cosine of period 8 pixels: dark spectrum pixels at (W/2 ± W/8, H/2) besides the zero frequency.
+OCameraImages CosineFrame()
+{
+    OCameraImages images;
+    EXPECT_TRUE(images.Init(false, 1, 8, kWidth, kHeight, 1));
+    unsigned char* pixels = images.GetImage(0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels[y * kWidth + x] = (unsigned char)(128.0 + 100.0 * std::cos(2.0 * M_PI * x / 8.0));
+    return images;
+}
+
+ScriptedModalAnswers::Answer Select(float x0, float y0, float x1, float y1, int result = wxID_OK)
+{
+    return [=](wxDialog* dialog) {
+        FrequencySelectorDlg* selector = dynamic_cast<FrequencySelectorDlg*>(dialog);
+        EXPECT_TRUE(selector != nullptr);
+        if (selector)
+        {
+            EXPECT_EQ(selector->spectrum->GetWidth(), 2 * (kWidth / 2) + 1);
+            selector->selectionX0 = x0;
+            selector->selectionY0 = y0;
+            selector->selectionX1 = x1;
+            selector->selectionY1 = y1;
+        }
+        return result;
+    };
+}
+}  // namespace
+
+TEST(SelectCarrierFrequency, TurnsTheDarkestPixelOfTheRectangleIntoTheFrequency)
+{
+    const OCameraImages images = CosineFrame();
+    struct Case
+    {
+        const char* name;
+        float x0, y0, x1, y1;
+        float fx, fy;
+    };
+    const Case cases[] = {
+        {"around the right carrier", 37.5f, 21.2f, 43.9f, 27.8f, 0.125f, 0.0f},
+        {"same rectangle dragged backwards", 43.9f, 27.8f, 37.5f, 21.2f, 0.125f, 0.0f},
+        {"around the left carrier", 20.2f, 20.0f, 28.0f, 26.0f, -0.125f, 0.0f},
+        {"single pixel", 5.7f, 3.2f, 5.1f, 3.9f, (5.0f - 32.0f) / 64.0f, (3.0f - 24.0f) / 48.0f},
+        {"zero frequency", 30.0f, 22.0f, 34.0f, 26.0f, 0.0f, 0.0f},
+        {"reaching into the margin", -20.0f, -15.0f, 0.5f, 0.5f, -0.5f, -0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CarrierFrequency freq;
+        ScriptedModalAnswers answers;
+        answers.Then(Select(c.x0, c.y0, c.x1, c.y1));
+        EXPECT_TRUE(SelectCarrierFrequency(nullptr, images, freq));
+        EXPECT_FLOAT_EQ(freq.fx, c.fx);
+        EXPECT_FLOAT_EQ(freq.fy, c.fy);
+    }
+}
+
+TEST(SelectCarrierFrequency, CancelLeavesTheFrequencyAndAMissedRectangleAsksAgain)
+{
+    const OCameraImages images = CosineFrame();
+    CarrierFrequency freq;
+    freq.fx = 0.3f;
+    freq.fy = -0.2f;
+    {
+        ScriptedModalAnswers answers;
+        answers.Then(Select(37.5f, 21.2f, 43.9f, 27.8f, wxID_CANCEL));
+        EXPECT_FALSE(SelectCarrierFrequency(nullptr, images, freq));
+    }
+    EXPECT_EQ(freq.fx, 0.3f);
+    EXPECT_EQ(freq.fy, -0.2f);
+
+    // Wholly beside the picture: no pixel to take, so the selector comes back.
+    ScriptedModalAnswers answers;
+    answers.Then(Select(-30.0f, 10.0f, -5.0f, 20.0f)).Then(Select(37.5f, 21.2f, 43.9f, 27.8f));
+    EXPECT_TRUE(SelectCarrierFrequency(nullptr, images, freq));
+    EXPECT_EQ(answers.Shown(), 2);
+    EXPECT_FLOAT_EQ(freq.fx, 0.125f);
+    EXPECT_FLOAT_EQ(freq.fy, 0.0f);
+}
