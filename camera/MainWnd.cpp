@@ -35,6 +35,9 @@ OGUIMainWnd::OGUIMainWnd() : m_firstShow(true), m_toolbar(nullptr), m_toolbarBit
 
 OGUIMainWnd::~OGUIMainWnd()
 {
+    // The toolbar keeps its own copy of the images.
+    if (m_toolbarBitmap)
+        DeleteObject(m_toolbarBitmap);
 }
 
 bool OGUIMainWnd::Create(HWND owner, const std::string& title)
