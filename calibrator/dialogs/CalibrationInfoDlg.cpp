@@ -45,6 +45,8 @@ CalibrationInfoDlg::CalibrationInfoDlg(wxWindow* parent)
     m_lastVoltageIndexText->SetValue(wxString::Format(wxT("%i"), store->LastVoltageIndex));
     m_capturingTimeText->SetValue(wxString::Format(wxT("%i"), store->CapturingTime));
 
+    // Without a Cancel button the close box would stand for "Ok"; it ends the dialog as Cancel.
+    SetEscapeId(wxID_CANCEL);
     Fit();
 }
 
