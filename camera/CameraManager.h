@@ -65,6 +65,9 @@ public:
     static DWORD WINAPI CaptureThreadProc(LPVOID manager);
     // Ends the capture thread's drawing for good; called before the windows go.
     void StopDrawing();
+    // Turns the current 16-bit frame into the 8-bit, bottom-up display copy; the capture
+    // thread calls it for every frame with the frame lock held.
+    void ConvertCurrentFrame();
     // Held by the capture thread while it converts and draws a frame, and by the GUI
     // thread whenever it replaces what the thread reads.
     static OFrameLock& GetFrameLock();
@@ -132,7 +135,6 @@ private:
     CameraEntry* CurrentEntry();
     void ReadRegistrySettings();
     void WriteRegistrySettings();
-    void ConvertCurrentFrame();
     // Throws after the failed load, outside any handler.
     const DcamEntryPoints* EntryPoints();
     void Shutdown();

@@ -184,7 +184,7 @@ void OCameraManager::Shutdown()
 
         m_stopThread = true;
         SetEvent(g_frameReadyEvent);
-        if (WaitForSingleObject(g_threadFinishedEvent, OCameraTiming::Scaled(10000)) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(g_threadFinishedEvent, 10000) != WAIT_OBJECT_0)
             TerminateThread(g_captureThread, 0);
 
         CloseHandle(g_captureThread);

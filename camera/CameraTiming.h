@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-// Every sleep and time-out of the camera library goes through here, so that tests
-// can run the same sequences faster. The product never changes the scale (1).
+// Every fixed sleep of the camera library goes through here, so that tests can run the
+// same sequences faster. The product never changes the scale (1). Waits that end on an
+// event keep their full time-out.
 class OCameraTiming
 {
 public:

@@ -57,6 +57,13 @@ const DcamEntryPoints* ODcamLibrary::Get()
 
 void ODcamLibrary::SetLibraryName(const std::string& name)
 {
+    if (name == LibraryName())
+        return;
+    if (g_dcamModule)
+    {
+        FreeLibrary(g_dcamModule);
+        g_dcamModule = nullptr;
+    }
     LibraryName() = name;
 }
 

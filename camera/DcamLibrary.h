@@ -37,8 +37,8 @@ public:
     // loaded or lacks an entry point. A failed load is tried again at the next call.
     static const DcamEntryPoints* Get();
 
-    // Where the library is looked for; "dcamapi.dll" by default. Tests point it at a
-    // missing file; a change takes effect only while nothing is loaded yet.
+    // Where the library is looked for; "dcamapi.dll" by default. For tests only: a library
+    // loaded under the previous name is released, so no camera manager may be initialised.
     static void SetLibraryName(const std::string& name);
     static std::string GetLibraryName();
 };
