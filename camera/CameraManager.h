@@ -140,7 +140,6 @@ private:
     void Shutdown();
 
     // Refreshing the camera windows; nothing happens while the camera main window does not exist.
-    bool MainWindowExists() const;
     void RefreshMenuState();
     void RefreshCameraCombo();
     void RecreateFeatureWindow();

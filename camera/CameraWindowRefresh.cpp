@@ -3,45 +3,53 @@
 #include "camera/CameraManager.h"
 
 #include "camera/CamGUIRedirector.h"
+#include "camera/MainWnd.h"
 
-bool OCameraManager::MainWindowExists() const
+namespace
+{
+OGUIMainWnd* ExistingMainWindow()
 {
     OCamGUIRedirector* redirector = OCamGUIRedirector::GetExistingInstance();
-    return redirector && redirector->GetMainWindow();
+    OGUIMainWnd* window = redirector ? redirector->GetMainWindow() : nullptr;
+    return window && window->GetHWND() ? window : nullptr;
+}
 }
 
 void OCameraManager::RefreshMenuState()
 {
-    if (!MainWindowExists())
-        return;
+    if (OGUIMainWnd* window = ExistingMainWindow())
+        window->UpdateMenuState();
 }
 
 void OCameraManager::RefreshCameraCombo()
 {
-    if (!MainWindowExists())
-        return;
+    if (OGUIMainWnd* window = ExistingMainWindow())
+        window->GetControlsWnd().FillCameraCombo();
 }
 
 void OCameraManager::RecreateFeatureWindow()
 {
-    if (!MainWindowExists())
-        return;
+    if (OGUIMainWnd* window = ExistingMainWindow())
+        window->GetControlsWnd().RecreateFeatureWindow();
 }
 
 void OCameraManager::InvalidatePicture()
 {
-    if (!MainWindowExists())
-        return;
+    if (OGUIMainWnd* window = ExistingMainWindow())
+        InvalidateRect(window->GetPictureWnd().GetHWND(), nullptr, TRUE);
 }
 
 void OCameraManager::RefreshScrollBars()
 {
-    if (!MainWindowExists())
-        return;
+    if (OGUIMainWnd* window = ExistingMainWindow())
+        window->GetPictureWnd().UpdateScrollBars();
 }
 
 void OCameraManager::DrawPicture()
 {
-    if (m_drawingStopped || !MainWindowExists())
+    // Called with the frame lock held, so the redirector's StopDrawing cannot overtake it.
+    if (m_drawingStopped)
         return;
+    if (OGUIMainWnd* window = ExistingMainWindow())
+        window->GetPictureWnd().Draw();
 }
