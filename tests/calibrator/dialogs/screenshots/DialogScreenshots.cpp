@@ -1,6 +1,147 @@
 // Shows every calibrator dialog once with sample data and saves its client area as a PNG, for review.
-// Usage: calibrator_dialog_screenshots OUTPUT_FOLDER
-int main()
+// Usage: calibrator_dialog_screenshots OUTPUT_FOLDER [CATALOG_FOLDER]
+// With CATALOG_FOLDER (holding ru/VeskPhaseCalibrator.mo) the dialogs are shown in Russian.
+#include <cmath>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/config.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/msw/regconf.h>
+#include <wx/translation.h>
+
+#include "calibrator/core/AmplitudeSpectrum.h"
+#include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
+#include "calibrator/dialogs/CalibrationInfoDlg.h"
+#include "calibrator/dialogs/EditControllersList.h"
+#include "calibrator/dialogs/FrequencySelectorDlg.h"
+
+namespace
 {
-    return 0;
+class ScreenshotApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+// Shows the dialog, lets it paint, and saves its client area.
+bool Capture(wxDialog& dialog, const wxString& folder, const wxString& name)
+{
+    dialog.Show();
+    dialog.Raise();
+    dialog.Refresh();
+    dialog.Update();
+    wxTheApp->Yield(true);
+    const wxSize size = dialog.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxClientDC screen(&dialog);
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    dialog.Hide();
+    const wxString path = folder + wxFileName::GetPathSeparator() + name + wxT(".png");
+    return bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+// A frame with a tilted cosine fringe: the spectrum shows two dark carrier spots beside the centre.
+OCameraImages FringeFrame(int width, int height)
+{
+    OCameraImages images;
+    images.Init(false, 1, 8, width, height, 1);
+    unsigned char* pixels = images.GetImage(0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[y * width + x] = (unsigned char)(128.0 + 90.0 * std::cos(2.0 * M_PI * (x / 12.0 + y / 40.0)));
+    return images;
+}
+
+void FillStore()
+{
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->Reset();
+    store->CameraModelName = L"C8484";
+    store->ControllerName = L"Default";
+    for (int i = 0; i < 59; ++i)
+        store->CalibrationTable.push_back({i * 64, float(i) * 0.0213f});
+    store->PhaseSign = true;
+    store->LastVoltageIndex = 47;
+    store->CapturingTime = 5123;
+    store->ControllersList = {L"Default", L"New Controller 1", L"Piezo stage"};
+}
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    int wxArgc = 1;
+    wchar_t programName[] = L"calibrator_dialog_screenshots";
+    wchar_t* wxArgv[] = {programName, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+        return 1;
+    wxInitAllImageHandlers();
+    const wxString folder = wxString::FromUTF8(argv[1]);
+    if (argc >= 3)
+    {
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString::FromUTF8(argv[2]));
+        wxTranslations* translations = new wxTranslations;
+        translations->SetLanguage(wxLANGUAGE_RUSSIAN);
+        translations->AddCatalog(wxT("VeskPhaseCalibrator"));
+        wxTranslations::Set(translations);
+    }
+    wxConfigBase::DontCreateOnDemand();
+    wxConfigBase::Set(new wxRegConfig(wxT("VeskDialogScreenshots"), wxT("PelmontTests")));
+    FillStore();
+
+    bool ok = true;
+    {
+        const OCameraImages frame = FringeFrame(320, 240);
+        wxImage spectrum;
+        BuildSpectrumImage(spectrum, frame);
+        FrequencySelectorDlg dialog(spectrum, nullptr);
+        dialog.selectionX0 = 180.0f;
+        dialog.selectionY0 = 110.0f;
+        dialog.selectionX1 = 200.0f;
+        dialog.selectionY1 = 132.0f;
+        dialog.okButton->Enable();
+        ok &= Capture(dialog, folder, wxT("FrequencySelectorDlg"));
+    }
+    {
+        std::vector<unsigned> dacValues;
+        std::vector<std::vector<float>> series(5);
+        for (int i = 0; i < 59; ++i)
+        {
+            dacValues.push_back(unsigned(i * 64));
+            for (size_t k = 0; k < series.size(); ++k)
+                series[k].push_back(0.02f * i + 0.0004f * i * i / 59 + 0.01f * std::sin(0.3f * i + k));
+        }
+        std::vector<float> result;
+        const std::wstring model = L"C8484", controller = L"Default";
+        CalibrationDataProcessorDlg dialog(nullptr, &dacValues, &series, &result, &model, &controller);
+        wxCheckBox* initial = wxDynamicCast(dialog.FindWindow(CalibrationDataProcessorDlgBase::ID_INITIAL_DATA), wxCheckBox);
+        initial->SetValue(true);
+        ok &= Capture(dialog, folder, wxT("CalibrationDataProcessorDlg"));
+    }
+    {
+        CalibrationInfoDlg dialog(nullptr);
+        ok &= Capture(dialog, folder, wxT("CalibrationInfoDlg"));
+    }
+    {
+        OEditControllersList dialog(nullptr);
+        ok &= Capture(dialog, folder, wxT("OEditControllersList"));
+    }
+
+    wxConfigBase::Get()->DeleteAll();
+    delete wxConfigBase::Set(nullptr);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return ok ? 0 : 1;
 }
