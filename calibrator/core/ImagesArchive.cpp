@@ -223,14 +223,14 @@ bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wst
         int32_t dacCount = 0;
         if (!header.Int(dacCount) || dacCount < 0 || int64_t(dacCount) * 4 > header.Remaining())
             return broken();
+        // One read for the whole list: the file stream is unbuffered.
+        std::vector<unsigned char> raw(size_t(dacCount) * 4);
+        if (!header.Bytes(raw.data(), int64_t(raw.size())))
+            return broken();
         dacs.resize(size_t(dacCount));
-        for (unsigned& dac : dacs)
-        {
-            int32_t value = 0;
-            if (!header.Int(value))
-                return broken();
-            dac = static_cast<uint32_t>(value);
-        }
+        for (size_t i = 0; i < dacs.size(); ++i)
+            dacs[i] = uint32_t(raw[4 * i]) | uint32_t(raw[4 * i + 1]) << 8 | uint32_t(raw[4 * i + 2]) << 16 |
+                      uint32_t(raw[4 * i + 3]) << 24;
         int32_t value = 0;
         if (version >= 5)
         {
