@@ -42,7 +42,7 @@ std::string NextToken(std::istream& in)
     return token;
 }
 
-// A second quoted line right after the camera model line is the controller name; the header line
+// A second quoted line right after the camera model line is the controller line; the header line
 // also starts with a quoted cell but has further cells after it. Leaves the stream as it was otherwise.
 bool ReadControllerLine(std::istream& in, std::wstring& controller)
 {
@@ -65,10 +65,10 @@ bool ReadControllerLine(std::istream& in, std::wstring& controller)
         }
     }
     in.clear();
-    if (found)
-        controller = name;
-    else
+    if (!found)
         in.seekg(start);
+    else if (!name.empty())   // an empty name keeps the caller's default, as in the images archive
+        controller = name;
     return found;
 }
 

@@ -11,8 +11,8 @@ void WritePhaseShiftsTable(std::ostream& out, const std::wstring& cameraModel, c
                            const std::vector<float>& average, const std::vector<float>& rms,
                            const std::vector<float>& minimum, const std::vector<float>& maximum);
 
-// Reads a table back. Tables without a controller line are read as well; when the line is present its
-// text (blanks kept) replaces controller, otherwise controller keeps the caller's default.
+// Reads a table back. Tables without a controller line are read as well; when the line is present and
+// not empty its text (blanks kept) replaces controller, otherwise controller keeps the caller's default.
 // True when the header was found; rows end at the end of the file or at the first cell that is not a
 // number (the rows complete before it are kept). Shows nothing.
 bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, std::wstring& controller,

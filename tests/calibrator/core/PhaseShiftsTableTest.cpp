@@ -72,6 +72,13 @@ TEST(PhaseShiftsTable, ReadsTablesWithoutControllerLine)
     EXPECT_EQ(L"Default", t.controller);
     EXPECT_EQ(std::vector<unsigned>({7, 4294967295u}), t.dacs);
     EXPECT_EQ(std::vector<std::vector<float>>({{0.5f, -0.25f}}), t.series);
+
+    // An empty controller line keeps the default too.
+    const Table empty = Read("\"Cam\"\r\n\"\"\r\n\"Voltage index\"\t\"Series0\"\t\"Average\"\t\"RMS\"\t\"Min\"\t\"Max\"\r\n"
+                             "3\t0\t0\t0\t0\t0\r\n");
+    ASSERT_TRUE(empty.ok);
+    EXPECT_EQ(L"Default", empty.controller);
+    EXPECT_EQ(std::vector<unsigned>{3}, empty.dacs);
 }
 
 TEST(PhaseShiftsTable, CountsSeriesCellsWhateverFollowsTheWord)
