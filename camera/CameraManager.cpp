@@ -266,18 +266,19 @@ void OCameraManager::GetCameraNames(std::vector<std::string>* names, int* curren
 
 void OCameraManager::SelectCamera(const int& index)
 {
-    if (index == m_currentIndex)
-        return;
-    if (index < 0 || index >= static_cast<int>(m_cameras.size()))
+    bool wasStreaming = false;
     {
-        RefreshMenuState();
-        RefreshCameraCombo();
-        return;
-    }
-
-    const bool wasStreaming = m_streaming;
-    {
+        // Checked under the lock: waiting for it may let a list refresh run first.
         OFrameLockGuard guard(GetFrameLock());
+        if (index == m_currentIndex)
+            return;
+        if (index < 0 || index >= static_cast<int>(m_cameras.size()))
+        {
+            RefreshMenuState();
+            RefreshCameraCombo();
+            return;
+        }
+        wasStreaming = m_streaming;
         if (m_streaming)
         {
             CallStopVideoStream(CurrentSlot());

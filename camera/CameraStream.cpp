@@ -13,13 +13,13 @@ HANDLE g_captureThread = nullptr;
 
 void OCameraManager::StartStream()
 {
-    if (m_streaming || !IsCurrentCameraInitialized())
-        return;
-    const VideoModeInfo* mode = CurrentMode();
-    if (!mode)
-        return;
     {
+        // Checked under the lock: waiting for it may let a list refresh run first.
         OFrameLockGuard guard(GetFrameLock());
+        const CameraEntry* entry = CurrentEntry();
+        if (m_streaming || !entry || !entry->params || entry->params->currentMode >= static_cast<uint32_t>(CAMERA_MAX_VIDEO_MODES))
+            return;
+        const VideoModeInfo* mode = &entry->params->modes[entry->params->currentMode];
         if (!m_frameBuffers.Allocate(mode->bitmapBits, mode->depth, mode->maxWidth, mode->maxHeight))
             return;
         std::memset(&m_streamParams, 0, sizeof m_streamParams);
@@ -42,13 +42,12 @@ void OCameraManager::StopStream()
 
 void OCameraManager::CreateBitmapInfo()
 {
+    OFrameLockGuard guard(GetFrameLock());
     if (!IsCurrentCameraInitialized())
         return;
     const uint32_t width = GetImageWidth();
     const uint32_t height = GetImageHeight();
     const uint32_t bitmapBits = GetBitmapBitsPerPixel();
-
-    OFrameLockGuard guard(GetFrameLock());
     if (m_displayInfo)
     {
         const BITMAPINFOHEADER& header = m_displayInfo->bmiHeader;
