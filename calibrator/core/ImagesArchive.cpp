@@ -174,17 +174,14 @@ bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wst
 {
     // wx would log its own errors for a missing file or a damaged zlib stream; the caller reports instead.
     wxLogNull noLog;
-    wxFileInputStream file(path);
-    const int64_t length = file.IsOk() ? int64_t(file.GetLength()) : -1;
-    if (length < 0)
-    {
-        Report(report, ArchiveMessage::FileBroken);
-        return false;
-    }
     auto broken = [&]() {
         Report(report, ArchiveMessage::FileBroken);
         return false;
     };
+    wxFileInputStream file(path);
+    const int64_t length = file.IsOk() ? int64_t(file.GetLength()) : -1;
+    if (length < 0)
+        return broken();
 
     HeaderReader header(file, length);
     int32_t version = 1, colour = 0, bytesPerSample = 0, bits = 12, width = 0, height = 0, count = 0;
