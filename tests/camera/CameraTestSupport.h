@@ -57,6 +57,24 @@ protected:
     static std::string SimIniPath();
 };
 
+// Dispatches the GUI thread's messages until the condition holds or five seconds pass.
+template <typename Condition>
+bool PumpUntil(Condition condition)
+{
+    const DWORD start = GetTickCount();
+    while (!condition())
+    {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= 5000)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000 - elapsed, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+    }
+    return true;
+}
+
 // Deletes the camera library's registry key.
 void ClearCameraRegistry();
 bool ReadCameraRegistry(const char* name, DWORD& value);
