@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
@@ -242,10 +243,14 @@ TEST(CalibrationDataProcessorDlg, SaveAsWritesTheTableAsCleanedAndCancelWritesNo
     const wxString dir = TestTempDir(wxT("processor"));
     const wxString path = dir + wxFileName::GetPathSeparator() + wxT("table.txt");
     {
+        ScriptedModalAnswers::FileQuestion question;
         ScriptedModalAnswers answers;
-        answers.ChooseFile(wxString());
+        answers.ChooseFile(wxString(), &question);
         ClickButton(p.dialog.FindWindow(CalibrationDataProcessorDlgBase::ID_SAVE_AS));
         EXPECT_EQ(answers.Remaining(), 0u);
+        EXPECT_EQ(question.fileName, wxT("computed_phase_shifts.txt"));
+        EXPECT_EQ(question.wildcard, wxT("Computed Phase Shifts (*.txt)|*.txt"));
+        EXPECT_EQ(question.style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), long(wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
     }
     EXPECT_FALSE(wxFileName::FileExists(path));
 
@@ -259,7 +264,7 @@ TEST(CalibrationDataProcessorDlg, SaveAsWritesTheTableAsCleanedAndCancelWritesNo
     EXPECT_NE(text.find("\t0.2\t0.5\t"), std::string::npos) << text;
 }
 
-TEST(CalibrationDataProcessorDlg, OkAndCancelEndTheModalLoop)
+TEST(CalibrationDataProcessorDlg, OkCancelAndTheCloseBoxEndTheModalLoop)
 {
     RunData data = OutlierRun();
     for (int id : {wxID_OK, wxID_CANCEL})
@@ -267,4 +272,6 @@ TEST(CalibrationDataProcessorDlg, OkAndCancelEndTheModalLoop)
         Processor p(data);
         EXPECT_EQ(ShowModalWith(p.dialog, [&]() { ClickButton(p.dialog.FindWindow(id)); }), id);
     }
+    Processor p(data);
+    EXPECT_EQ(ShowModalWith(p.dialog, [&]() { p.dialog.Close(); }), wxID_CANCEL);
 }

@@ -5,6 +5,7 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -136,10 +137,15 @@ TEST_F(CalibrationInfoDlgTest, SaveAsWritesTheCalibrationInfoFileAndCancelWrites
     CalibrationInfoDlg dialog(nullptr);
     wxWindow* saveAs = dialog.FindWindow(CalibrationInfoDlgBase::ID_SAVE_AS);
     {
+        ScriptedModalAnswers::FileQuestion question;
         ScriptedModalAnswers answers;
-        answers.ChooseFile(wxString());
+        answers.ChooseFile(wxString(), &question);
         ClickButton(saveAs);
         EXPECT_EQ(answers.Shown(), 1);
+        EXPECT_EQ(question.message, wxT("Choose file to store the calibration info"));
+        EXPECT_EQ(question.fileName, wxT("calibration_info"));
+        EXPECT_EQ(question.wildcard, wxT("Data files (*.dat)|*.dat"));
+        EXPECT_EQ(question.style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), long(wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
     }
     EXPECT_FALSE(wxFileName::FileExists(path));
 

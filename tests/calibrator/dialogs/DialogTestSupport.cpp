@@ -51,11 +51,13 @@ ScriptedModalAnswers& ScriptedModalAnswers::AnswerMessage(int id, wxString* mess
     });
 }
 
-ScriptedModalAnswers& ScriptedModalAnswers::ChooseFile(const wxString& path)
+ScriptedModalAnswers& ScriptedModalAnswers::ChooseFile(const wxString& path, FileQuestion* seen)
 {
     return Then([=](wxDialog* dialog) {
         wxFileDialog* files = wxDynamicCast(dialog, wxFileDialog);
         EXPECT_TRUE(files != nullptr) << "expected a file selector";
+        if (files && seen)
+            *seen = {files->GetMessage(), files->GetFilename(), files->GetWildcard(), files->GetWindowStyle()};
         if (!files || path.empty())
             return int(wxID_CANCEL);
         files->SetPath(path);

@@ -28,8 +28,13 @@ public:
     ScriptedModalAnswers& EnterText(const wxString* text, wxString* proposed = nullptr);
     // Message box: records its text, answers with id.
     ScriptedModalAnswers& AnswerMessage(int id, wxString* message = nullptr);
-    // File selector: chooses path (Cancel when empty).
-    ScriptedModalAnswers& ChooseFile(const wxString& path);
+    // File selector: chooses path (Cancel when empty); records how it was asked when seen is given.
+    struct FileQuestion
+    {
+        wxString message, fileName, wildcard;
+        long style = 0;
+    };
+    ScriptedModalAnswers& ChooseFile(const wxString& path, FileQuestion* seen = nullptr);
 
     size_t Remaining() const { return m_answers.size(); }
     int Shown() const { return m_shown; }
