@@ -121,6 +121,17 @@ TEST(FrequencySelectorDlg, ZoomButtonsKeepTheCentreAndScrollBarsFollowTheView)
     EXPECT_EQ(dialog.panel->GetScrollRange(wxHORIZONTAL), 1201);
     EXPECT_EQ(dialog.panel->GetScrollPos(wxHORIZONTAL), dialog.viewX);
 
+    // A larger panel shows more at the same zoom around the same centre.
+    dialog.SetSize(dialog.GetSize() + wxSize(100, 80));
+    const wxSize larger = PanelSize(dialog);
+    ASSERT_GT(larger.x, panel.x);
+    EXPECT_EQ(dialog.zoom, 1.0f);
+    EXPECT_EQ(dialog.viewWidth, larger.x);
+    EXPECT_EQ(dialog.viewHeight, larger.y);
+    EXPECT_EQ(dialog.viewImage.GetWidth(), larger.x);
+    EXPECT_NEAR(dialog.viewX + dialog.viewWidth / 2, 1201 / 2, 1);
+    dialog.SetSize(dialog.GetSize() - wxSize(100, 80));
+
     ClickButton(dialog.FindWindow(FrequencySelectorDlgBase::ID_ZOOM_IN));
     EXPECT_FLOAT_EQ(dialog.zoom, 1.5f);
     EXPECT_EQ(dialog.viewWidth, int(float(panel.x) / 1.5f));
