@@ -8,16 +8,13 @@ namespace
 {
 OCamGUIRedirector* g_camGUIRedirector = nullptr;
 
+bool g_exitHandlerRegistered = false;
+
 // Deletes a redirector that is still alive when the process ends.
 void DestroyRedirectorAtExit()
 {
     OCamGUIRedirector::DestroyInstance();
 }
-
-struct ExitHandlerRegistration
-{
-    ExitHandlerRegistration() { std::atexit(DestroyRedirectorAtExit); }
-} g_exitHandlerRegistration;
 
 const char* const kAboutText =
     "Camera Quillon camera library\n"
@@ -27,7 +24,17 @@ const char* const kAboutText =
 OCamGUIRedirector* OCamGUIRedirector::GetInstance()
 {
     if (!g_camGUIRedirector)
+    {
         g_camGUIRedirector = new OCamGUIRedirector;
+        // Registered once the first redirector stands: every static object that its
+        // shut-down uses (window list, translator, class name) is built by then and
+        // is therefore destroyed only after the handler has run.
+        if (!g_exitHandlerRegistered)
+        {
+            g_exitHandlerRegistered = true;
+            std::atexit(DestroyRedirectorAtExit);
+        }
+    }
     return g_camGUIRedirector;
 }
 

@@ -56,8 +56,9 @@ OCameraManager::~OCameraManager()
 
 OFrameLock& OCameraManager::GetFrameLock()
 {
-    static OFrameLock lock;
-    return lock;
+    // Never destroyed: the redirector's exit handler still takes it during the shut-down.
+    static OFrameLock* lock = new OFrameLock;
+    return *lock;
 }
 
 void OCameraManager::ReadRegistrySettings()
