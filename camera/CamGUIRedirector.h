@@ -34,6 +34,7 @@ public:
 
 private:
     OCamGUIRedirector();
+    // Stops the capture thread's drawing first, then the windows go, then the manager.
     ~OCamGUIRedirector();
     OCamGUIRedirector(const OCamGUIRedirector&) = delete;
     OCamGUIRedirector& operator=(const OCamGUIRedirector&) = delete;
