@@ -1,9 +1,9 @@
 #include "calibrator/app/CameraMainWindow.h"
 
-#include "camera/APIWindow.h"
 #include "camera/CamGUIRedirector.h"
+#include "camera/MainWnd.h"
 
 IAPIWindow* GetCameraMainWindow()
 {
-    return nullptr;
+    return OCamGUIRedirector::GetInstance()->GetMainWindow();
 }

@@ -3,6 +3,8 @@
 // "Show camera..." it is the camera window's command target and gives the place back afterwards.
 #include "calibrator/app/DelayTimeSetupDlgBase.h"
 #include "camera/CameraGUIMessageProcessor.h"
+// windows.h renames FindWindow, GetMessage and others that wx classes use.
+#include <wx/msw/winundef.h>
 
 class DelayTimeSetupDlg : public DelayTimeSetupDlgBase, public ICameraGUIMessageProcessor
 {

@@ -9,6 +9,8 @@
 #include "calibrator/core/CameraImages.h"
 #include "calibrator/core/PhaseExtraction.h"
 #include "camera/CameraGUIMessageProcessor.h"
+// windows.h renames FindWindow, GetMessage and others that wx classes use.
+#include <wx/msw/winundef.h>
 
 class VeskPhaseCalibratorMainDlg : public VeskPhaseCalibratorMainDlgBase, public ICameraGUIMessageProcessor
 {

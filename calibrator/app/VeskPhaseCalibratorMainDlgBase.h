@@ -26,14 +26,6 @@ public:
                                    long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX);
     ~VeskPhaseCalibratorMainDlgBase() override;
 
-protected:
-    virtual void OnClose(wxCloseEvent& event) = 0;
-    virtual void OnCameraChoice(wxCommandEvent& event) = 0;
-    virtual void OnControllerChoice(wxCommandEvent& event) = 0;
-    virtual void OnEditControllers(wxCommandEvent& event) = 0;
-    virtual void OnExecute(wxCommandEvent& event) = 0;
-    virtual void OnShowResults(wxCommandEvent& event) = 0;
-
     wxChoice* m_cameraChoice = nullptr;
     wxTextCtrl* m_cameraModelText = nullptr;
     wxChoice* m_controllerChoice = nullptr;
@@ -42,4 +34,12 @@ protected:
     wxStaticText* m_calibrationStatusText = nullptr;
     wxButton* m_executeButton = nullptr;
     wxButton* m_showResultsButton = nullptr;
+
+protected:
+    virtual void OnClose(wxCloseEvent& event) = 0;
+    virtual void OnCameraChoice(wxCommandEvent& event) = 0;
+    virtual void OnControllerChoice(wxCommandEvent& event) = 0;
+    virtual void OnEditControllers(wxCommandEvent& event) = 0;
+    virtual void OnExecute(wxCommandEvent& event) = 0;
+    virtual void OnShowResults(wxCommandEvent& event) = 0;
 };

@@ -1,0 +1,293 @@
+// Calibration runs on the simulated "usb" camera through the camera window, and the reload of what a
+// run saved. The stored table is compared with the simulated phase response.
+#include <cmath>
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <wx/config.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include "calibrator/app/CameraMainWindow.h"
+#include "calibrator/app/DelayTimeSetupDlg.h"
+#include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+#include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/dialogs/CalibrationDataProcessorDlgBase.h"
+#include "camera/APIWindow.h"
+#include "camera/CamGUIRedirector.h"
+#include "camera/MainWnd.h"
+#include "camsim/CamSim.h"
+#include "tests/calibrator/app/AppTestSupport.h"
+
+namespace
+{
+const wchar_t* const kModel = L"usb-VX1612";
+const wchar_t* const kController = L"Default";
+
+struct RunFiles
+{
+    wxString folder, archive, lastArchive, table, log;
+};
+
+// The main dialog with the first simulated camera ("usb-VX1612-0017") chosen.
+VeskPhaseCalibratorMainDlg* MainDialogWithUsbCamera()
+{
+    VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
+    EXPECT_EQ(_("online"), dialog->m_cameraStatusText->GetLabel());
+    dialog->m_cameraChoice->SetSelection(0);
+    wxCommandEvent choice(wxEVT_COMMAND_CHOICE_SELECTED, dialog->m_cameraChoice->GetId());
+    choice.SetEventObject(dialog->m_cameraChoice);
+    choice.SetInt(0);
+    dialog->m_cameraChoice->GetEventHandler()->ProcessEvent(choice);
+    EXPECT_EQ(wxT("usb-VX1612"), dialog->m_cameraModelText->GetValue());
+    return dialog;
+}
+
+HWND CameraWindow()
+{
+    IAPIWindow* window = GetCameraMainWindow();
+    return window ? window->GetHWND() : nullptr;
+}
+
+DelayTimeSetupDlg* AsSetup(wxDialog* dialog)
+{
+    DelayTimeSetupDlg* setup = dynamic_cast<DelayTimeSetupDlg*>(dialog);
+    EXPECT_TRUE(setup != nullptr) << "expected the setup dialog, got \"" << dialog->GetTitle() << "\"";
+    return setup;
+}
+
+void SelectCarrier(wxDialog* selector)
+{
+    int x = 0, y = 0;
+    CarrierSpectrumPixel(x, y);
+    // Around the carrier, away from the zero frequency.
+    SelectSpectrumRectangle(selector, x + 3.0f, y + 3.0f, x - 3.0f, y - 3.0f);
+}
+
+// A run of three cycles with archives, log and the exported table; once per test program.
+const RunFiles& FullRun()
+{
+    static RunFiles files;
+    if (!files.folder.empty())
+        return files;
+    files.folder = TestTempDir(wxT("full-run"));
+    files.archive = files.folder + wxT("\\calibration_images.dat");
+    files.lastArchive = files.folder + wxT("\\calibration_images_last.dat");
+    files.table = files.folder + wxT("\\computed_phase_shifts.txt");
+    files.log = files.folder + wxT("\\run.log");
+
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithUsbCamera();
+    ModalScript script;
+    const wxString log = files.log;
+    script.Inside([log](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        EXPECT_TRUE(setup->m_settingsPanel->IsEnabled());
+        setup->m_additionalFramesSpin->SetValue(25);
+        setup->m_delayTimeText->SetValue(wxT("138.91032"));
+        setup->m_cyclesSpin->SetValue(3);
+        setup->m_saveImagesCheck->SetValue(true);
+        ClickCheckBox(setup->m_saveLogCheck, true);
+        setup->m_logFileText->SetValue(log);
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    ClickButton(dialog->m_executeButton);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_FALSE(dialog->IsEnabled()) << "the dialog waits for the camera window";
+    const HWND window = CameraWindow();
+    EXPECT_TRUE(window && IsWindowVisible(window));
+
+    const wxString table = files.table;
+    script.Inside(SelectCarrier)
+        .ChooseFile(files.archive)
+        .Inside([](wxDialog* processing) {
+            ClickButton(processing->FindWindow(CalibrationDataProcessorDlgBase::ID_SAVE_AS));
+            ClickButton(processing->FindWindow(wxID_OK));
+        })
+        .ChooseFile(files.table);
+    if (window)
+        SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_TRUE(dialog->m_captureRequested);
+    EXPECT_TRUE(dialog->IsEnabled());
+    EXPECT_EQ(_("done"), dialog->m_calibrationStatusText->GetLabel());
+    EXPECT_TRUE(dialog->m_showResultsButton->IsEnabled());
+    CloseMainDialog(dialog);
+    return files;
+}
+
+std::vector<CalibrationRow> StoredTable(const wchar_t* model, const wchar_t* controller)
+{
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->Reset();
+    store->Load(model, controller);
+    return store->CalibrationTable;
+}
+
+void ExpectTablesNear(const std::vector<CalibrationRow>& expected, const std::vector<CalibrationRow>& actual,
+                      double tolerance)
+{
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(expected[i].DACValue, actual[i].DACValue) << "row " << i;
+        EXPECT_NEAR(expected[i].PhaseValue, actual[i].PhaseValue, tolerance) << "row " << i;
+    }
+}
+
+// Execute with "Load calibration data from file" on a file, accepting the frequency and processing.
+void LoadThroughExecute(VeskPhaseCalibratorMainDlg* dialog, const wxString& path, int filter)
+{
+    ModalScript script;
+    script.Inside([](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        PressLeftButton(setup->m_loadFromFileCheck);
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    script.ChooseFile(path, filter);
+    if (filter == 0)
+        script.Inside(SelectCarrier);
+    script.Inside([](wxDialog* processing) { ClickButton(processing->FindWindow(wxID_OK)); });
+    ClickButton(dialog->m_executeButton);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_TRUE(dialog->IsEnabled());
+}
+
+void ForgetStoredCalibrations()
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(wxT("/VeskPhaseCalibrator"));
+    config->DeleteGroup(wxT("CalibrationData"));
+}
+}  // namespace
+
+TEST(CalibrationRun, ThreeCyclesStoreTheSimulatedResponse)
+{
+    const RunFiles& files = FullRun();
+
+    const std::vector<CalibrationRow> table = StoredTable(kModel, kController);
+    const OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    ASSERT_EQ(59u, table.size());
+    const CamSimResponse response = CamSimReadResponse(CamSimConfigPath().c_str());
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        const int dac = 17 + 70 * static_cast<int>(i);
+        EXPECT_EQ(dac, table[i].DACValue) << "row " << i;
+        const double truth = CamSimPhaseWavelengths(dac, response) - CamSimPhaseWavelengths(17, response);
+        EXPECT_NEAR(truth, table[i].PhaseValue, 0.01) << "row " << i;
+    }
+    int lastUsable = static_cast<int>(table.size()) - 1;
+    for (size_t k = 1; k < table.size(); ++k)
+        if (std::fabs(table[k].PhaseValue) >= 1.0f)
+        {
+            lastUsable = static_cast<int>(k) - 1;
+            break;
+        }
+    EXPECT_EQ(lastUsable, store->LastVoltageIndex);
+    EXPECT_EQ(25, store->AdditionalFramesNumber);
+    EXPECT_EQ(1101, store->DelayTime);
+    EXPECT_TRUE(store->PhaseSign);
+    EXPECT_GE(store->CapturingTime, 0);
+
+    // Archives of the first and the last cycle only.
+    EXPECT_TRUE(wxFileExists(files.archive));
+    EXPECT_TRUE(wxFileExists(files.lastArchive));
+    wxArrayString archives;
+    wxDir::GetAllFiles(files.folder, &archives, wxT("*.dat"));
+    EXPECT_EQ(2u, archives.size());
+
+    const std::string log = ReadFileBytes(files.log);
+    EXPECT_EQ(0u, log.find("Calibration started. Number of cycles is 3.\r\nCycle 0\r\n")) << log.substr(0, 200);
+    size_t cycle1 = log.find("Cycle 1\r\n"), cycle2 = log.find("Cycle 2\r\n");
+    EXPECT_NE(std::string::npos, cycle1);
+    EXPECT_NE(std::string::npos, cycle2);
+    EXPECT_LT(cycle1, cycle2);
+    size_t captures = 0;
+    for (size_t at = log.find("OCameraManager::CaptureImageDAC"); at != std::string::npos;
+         at = log.find("OCameraManager::CaptureImageDAC", at + 1))
+        ++captures;
+    EXPECT_EQ(3u, captures);
+    for (size_t at = log.find('\n'); at != std::string::npos; at = log.find('\n', at + 1))
+        ASSERT_TRUE(at > 0 && log[at - 1] == '\r') << "bare line feed at " << at;
+}
+
+TEST(CalibrationRun, LastArchiveAndExportedTableReproduceTheTable)
+{
+    const RunFiles& files = FullRun();
+    const std::vector<CalibrationRow> runTable = StoredTable(kModel, kController);
+    ASSERT_EQ(59u, runTable.size());
+
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithUsbCamera();
+    ForgetStoredCalibrations();
+    LoadThroughExecute(dialog, files.lastArchive, 0);
+    // One cycle against the mean of three: equal within the simulated noise.
+    ExpectTablesNear(runTable, StoredTable(kModel, kController), 0.01);
+    EXPECT_EQ(25, OCalibrationDataStorage::GetInstance()->AdditionalFramesNumber);
+    EXPECT_EQ(1101, OCalibrationDataStorage::GetInstance()->DelayTime);
+
+    ForgetStoredCalibrations();
+    LoadThroughExecute(dialog, files.table, 1);
+    // The same series again: only the six digits of the text remain.
+    ExpectTablesNear(runTable, StoredTable(kModel, kController), 2e-5);
+    CloseMainDialog(dialog);
+}
+
+TEST(CalibrationRun, ShowCameraLendsTheCommandsToTheSetupDialog)
+{
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithUsbCamera();
+    OCamGUIRedirector* redirector = OCamGUIRedirector::GetInstance();
+    wxString unsupported;
+    ModalScript script;
+    script.Inside([&](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        ClickButton(setup->m_showCameraButton);
+        EXPECT_EQ(static_cast<ICameraGUIMessageProcessor*>(setup), redirector->GetMessageProcessor());
+        EXPECT_FALSE(setup->IsEnabled());
+        const HWND window = CameraWindow();
+        ASSERT_TRUE(window && IsWindowVisible(window));
+        SendMessageA(window, WM_COMMAND, CMD_CAPTURE_LAST_FRAME, 0);
+        // "Capture" here only hides the window and gives the commands back.
+        SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+        EXPECT_FALSE(IsWindowVisible(window));
+        EXPECT_EQ(static_cast<ICameraGUIMessageProcessor*>(dialog), redirector->GetMessageProcessor());
+        EXPECT_TRUE(setup->IsEnabled());
+        ClickButton(setup->FindWindow(wxID_CANCEL));
+    });
+    script.Message(&unsupported);
+    ClickButton(dialog->m_executeButton);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(_("This option is unsupported by VeskPhaseCalibrator"), unsupported);
+    EXPECT_FALSE(dialog->m_captureRequested);
+    EXPECT_TRUE(dialog->IsEnabled());
+    CloseMainDialog(dialog);
+}
+
+TEST(CalibrationRun, CameraWindowClosedWithoutCaptureShowsAndStoresNothing)
+{
+    FullRun();
+    const std::vector<CalibrationRow> before = StoredTable(kModel, kController);
+    const wxString log = TestTempDir(wxT("closed-run")) + wxT("\\run.log");
+
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithUsbCamera();
+    ModalScript script;
+    script.Inside([log](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        setup->m_saveImagesCheck->SetValue(true);
+        ClickCheckBox(setup->m_saveLogCheck, true);
+        setup->m_logFileText->SetValue(log);
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    ClickButton(dialog->m_executeButton);
+    const HWND window = CameraWindow();
+    ASSERT_TRUE(window != nullptr);
+    // No answer is scripted: any dialog of the run fails the test.
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(dialog->IsEnabled());
+    EXPECT_EQ(std::string("Calibration started. Number of cycles is 1.\r\n"), ReadFileBytes(log));
+    ExpectTablesNear(before, StoredTable(kModel, kController), 0.0);
+    CloseMainDialog(dialog);
+}
