@@ -125,7 +125,7 @@ void SendPanelMouse(FrequencySelectorDlg* selector, wxEventType type, float x, f
 }
 }
 
-void SelectSpectrumRectangle(wxDialog* dialog, float x0, float y0, float x1, float y1)
+void DragSpectrumRectangle(wxDialog* dialog, float x0, float y0, float x1, float y1)
 {
     FrequencySelectorDlg* selector = dynamic_cast<FrequencySelectorDlg*>(dialog);
     ASSERT_TRUE(selector != nullptr) << "expected the frequency selector, got \"" << dialog->GetTitle() << "\"";
@@ -133,8 +133,15 @@ void SelectSpectrumRectangle(wxDialog* dialog, float x0, float y0, float x1, flo
     SendPanelMouse(selector, wxEVT_LEFT_DOWN, x0 + 0.5f, y0 + 0.5f);
     SendPanelMouse(selector, wxEVT_MOTION, x1 + 0.5f, y1 + 0.5f);
     SendPanelMouse(selector, wxEVT_LEFT_UP, x1 + 0.5f, y1 + 0.5f);
-    ASSERT_TRUE(selector->okButton->IsEnabled());
-    ClickButton(selector->okButton);
+    EXPECT_TRUE(selector->okButton->IsEnabled());
+}
+
+void SelectSpectrumRectangle(wxDialog* dialog, float x0, float y0, float x1, float y1)
+{
+    DragSpectrumRectangle(dialog, x0, y0, x1, y1);
+    FrequencySelectorDlg* selector = dynamic_cast<FrequencySelectorDlg*>(dialog);
+    if (selector)
+        ClickButton(selector->okButton);
 }
 
 VeskPhaseCalibratorMainDlg* CreateMainDialog()

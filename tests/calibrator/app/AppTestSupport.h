@@ -55,8 +55,9 @@ void ClickButton(wxWindow* button);
 void ClickCheckBox(wxCheckBox* box, bool checked);
 // The press of the left mouse button on a window, as the window's handlers receive it.
 void PressLeftButton(wxWindow* window);
-// Drags the carrier rectangle in an open frequency selector from spectrum pixel (x0, y0) to (x1, y1)
-// and presses "Ok".
+// Drags the carrier rectangle in an open frequency selector from spectrum pixel (x0, y0) to (x1, y1);
+// Select also presses "Ok".
+void DragSpectrumRectangle(wxDialog* selector, float x0, float y0, float x1, float y1);
 void SelectSpectrumRectangle(wxDialog* selector, float x0, float y0, float x1, float y1);
 
 // The main dialog of the application, shown without a modal loop of its own (the modal script in

@@ -1,0 +1,158 @@
+// Walks through a calibration run of two cycles on the simulated camera and saves PNGs of the main
+// dialog, the setup dialog, the camera window, the frequency selector and the data-processing dialog
+// for review (scripts/screenshot-app). Not a test.
+// Usage: calibrator_app_screenshots OUTPUT_FOLDER
+#include <cstdio>
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/config.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msw/regconf.h>
+#include <wx/stopwatch.h>
+
+#include "calibrator/app/CameraMainWindow.h"
+#include "calibrator/app/DelayTimeSetupDlg.h"
+#include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+#include "camera/APIWindow.h"
+#include "camera/MainWnd.h"
+#include "tests/calibrator/app/AppTestSupport.h"
+
+const char* const kChildProcessVariable = "VESK_APP_SCREENSHOTS_CHILD";
+
+std::string CamSimConfigPath()
+{
+    return std::string();
+}
+
+void CarrierSpectrumPixel(int& x, int& y)
+{
+    // The default simulated camera: 640 x 480 pixels, carrier (0.05, 0.0125).
+    x = 320 + 32;
+    y = 240 + 6;
+}
+
+namespace
+{
+class ScreenshotApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+wxString g_folder;
+
+// Lets every window paint and the camera's display thread deliver a few frames.
+void Settle(int ms)
+{
+    wxStopWatch watch;
+    while (watch.Time() < ms)
+    {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        Sleep(20);
+    }
+}
+
+void Save(HWND window, const char* name)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Settle(300);
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, width, height, &screen, rect.left, rect.top);
+    memory.SelectObject(wxNullBitmap);
+    const wxString path = g_folder + wxT("\\") + name;
+    bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+    std::printf("%s\n", static_cast<const char*>(path.utf8_str()));
+}
+
+void Save(wxWindow* window, const char* name)
+{
+    window->Raise();
+    Save(static_cast<HWND>(window->GetHWND()), name);
+}
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    g_folder = wxString(argv[1]);
+    int wxArgc = 1;
+    wchar_t programName[] = L"calibrator_app_screenshots";
+    wchar_t* wxArgv[] = {programName, nullptr};
+    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+        return 1;
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxInitAllImageHandlers();
+    wxConfigBase::DontCreateOnDemand();
+    wxConfigBase* config = new wxRegConfig(wxT("VeskAppScreenshots"), wxT("PelmontTests"));
+    config->DeleteAll();
+    wxConfigBase::Set(config);
+
+    VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
+    dialog->m_cameraChoice->SetSelection(0);
+    wxCommandEvent choice(wxEVT_COMMAND_CHOICE_SELECTED, dialog->m_cameraChoice->GetId());
+    choice.SetEventObject(dialog->m_cameraChoice);
+    dialog->m_cameraChoice->GetEventHandler()->ProcessEvent(choice);
+    Save(dialog, "main-dialog.png");
+
+    ModalScript script;
+    script.Inside([](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = dynamic_cast<DelayTimeSetupDlg*>(shown);
+        setup->m_cyclesSpin->SetValue(2);
+        ClickCheckBox(setup->m_saveLogCheck, true);
+        setup->m_logFileText->SetValue(wxT("C:\\calibration.log"));
+        Save(setup, "setup-dialog.png");
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    ClickButton(dialog->m_executeButton);
+
+    IAPIWindow* camera = GetCameraMainWindow();
+    if (camera && camera->GetHWND())
+    {
+        Settle(1500);
+        Save(camera->GetHWND(), "camera-window.png");
+        script
+            .Inside([](wxDialog* selector) {
+                int x = 0, y = 0;
+                CarrierSpectrumPixel(x, y);
+                selector->SetSize(700, 560);
+                selector->Centre();
+                Settle(200);
+                DragSpectrumRectangle(selector, x - 6.0f, y - 6.0f, x + 6.0f, y + 6.0f);
+                Save(selector, "frequency-selector.png");
+                ClickButton(selector->FindWindow(wxID_OK));
+            })
+            .Inside([](wxDialog* processing) {
+                Save(processing, "data-processing.png");
+                ClickButton(processing->FindWindow(wxID_OK));
+            });
+        SendMessageA(camera->GetHWND(), WM_COMMAND, CMD_CAPTURE, 0);
+        Save(dialog, "main-dialog-after-run.png");
+    }
+
+    CloseMainDialog(dialog);
+    wxConfigBase::Get()->DeleteAll();
+    delete wxConfigBase::Set(nullptr);
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
