@@ -46,6 +46,8 @@ void WriteCamSimConfig()
     WritePrivateProfileStringA("Camera0", "Height", size.c_str(), path.c_str());
     WritePrivateProfileStringA("Camera1", "Width", size.c_str(), path.c_str());
     WritePrivateProfileStringA("Camera1", "Height", size.c_str(), path.c_str());
+    // The second camera ("fw-VX1612-0018") cannot capture.
+    WritePrivateProfileStringA("Camera1", "LockFails", "1", path.c_str());
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, path.c_str());
 }
 

@@ -30,17 +30,17 @@ struct RunFiles
     wxString folder, archive, lastArchive, table, log;
 };
 
-// The main dialog with the first simulated camera ("usb-VX1612-0017") chosen.
-VeskPhaseCalibratorMainDlg* MainDialogWithUsbCamera()
+// The main dialog with a simulated camera chosen: 0 "usb-VX1612-0017", 1 "fw-VX1612-0018" (fails to capture).
+VeskPhaseCalibratorMainDlg* MainDialogWithCamera(int index = 0)
 {
     VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
     EXPECT_EQ(_("online"), dialog->m_cameraStatusText->GetLabel());
-    dialog->m_cameraChoice->SetSelection(0);
+    dialog->m_cameraChoice->SetSelection(index);
     wxCommandEvent choice(wxEVT_COMMAND_CHOICE_SELECTED, dialog->m_cameraChoice->GetId());
     choice.SetEventObject(dialog->m_cameraChoice);
-    choice.SetInt(0);
+    choice.SetInt(index);
     dialog->m_cameraChoice->GetEventHandler()->ProcessEvent(choice);
-    EXPECT_EQ(wxT("usb-VX1612"), dialog->m_cameraModelText->GetValue());
+    EXPECT_EQ(index == 0 ? wxT("usb-VX1612") : wxT("fw-VX1612"), dialog->m_cameraModelText->GetValue());
     return dialog;
 }
 
@@ -77,7 +77,7 @@ const RunFiles& FullRun()
     files.table = files.folder + wxT("\\computed_phase_shifts.txt");
     files.log = files.folder + wxT("\\run.log");
 
-    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithUsbCamera();
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
     ModalScript script;
     const wxString log = files.log;
     script.Inside([log](wxDialog* shown) {
@@ -219,7 +219,7 @@ TEST(CalibrationRun, LastArchiveAndExportedTableReproduceTheTable)
     const std::vector<CalibrationRow> runTable = StoredTable(kModel, kController);
     ASSERT_EQ(59u, runTable.size());
 
-    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithUsbCamera();
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
     ForgetStoredCalibrations();
     LoadThroughExecute(dialog, files.lastArchive, 0);
     // One cycle against the mean of three: equal within the simulated noise.
@@ -236,7 +236,7 @@ TEST(CalibrationRun, LastArchiveAndExportedTableReproduceTheTable)
 
 TEST(CalibrationRun, ShowCameraLendsTheCommandsToTheSetupDialog)
 {
-    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithUsbCamera();
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
     OCamGUIRedirector* redirector = OCamGUIRedirector::GetInstance();
     wxString unsupported;
     ModalScript script;
@@ -271,7 +271,7 @@ TEST(CalibrationRun, CameraWindowClosedWithoutCaptureShowsAndStoresNothing)
     const std::vector<CalibrationRow> before = StoredTable(kModel, kController);
     const wxString log = TestTempDir(wxT("closed-run")) + wxT("\\run.log");
 
-    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithUsbCamera();
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
     ModalScript script;
     script.Inside([log](wxDialog* shown) {
         DelayTimeSetupDlg* setup = AsSetup(shown);
@@ -289,5 +289,36 @@ TEST(CalibrationRun, CameraWindowClosedWithoutCaptureShowsAndStoresNothing)
     EXPECT_TRUE(dialog->IsEnabled());
     EXPECT_EQ(std::string("Calibration started. Number of cycles is 1.\r\n"), ReadFileBytes(log));
     ExpectTablesNear(before, StoredTable(kModel, kController), 0.0);
+    CloseMainDialog(dialog);
+}
+
+TEST(CalibrationRun, FailedCaptureWarnsAndStoresNothing)
+{
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera(1);
+    ModalScript script;
+    script.Inside([](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        setup->m_cyclesSpin->SetValue(2);
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    ClickButton(dialog->m_executeButton);
+    const HWND window = CameraWindow();
+    ASSERT_TRUE(window != nullptr);
+
+    // The locked capture fails: the selector opens on the empty image set (one blank pixel), the
+    // operator picks it anyway, the missing images are reported, then the capture's warning ends the run.
+    wxString noImages, text, caption;
+    script.Inside([](wxDialog* selector) { SelectSpectrumRectangle(selector, 0.0f, 0.0f, 0.4f, 0.4f); })
+        .Message(&noImages)
+        .Message(&text, &caption);
+    SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(_("No images available."), noImages);
+    EXPECT_EQ(_("Issue happens during images capturing. Image shifts can be wrong."), text);
+    EXPECT_EQ(_("Error"), caption);
+    EXPECT_TRUE(dialog->IsEnabled());
+    EXPECT_EQ(_("not done"), dialog->m_calibrationStatusText->GetLabel());
+    EXPECT_TRUE(StoredTable(L"fw-VX1612", kController).empty());
     CloseMainDialog(dialog);
 }
