@@ -1,5 +1,6 @@
 #include "calibrator/app/DelayConversion.h"
 
+#include <climits>
 #include <locale>
 #include <sstream>
 
@@ -11,7 +12,11 @@ const float STEP_UP_CEILING = 9999.902f;    // one step below the longest delay
 
 int RoundToSteps(float ms)
 {
-    return static_cast<int>(ms / DELAY_QUANTUM_MS + 0.5f);
+    const float steps = ms / DELAY_QUANTUM_MS + 0.5f;
+    // No lower limit applies, but a float below the int range has no int value: keep the lowest.
+    if (steps <= static_cast<float>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(steps);
 }
 }
 
