@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "calibrator/app/DelayConversion.h"
@@ -32,6 +34,7 @@ TEST(DelayConversion, TextToStepsInSinglePrecision)
         {L"138.78414", 1100}, {L"138.91032", 1101}, {L"10000", 79260}, {L"10000.028", 79260},
         {L"20000", 79260},    {L"50000", 79260},    {L"20", 159},       {L"0", 0},
         {L"-100", -792},      {L"abc", 0},          {L"", 0},           {L"  138.78414ms", 1100},
+        {L"-1e30", INT_MIN},  // below the int range: the lowest count, not an undefined conversion
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.steps, StepsOfText(c.text)) << "text \"" << std::string(c.text, c.text + wcslen(c.text)) << "\"";
