@@ -20,6 +20,7 @@
 #include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+#include "calibrator/dialogs/FrequencySelectorDlgBase.h"
 #include "camera/APIWindow.h"
 #include "camera/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
@@ -64,12 +65,22 @@ void Settle(int ms)
     }
 }
 
-void Save(HWND window, const char* name)
+// The client area of the dialogs (without a window manager on the display nobody draws their frames);
+// the whole camera window, whose menu bar lies outside its client area.
+void Save(HWND window, const char* name, bool wholeWindow = false)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Settle(300);
     RECT rect;
-    GetWindowRect(window, &rect);
+    if (wholeWindow)
+    {
+        GetWindowRect(window, &rect);
+    }
+    else
+    {
+        GetClientRect(window, &rect);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    }
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     wxBitmap bitmap(width, height, 24);
     wxMemoryDC memory(bitmap);
@@ -120,6 +131,7 @@ int main(int argc, char** argv)
         setup->m_cyclesSpin->SetValue(2);
         ClickCheckBox(setup->m_saveLogCheck, true);
         setup->m_logFileText->SetValue(wxT("C:\\calibration.log"));
+        Settle(500);
         Save(setup, "setup-dialog.png");
         ClickButton(setup->FindWindow(wxID_OK));
     });
@@ -129,13 +141,15 @@ int main(int argc, char** argv)
     if (camera && camera->GetHWND())
     {
         Settle(1500);
-        Save(camera->GetHWND(), "camera-window.png");
+        Save(camera->GetHWND(), "camera-window.png", true);
         script
             .Inside([](wxDialog* selector) {
                 int x = 0, y = 0;
                 CarrierSpectrumPixel(x, y);
-                selector->SetSize(700, 560);
+                selector->SetSize(760, 600);
                 selector->Centre();
+                // At 1:1 every spectrum pixel shows, the carrier's grey spot among them.
+                ClickButton(selector->FindWindow(FrequencySelectorDlgBase::ID_ZOOM_ONE_TO_ONE));
                 Settle(200);
                 DragSpectrumRectangle(selector, x - 6.0f, y - 6.0f, x + 6.0f, y + 6.0f);
                 Save(selector, "frequency-selector.png");
