@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "camera/PictureWnd.h"
 #include "camera/Translator.h"
+#include "camera/WindowSettingsKey.h"
 
 namespace
 {
@@ -52,12 +54,28 @@ void OCamGUIRedirector::DestroyInstance()
     g_camGUIRedirector = nullptr;
 }
 
-OCamGUIRedirector::OCamGUIRedirector() : m_target(nullptr) {}
+OCamGUIRedirector::OCamGUIRedirector() : m_target(nullptr)
+{
+    m_mainWindow.GetControlsWnd().SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    OPictureWnd& picture = m_mainWindow.GetPictureWnd();
+    {
+        OWindowSettingsKey key;
+        DWORD value = 0;
+        if (key.Read("FitImageToWindow", value))
+            picture.SetFitToWindow(value != 0);
+        value = 0;
+        if (key.Read("ShowCentralCross", value))
+            picture.SetShowCross(value != 0);
+    }
+    InitializeCriticalSection(&g_pictureLock);
+    m_mainWindow.ResetToolbar();
+}
 
 OCamGUIRedirector::~OCamGUIRedirector()
 {
     // No frame may be drawn once the picture window and its lock are gone, and the
-    // windows go before the manager ends the capture thread.
+    // windows go before the manager ends the capture thread. The members then go in
+    // reverse order: picture, feature window, controls strip, main window, manager.
     m_cameraManager.StopDrawing();
 }
 
@@ -100,8 +118,15 @@ bool OpenCameraWindow(HWND owner, const std::string& title)
     OCamGUIRedirector* redirector = OCamGUIRedirector::GetInstance();
     if (!redirector->GetCameraManager()->Init(g_hInstance))
         return false;
-    // The camera main window is not part of the library yet.
-    return false;
+    OGUIMainWnd* window = redirector->GetMainWindow();
+    if (window->GetHWND())
+    {
+        // Already open, perhaps hidden: shown again with its earlier owner and title.
+        window->Show(true);
+        return true;
+    }
+    window->SetInstance(g_hInstance);
+    return window->Create(owner, title);
 }
 
 std::string GetCameraModelName(const std::string& cameraName)

@@ -5,8 +5,7 @@
 
 #include "camera/CameraGUIMessageProcessor.h"
 #include "camera/CameraManager.h"
-
-class OGUIMainWnd;
+#include "camera/MainWnd.h"
 
 // The camera library as one process-wide object: it owns the camera manager and the
 // camera windows and hands the windows' commands to the current command target.
@@ -21,8 +20,8 @@ public:
     static void DestroyInstance();
 
     OCameraManager* GetCameraManager() { return &m_cameraManager; }
-    // Null while the camera windows are not part of the library.
-    OGUIMainWnd* GetMainWindow() { return nullptr; }
+    // The camera main window object, with the controls strip, feature and picture windows inside.
+    OGUIMainWnd* GetMainWindow() { return &m_mainWindow; }
 
     void SetMessageProcessor(ICameraGUIMessageProcessor* target) { m_target = target; }
     ICameraGUIMessageProcessor* GetMessageProcessor() const { return m_target; }
@@ -41,6 +40,8 @@ private:
 
     ICameraGUIMessageProcessor* m_target;
     OCameraManager m_cameraManager;
+    // Declared after the manager: the windows go first, the manager's shut-down last.
+    OGUIMainWnd m_mainWindow;
 };
 
 // Opens the camera control window owned by owner; false when the camera cannot be used.

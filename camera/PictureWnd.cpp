@@ -39,6 +39,18 @@ bool CurrentFrame(Frame& frame)
     return frame.info && frame.pixels;
 }
 
+// Waits for the picture lock while answering messages that other threads send to this thread's
+// windows: a drawing on the capture thread may send one while it holds the lock.
+void EnterPictureLock()
+{
+    while (!TryEnterCriticalSection(&g_pictureLock))
+    {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 void DrawCross(HDC dc, int width, int height)
 {
     HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 255));
@@ -294,7 +306,7 @@ LRESULT OPictureWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_DESTROY:
         // Waits for a drawing on another thread, so none runs on a window that is going.
-        EnterCriticalSection(&g_pictureLock);
+        EnterPictureLock();
         m_destroyed = true;
         LeaveCriticalSection(&g_pictureLock);
         break;
