@@ -3,7 +3,7 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
-#include "calibrator/core/AmplitudeSpectrum.h"
+#include "calibrator/core/AmplitudeImage.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
 
 bool SelectCarrierFrequency(wxWindow* parent, const OCameraImages& images, CarrierFrequency& freq)

@@ -1,4 +1,4 @@
-#include "calibrator/core/AmplitudeSpectrum.h"
+#include "calibrator/core/AmplitudeImage.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <wx/msw/regconf.h>
 #include <wx/translation.h>
 
-#include "calibrator/core/AmplitudeSpectrum.h"
+#include "calibrator/core/AmplitudeImage.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
