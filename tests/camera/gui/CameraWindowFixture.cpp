@@ -1,6 +1,7 @@
 #include "tests/camera/gui/CameraWindowFixture.h"
 
 #include "camera/CameraTiming.h"
+#include "camera/Translator.h"
 #include "camsim/CamSim.h"
 #include "tests/camera/gui/GuiTestSupport.h"
 
@@ -52,6 +53,9 @@ void CameraWindowTest::SetUp()
 void CameraWindowTest::TearDown()
 {
     OCamGUIRedirector::DestroyInstance();
+    // A stored "Language" of 1 switched the process-wide translator; later tests expect English.
+    OTranslator::GetInstance().SetLanguage(0);
+    OTranslator::GetInstance().SetSavedLanguage(0);
     PumpMessages();
     DeleteFileA(iniPath.c_str());
     ClearRegistry();

@@ -346,8 +346,6 @@ TEST_F(CameraWindowTest, LanguageChoiceShowsTheMessageOnlyForTheOtherLanguage)
     DWORD stored = 0;
     ASSERT_TRUE(ReadRegistry("Language", stored));
     EXPECT_EQ(1u, stored);
-    OTranslator::GetInstance().SetSavedLanguage(0);
-    OTranslator::GetInstance().SetLanguage(0);
 }
 
 TEST_F(CameraWindowTest, AboutShowsTheLibraryBoxOnlyWhenTheTargetHasNone)
@@ -421,4 +419,40 @@ TEST_F(CameraWindowTest, OpeningAndClosingWhileStreamingLeaksNothing)
     EXPECT_EQ(windows, ThreadWindowCount());
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 10);
     EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 10);
+}
+
+TEST_F(CameraWindowTest, ChoosingAnotherCameraRebuildsTheFeatureWindow)
+{
+    Configure({{"Count", "2"}});
+    Open();
+    HWND combo = Main()->GetControlsWnd().GetCameraCombo();
+    EXPECT_TRUE(IsWindowEnabled(combo));
+    // The last listed camera ("fw", no "Bits") is current at the start.
+    ASSERT_EQ(1, SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    EXPECT_EQ(12u, Groups().size());
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    SendMessageA(Main()->GetControlsWnd().GetHWND(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+    EXPECT_EQ(0, Manager()->m_currentIndex);
+    EXPECT_EQ(13u, Groups().size());
+    EXPECT_TRUE(Manager()->m_streaming);
+    // The rebuilt feature window takes its ids from 1 again.
+    auto* presets = GroupAs<OListGroup>(Groups(), 0);
+    ASSERT_NE(nullptr, presets);
+    EXPECT_EQ(1, GetDlgCtrlID(presets->m_combo));
+}
+
+TEST_F(CameraWindowTest, StoredRussianLanguageTranslatesMenusAndGroups)
+{
+    WriteRegistry("Language", 1);
+    Open();
+    char text[128] = "";
+    GetMenuStringA(GetMenu(MainHwnd()), CMD_STREAM, text, sizeof(text), MF_BYCOMMAND);
+    EXPECT_STREQ("\xCE\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC \xE2\xE8\xE4\xE5\xEE\xEF\xEE\xF2\xEE\xEA", text);
+    EXPECT_TRUE(MenuChecked(CMD_LANGUAGE_RUSSIAN));
+    auto* presets = GroupAs<OListGroup>(Groups(), 0);
+    ASSERT_NE(nullptr, presets);
+    char item[64] = "";
+    SendMessageA(presets->m_combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
+    EXPECT_STREQ("\xD0\xE5\xE6\xE8\xEC 1", item);
 }
