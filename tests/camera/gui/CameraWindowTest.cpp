@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 template <class T>
@@ -455,4 +457,90 @@ TEST_F(CameraWindowTest, StoredRussianLanguageTranslatesMenusAndGroups)
     char item[64] = "";
     SendMessageA(presets->m_combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
     EXPECT_STREQ("\xD0\xE5\xE6\xE8\xEC 1", item);
+}
+
+TEST_F(CameraWindowTest, ActualSizeScrollBarsAndFittedCentring)
+{
+    Open();
+    Command(CMD_STREAM); // a still picture: the capture thread draws nothing meanwhile
+    ASSERT_FALSE(Manager()->m_streaming);
+    OPictureWnd& picture = Main()->GetPictureWnd();
+    HWND hwnd = picture.GetHWND();
+    MoveWindow(MainHwnd(), 0, 0, 700, 420, TRUE);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    ASSERT_LT(client.bottom, 480);
+
+    // A picture taller than the window scrolls; SB_BOTTOM moves by one line only.
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(hwnd, SB_VERT, &si));
+    EXPECT_EQ(480, si.nMax);
+    EXPECT_EQ(static_cast<UINT>(client.bottom), si.nPage);
+    SendMessageA(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(1, picture.GetScrollY());
+    // Paging stops where the last page shows the picture's last row.
+    for (int i = 0; i < 5; ++i)
+        SendMessageA(hwnd, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(480 - client.bottom + 1, picture.GetScrollY());
+    SendMessageA(hwnd, WM_VSCROLL, SB_PAGEUP, 0);
+    EXPECT_EQ(std::max(480 - 2 * static_cast<int>(client.bottom) + 1, 0), picture.GetScrollY());
+
+    // A window larger than the picture: page W + 1 keeps the bar at 0.
+    MoveWindow(MainHwnd(), 0, 0, 1400, 700, TRUE);
+    GetClientRect(hwnd, &client);
+    ASSERT_GT(client.right, 640);
+    si.fMask = SIF_ALL;
+    GetScrollInfo(hwnd, SB_HORZ, &si);
+    EXPECT_EQ(641u, si.nPage);
+    EXPECT_EQ(0, picture.GetScrollX());
+
+    // Fitted into a window wider than the picture: full height, equal bars left and right.
+    Command(CMD_FIT_TO_WINDOW);
+    PumpMessages();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    GetClientRect(hwnd, &client);
+    HDC dc = GetDC(hwnd);
+    const COLORREF background = GetSysColor(COLOR_BTNFACE);
+    const int row = client.bottom / 2;
+    int left = 0;
+    while (left < client.right && GetPixel(dc, left, row) == background)
+        ++left;
+    int right = client.right - 1;
+    while (right > 0 && GetPixel(dc, right, row) == background)
+        --right;
+    ReleaseDC(hwnd, dc);
+    const int expectedWidth = 640 * client.bottom / 480;
+    EXPECT_NEAR((client.right - expectedWidth) / 2, left, 3);
+    EXPECT_NEAR(left, client.right - 1 - right, 3);
+}
+
+TEST_F(CameraWindowTest, ControlsStripScrollsTheFeatureWindow)
+{
+    Open();
+    HWND strip = Main()->GetControlsWnd().GetHWND();
+    RECT feature;
+    GetClientRect(FeatureHwnd(), &feature);
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(strip, SB_VERT, &si));
+    EXPECT_EQ(feature.bottom + 35, si.nMax);
+    ASSERT_GT(si.nMax, static_cast<int>(si.nPage));
+
+    // Paging stops one step before the picture window's bar would: at maximum - page.
+    for (int i = 0; i < 20; ++i)
+        SendMessageA(strip, WM_VSCROLL, SB_PAGEDOWN, 0);
+    const int bottom = si.nMax - static_cast<int>(si.nPage);
+    EXPECT_EQ(bottom, GetScrollPos(strip, SB_VERT));
+    EXPECT_EQ(35 - bottom, ChildRect(FeatureHwnd()).top);
+    SendMessageA(strip, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(bottom, GetScrollPos(strip, SB_VERT));
+
+    // A strip taller than its content brings the content back down.
+    MoveWindow(MainHwnd(), 0, 0, 850, 1150, TRUE);
+    EXPECT_EQ(0, GetScrollPos(strip, SB_VERT));
+    EXPECT_EQ(35, ChildRect(FeatureHwnd()).top);
 }
