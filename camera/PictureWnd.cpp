@@ -124,8 +124,13 @@ void OPictureWnd::Draw()
 
 void OPictureWnd::OnSettingsChanged(const int& flags)
 {
-    if (flags & SettingsRedraw)
-        Draw();
+    if (!(flags & SettingsRedraw))
+        return;
+    // The command's own drawing may be dropped while the capture thread draws; the window's
+    // style must follow the mode at once all the same.
+    if (m_hwnd && !m_destroyed)
+        ApplyModeStyle();
+    Draw();
 }
 
 void OPictureWnd::DrawFitted()
