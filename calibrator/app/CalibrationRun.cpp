@@ -9,6 +9,7 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
+#include "calibrator/app/CalibrationRunEnd.h"
 #include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/ImagesArchive.h"
@@ -129,17 +130,7 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     }
 
     wxEndBusyCursor();
-    if (ready)
-    {
-        ProcessResults(referenceDacValues, series, cameraModel, controller);
-        OCalibrationDataStorage::GetInstance()->Save();
-    }
-
-    Enable(true);
-    UpdateStatus();
-    Raise();
-    SetFocus();
-    Update();
+    EndCalibrationRun(*this, ready, referenceDacValues, series, cameraModel, controller);
 
     if (!m_logFilePath.empty())
         WriteLogFile(m_logFilePath, log.GetText());

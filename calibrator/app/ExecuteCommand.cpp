@@ -5,6 +5,7 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+#include "calibrator/app/CalibrationRunEnd.h"
 #include "calibrator/app/DelayConversion.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/core/CalibrationDataStorage.h"
@@ -90,16 +91,7 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
             success = ComputeShifts(images, carrier, series[0], cameraModel, controller);
     }
 
-    if (success)
-    {
-        ProcessResults(dacValues, series, cameraModel, controller);
-        OCalibrationDataStorage::GetInstance()->Save();
-    }
-    Enable(true);
-    UpdateStatus();
-    Raise();
-    SetFocus();
-    Update();
+    EndCalibrationRun(*this, success, dacValues, series, cameraModel, controller);
 }
 
 void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)
