@@ -32,36 +32,36 @@ void CalibrationStoreTest::TearDown()
     m_config.reset();
 }
 
-std::vector<std::wstring> CalibrationStoreTest::Entries(const wxString& path) const
+namespace
+{
+using ConfigWalk = bool (wxConfigBase::*)(wxString&, long&) const;
+
+// Names that first/next list directly under an absolute path, sorted.
+std::vector<std::wstring> Names(wxConfigBase& config, const wxString& path, ConfigWalk first, ConfigWalk next)
 {
     std::vector<std::wstring> names;
-    if (path != wxS("/") && !m_config->HasGroup(path))
+    if (path != wxS("/") && !config.HasGroup(path))
         return names;   // SetPath would create it in a file configuration
-    const wxString old = m_config->GetPath();
-    m_config->SetPath(path);
+    const wxString old = config.GetPath();
+    config.SetPath(path);
     wxString name;
     long cookie = 0;
-    for (bool more = m_config->GetFirstEntry(name, cookie); more; more = m_config->GetNextEntry(name, cookie))
+    for (bool more = (config.*first)(name, cookie); more; more = (config.*next)(name, cookie))
         names.push_back(name.ToStdWstring());
-    m_config->SetPath(old.empty() ? wxString(wxS("/")) : old);
+    config.SetPath(old.empty() ? wxString(wxS("/")) : old);
     std::sort(names.begin(), names.end());
     return names;
+}
+}  // namespace
+
+std::vector<std::wstring> CalibrationStoreTest::Entries(const wxString& path) const
+{
+    return Names(*m_config, path, &wxConfigBase::GetFirstEntry, &wxConfigBase::GetNextEntry);
 }
 
 std::vector<std::wstring> CalibrationStoreTest::Groups(const wxString& path) const
 {
-    std::vector<std::wstring> names;
-    if (path != wxS("/") && !m_config->HasGroup(path))
-        return names;   // SetPath would create it in a file configuration
-    const wxString old = m_config->GetPath();
-    m_config->SetPath(path);
-    wxString name;
-    long cookie = 0;
-    for (bool more = m_config->GetFirstGroup(name, cookie); more; more = m_config->GetNextGroup(name, cookie))
-        names.push_back(name.ToStdWstring());
-    m_config->SetPath(old.empty() ? wxString(wxS("/")) : old);
-    std::sort(names.begin(), names.end());
-    return names;
+    return Names(*m_config, path, &wxConfigBase::GetFirstGroup, &wxConfigBase::GetNextGroup);
 }
 
 long CalibrationStoreTest::Long(const wxString& path, long absent) const
