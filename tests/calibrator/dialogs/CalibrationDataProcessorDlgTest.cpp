@@ -243,8 +243,8 @@ TEST(CalibrationDataProcessorDlg, SaveAsWritesTheTableAsCleanedAndCancelWritesNo
     const wxString dir = TestTempDir(wxT("processor"));
     const wxString path = dir + wxFileName::GetPathSeparator() + wxT("table.txt");
     {
-        ScriptedModalAnswers::FileQuestion question;
-        ScriptedModalAnswers answers;
+        ModalScript::FileQuestion question;
+        ModalScript answers;
         answers.ChooseFile(wxString(), &question);
         ClickButton(p.dialog.FindWindow(CalibrationDataProcessorDlgBase::ID_SAVE_AS));
         EXPECT_EQ(answers.Remaining(), 0u);
@@ -254,7 +254,7 @@ TEST(CalibrationDataProcessorDlg, SaveAsWritesTheTableAsCleanedAndCancelWritesNo
     }
     EXPECT_FALSE(wxFileName::FileExists(path));
 
-    ScriptedModalAnswers answers;
+    ModalScript answers;
     answers.ChooseFile(path);
     ClickButton(p.dialog.FindWindow(CalibrationDataProcessorDlgBase::ID_SAVE_AS));
     const std::string text = ReadFileBytes(path);

@@ -137,8 +137,8 @@ TEST_F(CalibrationInfoDlgTest, SaveAsWritesTheCalibrationInfoFileAndCancelWrites
     CalibrationInfoDlg dialog(nullptr);
     wxWindow* saveAs = dialog.FindWindow(CalibrationInfoDlgBase::ID_SAVE_AS);
     {
-        ScriptedModalAnswers::FileQuestion question;
-        ScriptedModalAnswers answers;
+        ModalScript::FileQuestion question;
+        ModalScript answers;
         answers.ChooseFile(wxString(), &question);
         ClickButton(saveAs);
         EXPECT_EQ(answers.Shown(), 1);
@@ -150,7 +150,7 @@ TEST_F(CalibrationInfoDlgTest, SaveAsWritesTheCalibrationInfoFileAndCancelWrites
     EXPECT_FALSE(wxFileName::FileExists(path));
 
     {
-        ScriptedModalAnswers answers;
+        ModalScript answers;
         answers.ChooseFile(path);
         ClickButton(saveAs);
     }
@@ -164,7 +164,7 @@ TEST_F(CalibrationInfoDlgTest, SaveAsWritesTheCalibrationInfoFileAndCancelWrites
     // An existing file is replaced, not appended to.
     Record({{0, 0.0f}});
     {
-        ScriptedModalAnswers answers;
+        ModalScript answers;
         answers.ChooseFile(path);
         ClickButton(saveAs);
     }

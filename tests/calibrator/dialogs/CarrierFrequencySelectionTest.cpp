@@ -22,7 +22,7 @@ OCameraImages CosineFrame()
     return images;
 }
 
-ScriptedModalAnswers::Answer Select(float x0, float y0, float x1, float y1, int result = wxID_OK)
+ModalScript::Answer Select(float x0, float y0, float x1, float y1, int result = wxID_OK)
 {
     return [=](wxDialog* dialog) {
         FrequencySelectorDlg* selector = dynamic_cast<FrequencySelectorDlg*>(dialog);
@@ -61,7 +61,7 @@ TEST(SelectCarrierFrequency, TurnsTheDarkestPixelOfTheRectangleIntoTheFrequency)
     {
         SCOPED_TRACE(c.name);
         CarrierFrequency freq;
-        ScriptedModalAnswers answers;
+        ModalScript answers;
         answers.Then(Select(c.x0, c.y0, c.x1, c.y1));
         EXPECT_TRUE(SelectCarrierFrequency(nullptr, images, freq));
         EXPECT_FLOAT_EQ(freq.fx, c.fx);
@@ -76,7 +76,7 @@ TEST(SelectCarrierFrequency, CancelLeavesTheFrequencyAndAMissedRectangleAsksAgai
     freq.fx = 0.3f;
     freq.fy = -0.2f;
     {
-        ScriptedModalAnswers answers;
+        ModalScript answers;
         answers.Then(Select(37.5f, 21.2f, 43.9f, 27.8f, wxID_CANCEL));
         EXPECT_FALSE(SelectCarrierFrequency(nullptr, images, freq));
     }
@@ -84,7 +84,7 @@ TEST(SelectCarrierFrequency, CancelLeavesTheFrequencyAndAMissedRectangleAsksAgai
     EXPECT_EQ(freq.fy, -0.2f);
 
     // Wholly beside the picture: no pixel to take, so the selector comes back.
-    ScriptedModalAnswers answers;
+    ModalScript answers;
     answers.Then(Select(-30.0f, 10.0f, -5.0f, 20.0f)).Then(Select(37.5f, 21.2f, 43.9f, 27.8f));
     EXPECT_TRUE(SelectCarrierFrequency(nullptr, images, freq));
     EXPECT_EQ(answers.Shown(), 2);

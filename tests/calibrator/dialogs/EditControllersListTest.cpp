@@ -89,7 +89,7 @@ TEST_F(EditControllersListTest, OpensWithTheStoredListAndProposesNumberedNames)
 
     wxString proposed;
     const wxString name = wxT("Piezo A");
-    ScriptedModalAnswers answers;
+    ModalScript answers;
     answers.EnterText(&name, &proposed);
     Add(editor);
     EXPECT_EQ(proposed, wxT("New Controller 1"));
@@ -103,7 +103,7 @@ TEST_F(EditControllersListTest, ProposalRepeatsTheCountWhileTheNameIsTaken)
     Store({L"A", L"New Controller 3", L"New Controller 3 3"}, {});
     OEditControllersList editor(nullptr);
     wxString proposed;
-    ScriptedModalAnswers answers;
+    ModalScript answers;
     answers.EnterText(nullptr, &proposed);
     Add(editor);
     EXPECT_EQ(proposed, wxT("New Controller 3 3 3"));
@@ -120,7 +120,7 @@ TEST_F(EditControllersListTest, DuplicateNamesAreRefusedExactlyAndCaseSensitivel
     {
         const wxString same = wxT("Default");
         wxString message;
-        ScriptedModalAnswers answers;
+        ModalScript answers;
         answers.EnterText(&same).AnswerMessage(wxID_CANCEL, &message);
         Rename(editor);
         EXPECT_EQ(message, wxT("Selected name is already used. Please specify another name."));
@@ -132,7 +132,7 @@ TEST_F(EditControllersListTest, DuplicateNamesAreRefusedExactlyAndCaseSensitivel
     {
         const wxString taken = wxT("B"), lower = wxT("default");
         wxString secondProposal;
-        ScriptedModalAnswers answers;
+        ModalScript answers;
         answers.EnterText(&taken).AnswerMessage(wxID_OK).EnterText(&lower, &secondProposal);
         Add(editor);
         EXPECT_EQ(secondProposal, wxT("B"));
@@ -143,7 +143,7 @@ TEST_F(EditControllersListTest, DuplicateNamesAreRefusedExactlyAndCaseSensitivel
     // An empty name adds and renames nothing.
     {
         const wxString empty;
-        ScriptedModalAnswers answers;
+        ModalScript answers;
         answers.EnterText(&empty).EnterText(&empty);
         Add(editor);
         Select(editor, 1);
@@ -160,7 +160,7 @@ TEST_F(EditControllersListTest, RemoveSelectsTheNeighbourAndNeverEmptiesTheList)
 
     Remove(editor);  // no selection: nothing happens
     {
-        ScriptedModalAnswers answers;  // and "..." asks nothing
+        ModalScript answers;  // and "..." asks nothing
         Rename(editor);
         EXPECT_EQ(answers.Shown(), 0);
     }
@@ -184,7 +184,7 @@ TEST_F(EditControllersListTest, OkCarriesRenamesAndRemovalsIntoTheStoredCalibrat
     Select(editor, 1);
     {
         const wxString renamed = wxT("C");
-        ScriptedModalAnswers answers;
+        ModalScript answers;
         answers.EnterText(&renamed);
         Rename(editor);
     }
@@ -213,7 +213,7 @@ TEST_F(EditControllersListTest, ARemovedNameAddedAgainStartsWithoutCalibrations)
     Remove(editor);
     {
         const wxString name = wxT("A");
-        ScriptedModalAnswers answers;
+        ModalScript answers;
         answers.EnterText(&name);
         Add(editor);
     }

@@ -6,12 +6,10 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
-#include <wx/config.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/msw/regconf.h>
 #include <wx/translation.h>
 
 #include "calibrator/core/AmplitudeImage.h"
@@ -20,15 +18,10 @@
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
 #include "calibrator/dialogs/EditControllersList.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
+#include "tests/support/WxTestStart.h"
 
 namespace
 {
-class ScreenshotApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 // Shows the dialog, lets it paint, and saves its client area.
 bool Capture(wxDialog& dialog, const wxString& folder, const wxString& name)
 {
@@ -76,18 +69,12 @@ void FillStore()
 }
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
-
 int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
-    int wxArgc = 1;
-    wchar_t programName[] = L"calibrator_dialog_screenshots";
-    wchar_t* wxArgv[] = {programName, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    if (!StartWx(L"calibrator_dialog_screenshots", wxT("VeskDialogScreenshots")))
         return 1;
-    wxInitAllImageHandlers();
     const wxString folder = wxString::FromUTF8(argv[1]);
     if (argc >= 3)
     {
@@ -97,8 +84,6 @@ int main(int argc, char** argv)
         translations->AddCatalog(wxT("VeskPhaseCalibrator"));
         wxTranslations::Set(translations);
     }
-    wxConfigBase::DontCreateOnDemand();
-    wxConfigBase::Set(new wxRegConfig(wxT("VeskDialogScreenshots"), wxT("PelmontTests")));
     FillStore();
 
     bool ok = true;
@@ -139,9 +124,6 @@ int main(int argc, char** argv)
         ok &= Capture(dialog, folder, wxT("OEditControllersList"));
     }
 
-    wxConfigBase::Get()->DeleteAll();
-    delete wxConfigBase::Set(nullptr);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopWx();
     return ok ? 0 : 1;
 }
