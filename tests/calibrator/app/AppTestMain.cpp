@@ -1,21 +1,17 @@
-// Starts wxWidgets with a configuration on a test-only registry key, points the simulated camera DLL at
-// the tests' settings, shortens the camera library's sleeps, turns wx assertions into test failures
-// (they would open a message box and stall the run), and runs the tests.
+// Runs the application tests with wxWidgets started on a test-only configuration key (one of its own in
+// a child process), the simulated camera DLL pointed at the tests' settings and the camera library's
+// sleeps shortened.
 #include <cstdio>
 
-#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <wx/app.h>
-#include <wx/config.h>
 #include <wx/filename.h>
-#include <wx/image.h>
 #include <wx/log.h>
-#include <wx/msw/regconf.h>
 
 #include "camera/CameraTiming.h"
 #include "camsim/CamSim.h"
 #include "tests/calibrator/app/AppTestSupport.h"
+#include "tests/support/WxTestStart.h"
 
 const char* const kChildProcessVariable = "VESK_APP_TESTS_CHILD";
 
@@ -23,18 +19,6 @@ namespace
 {
 // A frame of 160 x 160 pixels puts the carrier (0.05, 0.0125) on whole spectrum pixels: 8 and 2 cycles.
 const int kFrameSize = 160;
-
-class AppTestApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
-void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    ADD_FAILURE_AT(file.ToStdString().c_str(), line)
-        << "wx assertion " << cond.ToStdString() << " in " << func.ToStdString() << ": " << msg.ToStdString();
-}
 
 void WriteCamSimConfig()
 {
@@ -75,38 +59,14 @@ void CarrierSpectrumPixel(int& x, int& y)
     y = kFrameSize / 2 + static_cast<int>(CAMSIM_DEFAULT_CARRIER_Y * kFrameSize + 0.5);
 }
 
-wxIMPLEMENT_APP_NO_MAIN(AppTestApp);
-
 int main(int argc, char** argv)
 {
-    testing::InitGoogleTest(&argc, argv);
-    int wxArgc = 1;
-    wchar_t programName[] = L"calibrator_app_tests";
-    wchar_t* wxArgv[] = {programName, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv))
-        return 1;
-    if (!wxTheApp->CallOnInit())
-        return 1;
-    wxSetAssertHandler(FailOnAssert);
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-
-    wxConfigBase::DontCreateOnDemand();
-    // A test-only key, never the application's own.
     const bool child = GetEnvironmentVariableA(kChildProcessVariable, nullptr, 0) > 0;
-    wxConfigBase* config = new wxRegConfig(child ? wxT("VeskAppTestsChild") : wxT("VeskAppTests"), wxT("PelmontTests"));
-    config->DeleteAll();
-    wxConfigBase::Set(config);
-
-    WriteCamSimConfig();
-    ClearCameraFlips();
-    OCameraTiming::SetScale(0.0);
-
-    const int result = RUN_ALL_TESTS();
-
-    wxConfigBase::Get()->DeleteAll();
-    delete wxConfigBase::Set(nullptr);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return result;
+    return RunWxTests(argc, argv, L"calibrator_app_tests", child ? wxT("VeskAppTestsChild") : wxT("VeskAppTests"),
+                      [] {
+                          delete wxLog::SetActiveTarget(new wxLogStderr);
+                          WriteCamSimConfig();
+                          ClearCameraFlips();
+                          OCameraTiming::SetScale(0.0);
+                      });
 }

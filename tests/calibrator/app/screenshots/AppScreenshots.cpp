@@ -9,12 +9,10 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
-#include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/msw/regconf.h>
 #include <wx/stopwatch.h>
 
 #include "calibrator/app/CameraMainWindow.h"
@@ -24,6 +22,7 @@
 #include "camera/APIWindow.h"
 #include "camera/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
+#include "tests/support/WxTestStart.h"
 
 const char* const kChildProcessVariable = "VESK_APP_SCREENSHOTS_CHILD";
 
@@ -41,12 +40,6 @@ void CarrierSpectrumPixel(int& x, int& y)
 
 namespace
 {
-class ScreenshotApp : public wxApp
-{
-public:
-    bool OnInit() override { return true; }
-};
-
 wxString g_folder;
 
 // Lets every window paint and the camera's display thread deliver a few frames.
@@ -99,24 +92,14 @@ void Save(wxWindow* window, const char* name)
 }
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
-
 int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
     g_folder = wxString(argv[1]);
-    int wxArgc = 1;
-    wchar_t programName[] = L"calibrator_app_screenshots";
-    wchar_t* wxArgv[] = {programName, nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv) || !wxTheApp->CallOnInit())
+    if (!StartWx(L"calibrator_app_screenshots", wxT("VeskAppScreenshots")))
         return 1;
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxInitAllImageHandlers();
-    wxConfigBase::DontCreateOnDemand();
-    wxConfigBase* config = new wxRegConfig(wxT("VeskAppScreenshots"), wxT("PelmontTests"));
-    config->DeleteAll();
-    wxConfigBase::Set(config);
 
     VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
     dialog->m_cameraChoice->SetSelection(0);
@@ -164,9 +147,6 @@ int main(int argc, char** argv)
     }
 
     CloseMainDialog(dialog);
-    wxConfigBase::Get()->DeleteAll();
-    delete wxConfigBase::Set(nullptr);
-    wxTheApp->OnExit();
-    wxEntryCleanup();
+    StopWx();
     return 0;
 }
