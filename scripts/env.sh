@@ -35,7 +35,14 @@ init_wine_prefix() {
       if [ ! -f "$WINEPREFIX/system.reg" ]; then
           echo "initialising Wine prefix $WINEPREFIX"
           wineboot -i >/dev/null 2>&1 || true
-          wineserver -w
+      fi
+      # A virtual desktop: with no window manager on Xvfb, Wine otherwise waits ~2 s
+      # for every top-level window that closes.
+      if [ ! -f "$WINEPREFIX/.virtual-desktop" ]; then
+          wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 &&
+          wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1600x1200 /f >/dev/null 2>&1 &&
+          touch "$WINEPREFIX/.virtual-desktop"
+          wineserver -k
       fi ) 9>"$WINEPREFIX.lock"
 }
 stop_wineserver() { wineserver -k >/dev/null 2>&1 || true; }
