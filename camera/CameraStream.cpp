@@ -116,9 +116,11 @@ void OCameraManager::ConvertCurrentFrame()
     const uint32_t width = GetImageWidth();
     const uint32_t height = GetImageHeight();
     const uint32_t firstRow = m_interfaceType == 1 ? USB_SERVICE_ROWS : 0;
+    // The display copy is an 8-bit DIB for StretchDIBits: its rows are padded to whole DWORDs.
+    const uint32_t stride = (width + 3) & ~3u;
     // A mode that does not fit the buffers (16-bit samples in, one byte per pixel out) is not converted.
     if (static_cast<uint64_t>(firstRow + height) * width * 2 > m_frameBuffers.frameSize ||
-        static_cast<uint64_t>(width) * height > m_frameBuffers.streamBufferSize)
+        static_cast<uint64_t>(stride) * height > m_frameBuffers.streamBufferSize)
         return;
     int shift = m_effectiveDepth - 8;
     if (shift < 0)
@@ -127,7 +129,7 @@ void OCameraManager::ConvertCurrentFrame()
     for (uint32_t r = 0; r < height; ++r)
     {
         const int16_t* sourceRow = source + static_cast<size_t>(firstRow + height - 1 - r) * width;
-        uint8_t* outputRow = destination + static_cast<size_t>(r) * width;
+        uint8_t* outputRow = destination + static_cast<size_t>(r) * stride;
         for (uint32_t x = 0; x < width; ++x)
             outputRow[x] = static_cast<uint8_t>(sourceRow[x] >> shift);
     }

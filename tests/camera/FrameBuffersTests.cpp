@@ -113,10 +113,14 @@ TEST_F(DisplayTest, OtherCameraStartsAtTheLastRowAndDepth8KeepsTheLowByte)
     FillFrame(w, h, 0x7F30);
     Manager().ConvertCurrentFrame();
     const uint8_t* out = Manager().m_frameBuffers.displayCopy;
-    EXPECT_EQ(out[0], 0x40);       // source row 1, x 0: 0x7F40
-    EXPECT_EQ(out[w + 4], 0x34);   // source row 0, x 4: 0x7F34
-    // Output rows have no gap: the byte after the image stays untouched.
-    EXPECT_EQ(out[w * h], 0);
+    // Output rows are DIB rows: 5 pixels padded to 8 bytes, so a width that is not a multiple of 4
+    // is not drawn sheared.
+    const uint32_t stride = 8;
+    EXPECT_EQ(out[0], 0x40);            // source row 1, x 0: 0x7F40
+    EXPECT_EQ(out[stride + 4], 0x34);   // source row 0, x 4: 0x7F34
+    for (uint32_t pad = w; pad < stride; ++pad)
+        EXPECT_EQ(out[pad], 0);
+    EXPECT_EQ(out[stride * h], 0);
 }
 
 TEST_F(DisplayTest, NegativeSamplesShiftAsSigned)
