@@ -121,7 +121,12 @@ bool OpenCameraWindow(HWND owner, const std::string& title)
     OGUIMainWnd* window = redirector->GetMainWindow();
     if (window->GetHWND())
     {
-        // Already open, perhaps hidden: shown again with its earlier owner and title.
+        // Already open, perhaps hidden: shown again with its earlier title. It takes the new owner:
+        // a window first opened for the setup dialog would otherwise be destroyed with that dialog
+        // while the camera road still needs it.
+        const HWND hwnd = window->GetHWND();
+        if (owner && GetWindow(hwnd, GW_OWNER) != owner)
+            SetWindowLongPtrA(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
         window->Show(true);
         return true;
     }

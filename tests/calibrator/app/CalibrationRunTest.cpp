@@ -265,6 +265,31 @@ TEST(CalibrationRun, ShowCameraLendsTheCommandsToTheSetupDialog)
     CloseMainDialog(dialog);
 }
 
+TEST(CalibrationRun, CameraShownFromTheSetupDialogOutlivesIt)
+{
+    // The window first opened for the setup dialog must not go with it when the camera road reuses it.
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    ModalScript script;
+    script.Inside([](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        ClickButton(setup->m_showCameraButton);
+        const HWND window = CameraWindow();
+        ASSERT_TRUE(window != nullptr);
+        SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    ClickButton(dialog->m_executeButton);
+    EXPECT_EQ(0u, script.Remaining());
+    const HWND window = CameraWindow();
+    ASSERT_TRUE(window && IsWindowVisible(window));
+    EXPECT_EQ(static_cast<HWND>(dialog->GetHWND()), GetWindow(window, GW_OWNER));
+    EXPECT_FALSE(dialog->IsEnabled());
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(dialog->IsEnabled());
+    CloseMainDialog(dialog);
+}
+
 TEST(CalibrationRun, CameraWindowClosedWithoutCaptureShowsAndStoresNothing)
 {
     FullRun();
