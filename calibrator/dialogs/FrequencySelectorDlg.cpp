@@ -21,12 +21,9 @@ FrequencySelectorDlg::FrequencySelectorDlg(const wxImage& spectrumImage, wxWindo
     for (wxEventType type : scrollEvents)
         panel->Connect(type, wxScrollWinEventHandler(FrequencySelectorDlg::OnPanelScroll), nullptr, this);
 
-    selectionX0 = selectionY0 = selectionX1 = selectionY1 = -1.0f;
-    dragging = false;
     viewImage = spectrumImage;  // shares the data until the first update
 
     zoom = FitZoom();
-    viewX = viewY = 0;
     viewWidth = spectrum->GetWidth();
     viewHeight = spectrum->GetHeight();
     UpdateView(UPDATE_ZOOM);
