@@ -23,10 +23,9 @@ OCalibrationDataStorage* OCalibrationDataStorage::GetInstance()
     return &instance;
 }
 
-OCalibrationDataStorage::OCalibrationDataStorage()
-    : ControllerName(DefaultControllerName), AdditionalFramesNumber(20), DelayTime(0), PhaseSign(false),
-      LastVoltageIndex(0), CapturingTime(0)
+OCalibrationDataStorage::OCalibrationDataStorage() : PhaseSign(false), LastVoltageIndex(0)
 {
+    Reset();
 }
 
 void OCalibrationDataStorage::Reset()
