@@ -1,10 +1,8 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <climits>
+#include <cwchar>
 #include <fstream>
-
-#include <wx/string.h>
 
 namespace
 {
