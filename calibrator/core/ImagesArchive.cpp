@@ -38,6 +38,11 @@ void PutText(std::vector<unsigned char>& out, const std::wstring& text)
     }
 }
 
+uint32_t LittleEndian32(const unsigned char* b)
+{
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+
 bool WriteAll(wxOutputStream& out, const void* data, size_t size)
 {
     if (size == 0)
@@ -57,8 +62,7 @@ public:
         unsigned char b[4];
         if (!Bytes(b, 4))
             return false;
-        value = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                                     uint32_t(b[3]) << 24);
+        value = static_cast<int32_t>(LittleEndian32(b));
         return true;
     }
 
@@ -226,8 +230,7 @@ bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wst
             return broken();
         dacs.resize(size_t(dacCount));
         for (size_t i = 0; i < dacs.size(); ++i)
-            dacs[i] = uint32_t(raw[4 * i]) | uint32_t(raw[4 * i + 1]) << 8 | uint32_t(raw[4 * i + 2]) << 16 |
-                      uint32_t(raw[4 * i + 3]) << 24;
+            dacs[i] = LittleEndian32(&raw[4 * i]);
         int32_t value = 0;
         if (version >= 5)
         {
