@@ -45,8 +45,8 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
 
     try
     {
-        // The first status update initialises the camera manager, which throws when dcamapi.dll is missing.
-        UpdateStatus();
+        // Initialises the camera manager, which throws when dcamapi.dll is missing.
+        IsCameraReady();
         int currentIndex = -1;
         CameraManager()->GetCameraNames(&m_cameraNames, &currentIndex);
         for (const std::string& name : m_cameraNames)
