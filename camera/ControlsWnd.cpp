@@ -1,6 +1,7 @@
 #include "camera/ControlsWnd.h"
 
 #include "camera/CamGUIRedirector.h"
+#include "camera/ScrollStep.h"
 #include "camera/Translator.h"
 
 #include <algorithm>
@@ -124,36 +125,9 @@ LRESULT OControlsWnd::OnVScroll(WPARAM wParam)
     si.fMask = SIF_ALL;
     if (!GetScrollInfo(m_hwnd, SB_VERT, &si))
         return 1;
-    const int page = static_cast<int>(si.nPage);
+    // Stops at nMax - nPage, the same end OnSize keeps the strip to.
     int position = si.nPos;
-    bool change = false;
-    switch (LOWORD(wParam))
-    {
-    case SB_LINEUP:
-    case SB_TOP:
-        change = si.nPos >= 1;
-        position = si.nPos - 1;
-        break;
-    case SB_LINEDOWN:
-    case SB_BOTTOM:
-        change = si.nPos < si.nMax - page;
-        position = si.nPos + 1;
-        break;
-    case SB_PAGEUP:
-        change = si.nPos >= 1;
-        position = std::max(si.nPos - page, 0);
-        break;
-    case SB_PAGEDOWN:
-        change = si.nPos < si.nMax;
-        position = std::min(si.nPos + page, si.nMax - page);
-        break;
-    case SB_THUMBTRACK:
-        position = si.nTrackPos;
-        change = position != si.nPos;
-        break;
-    default:
-        break;
-    }
+    const bool change = ScrollStep(si, LOWORD(wParam), si.nMax - static_cast<int>(si.nPage), &position);
     if (change)
     {
         SetScrollPos(m_hwnd, SB_VERT, position, TRUE);

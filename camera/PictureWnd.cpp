@@ -1,6 +1,7 @@
 #include "camera/PictureWnd.h"
 
 #include "camera/CamGUIRedirector.h"
+#include "camera/ScrollStep.h"
 #include "camera/WindowSettingsKey.h"
 
 #include <algorithm>
@@ -264,36 +265,9 @@ void OPictureWnd::OnScroll(int bar, WPARAM wParam)
     GetScrollInfo(m_hwnd, bar, &si);
     int& scroll = bar == SB_HORZ ? m_scrollX : m_scrollY;
     scroll = si.nPos;
-    const int page = static_cast<int>(si.nPage);
+    // The bar's own end: the last page starts at nMax - nPage + 1.
     int position = si.nPos;
-    bool change = false;
-    switch (LOWORD(wParam))
-    {
-    case SB_LINEUP:
-    case SB_TOP:
-        change = si.nPos >= 1;
-        position = si.nPos - 1;
-        break;
-    case SB_LINEDOWN:
-    case SB_BOTTOM:
-        change = si.nPos <= si.nMax - page;
-        position = si.nPos + 1;
-        break;
-    case SB_PAGEUP:
-        change = si.nPos >= 1;
-        position = std::max(si.nPos - page, 0);
-        break;
-    case SB_PAGEDOWN:
-        change = si.nPos <= si.nMax;
-        position = std::min(si.nPos + page, si.nMax - page + 1);
-        break;
-    case SB_THUMBTRACK:
-        position = si.nTrackPos;
-        change = position != si.nPos;
-        break;
-    default:
-        break;
-    }
+    const bool change = ScrollStep(si, LOWORD(wParam), si.nMax - static_cast<int>(si.nPage) + 1, &position);
     if (!change)
         return;
     scroll = position;
