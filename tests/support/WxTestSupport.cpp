@@ -40,6 +40,11 @@ ModalScript& ModalScript::Inside(std::function<void(wxDialog*)> action)
 
 ModalScript& ModalScript::Message(wxString* text, wxString* caption)
 {
+    return AnswerMessage(wxID_OK, text, caption);
+}
+
+ModalScript& ModalScript::AnswerMessage(int id, wxString* text, wxString* caption)
+{
     return Then([=](wxDialog* dialog) {
         wxMessageDialog* box = wxDynamicCast(dialog, wxMessageDialog);
         EXPECT_TRUE(box != nullptr) << "expected a message box, got \"" << dialog->GetTitle() << "\"";
@@ -47,17 +52,6 @@ ModalScript& ModalScript::Message(wxString* text, wxString* caption)
             *text = box->GetMessage();
         if (box && caption)
             *caption = box->GetTitle();
-        return int(wxID_OK);
-    });
-}
-
-ModalScript& ModalScript::AnswerMessage(int id, wxString* text)
-{
-    return Then([=](wxDialog* dialog) {
-        wxMessageDialog* box = wxDynamicCast(dialog, wxMessageDialog);
-        EXPECT_TRUE(box != nullptr) << "expected a message box, got \"" << dialog->GetTitle() << "\"";
-        if (box && text)
-            *text = box->GetMessage();
         return id;
     });
 }

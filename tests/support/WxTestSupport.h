@@ -31,8 +31,8 @@ public:
     ModalScript& Inside(std::function<void(wxDialog*)> action);
     // Message box: records caption and text, answers OK.
     ModalScript& Message(wxString* text = nullptr, wxString* caption = nullptr);
-    // Message box: records its text, answers with id.
-    ModalScript& AnswerMessage(int id, wxString* text = nullptr);
+    // Message box: records text and caption, answers with id.
+    ModalScript& AnswerMessage(int id, wxString* text = nullptr, wxString* caption = nullptr);
     // Text-entry dialog: records the proposed text, enters text, presses OK (or Cancel when text is null).
     ModalScript& EnterText(const wxString* text, wxString* proposed = nullptr);
     // File dialog: chooses path with the given filter (Cancel when path is empty).
