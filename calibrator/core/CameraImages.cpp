@@ -42,9 +42,7 @@ const unsigned char* OCameraImages::GetImage(int index) const
 
 unsigned char* OCameraImages::GetImage(int index)
 {
-    if (index < 0 || index >= int(m_images.size()) || m_images[index].empty())
-        return nullptr;
-    return m_images[index].data();
+    return const_cast<unsigned char*>(static_cast<const OCameraImages*>(this)->GetImage(index));
 }
 
 int OCameraImages::GetCount() const { return int(m_images.size()); }
