@@ -45,8 +45,8 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
 
     try
     {
-        // Initialises the camera manager, which throws when dcamapi.dll is missing.
-        IsCameraReady();
+        // The first status update initialises the camera manager, which throws when dcamapi.dll is missing.
+        UpdateStatus();
         int currentIndex = -1;
         CameraManager()->GetCameraNames(&m_cameraNames, &currentIndex);
         for (const std::string& name : m_cameraNames)
