@@ -6,6 +6,7 @@
 
 #include "camera/DcamLibrary.h"
 #include "camera/Translator.h"
+#include "camera/WindowSettingsKey.h"
 
 HINSTANCE g_hInstance = GetModuleHandleA(nullptr);
 const std::string g_eventWindowClassName = "CameraEventProcessorWindow";
@@ -13,19 +14,6 @@ const std::string g_eventWindowTitle = "Camera Event Processor Window";
 
 namespace
 {
-const char* const kRegistryKey = "Software\\ZORBEL-LAB Camera Quillon";
-
-// Reads a 4-byte value; false leaves the caller's setting as it was.
-bool ReadDword(HKEY key, const char* name, DWORD& value)
-{
-    DWORD data = 0;
-    DWORD size = sizeof data;
-    if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
-        return false;
-    value = data;
-    return true;
-}
-
 // A name slot need not carry its terminator; never read past it.
 std::string SlotText(const char* slot, size_t size)
 {
@@ -63,36 +51,29 @@ OFrameLock& OCameraManager::GetFrameLock()
 
 void OCameraManager::ReadRegistrySettings()
 {
-    HKEY key = nullptr;
-    if (RegCreateKeyA(HKEY_CURRENT_USER, kRegistryKey, &key) != ERROR_SUCCESS)
-        return;
+    // A value that cannot be read leaves its setting as it was.
+    OWindowSettingsKey key;
     DWORD value = 0;
-    if (ReadDword(key, "FlipVertical", value))
+    if (key.Read("FlipVertical", value))
         m_flipVertical = value != 0;
-    if (ReadDword(key, "FlipHorizontal", value))
+    if (key.Read("FlipHorizontal", value))
         m_flipHorizontal = value != 0;
-    if (ReadDword(key, "Language", value))
+    if (key.Read("Language", value))
     {
         const int language = value == 1 ? 1 : 0;
         OTranslator::GetInstance().SetLanguage(language);
         OTranslator::GetInstance().SetSavedLanguage(language);
     }
-    if (ReadDword(key, "Pause", value))
+    if (key.Read("Pause", value))
         m_pauseMs = static_cast<int32_t>(value);
-    RegCloseKey(key);
 }
 
 void OCameraManager::WriteRegistrySettings()
 {
-    HKEY key = nullptr;
-    if (RegCreateKeyA(HKEY_CURRENT_USER, kRegistryKey, &key) != ERROR_SUCCESS)
-        return;
-    const DWORD values[3] = {m_flipVertical ? 1u : 0u, m_flipHorizontal ? 1u : 0u,
-                             static_cast<DWORD>(OTranslator::GetInstance().GetSavedLanguage())};
-    const char* const names[3] = {"FlipVertical", "FlipHorizontal", "Language"};
-    for (int i = 0; i < 3; ++i)
-        RegSetValueExA(key, names[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&values[i]), sizeof(DWORD));
-    RegCloseKey(key);
+    OWindowSettingsKey key;
+    key.Write("FlipVertical", m_flipVertical ? 1u : 0u);
+    key.Write("FlipHorizontal", m_flipHorizontal ? 1u : 0u);
+    key.Write("Language", static_cast<DWORD>(OTranslator::GetInstance().GetSavedLanguage()));
 }
 
 bool OCameraManager::Init(HINSTANCE instance)

@@ -1,5 +1,5 @@
 #pragma once
-// The camera library's registry key, opened (created when missing) for the windows' settings.
+// The camera library's registry key, opened (created when missing) for its stored settings.
 #include <windows.h>
 
 class OWindowSettingsKey
