@@ -66,6 +66,24 @@ void DrawCross(HDC dc, int width, int height)
     DeleteObject(pen);
 }
 
+// Draws the frame into the client area (cw x ch) mapped from a window of extX x extY, the
+// viewport's origin at (orgX, orgY); the flip flags mirror the viewport.
+void DrawFrame(HWND hwnd, const Frame& frame, int cw, int ch, int extX, int extY, int orgX, int orgY, bool cross)
+{
+    HDC dc = GetDC(hwnd);
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExtEx(dc, extX, extY, nullptr);
+    SetViewportExtEx(dc, frame.flipH ? -cw : cw, frame.flipV ? -ch : ch, nullptr);
+    SetViewportOrgEx(dc, orgX, orgY, nullptr);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    const int w = frame.width;
+    const int h = frame.height;
+    StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, frame.pixels, frame.info, DIB_RGB_COLORS, SRCCOPY);
+    if (cross)
+        DrawCross(dc, w, h);
+    ReleaseDC(hwnd, dc);
+}
+
 } // namespace
 
 OPictureWnd::OPictureWnd() : m_scrollX(0), m_scrollY(0), m_destroyed(true), m_fitToWindow(false), m_showCross(false)
@@ -149,8 +167,6 @@ void OPictureWnd::DrawFitted()
     if (cw <= 0 || ch <= 0 || w <= 0 || h <= 0)
         return;
 
-    HDC dc = GetDC(m_hwnd);
-    SetMapMode(dc, MM_ISOTROPIC);
     const double sx = static_cast<double>(cw) / w;
     const double sy = static_cast<double>(ch) / h;
     int extX = w;
@@ -167,14 +183,8 @@ void OPictureWnd::DrawFitted()
         extY = static_cast<int>(ch / sx);
         offY = static_cast<int>((extY - h) * sx * 0.5);
     }
-    SetWindowExtEx(dc, extX, extY, nullptr);
-    SetViewportExtEx(dc, frame.flipH ? -cw : cw, frame.flipV ? -ch : ch, nullptr);
-    SetViewportOrgEx(dc, frame.flipH ? cw - offX : offX, frame.flipV ? ch - offY : offY, nullptr);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, frame.pixels, frame.info, DIB_RGB_COLORS, SRCCOPY);
-    if (m_showCross)
-        DrawCross(dc, w, h);
-    ReleaseDC(m_hwnd, dc);
+    DrawFrame(m_hwnd, frame, cw, ch, extX, extY, frame.flipH ? cw - offX : offX, frame.flipV ? ch - offY : offY,
+              m_showCross);
 }
 
 void OPictureWnd::DrawActualSize()
@@ -186,24 +196,12 @@ void OPictureWnd::DrawActualSize()
     GetClientRect(m_hwnd, &rc);
     const int cw = rc.right - rc.left;
     const int ch = rc.bottom - rc.top;
-    const int w = frame.width;
-    const int h = frame.height;
-
-    HDC dc = GetDC(m_hwnd);
-    SetMapMode(dc, MM_ISOTROPIC);
-    const int dx = cw - w;
+    const int dx = cw - frame.width;
     const int offX = dx > 0 ? dx / 2 : dx;
-    const int dy = ch - h;
+    const int dy = ch - frame.height;
     const int offY = dy > 0 ? dy / 2 : dy;
-    SetWindowExtEx(dc, cw, ch, nullptr);
-    SetViewportExtEx(dc, frame.flipH ? -cw : cw, frame.flipV ? -ch : ch, nullptr);
-    SetViewportOrgEx(dc, frame.flipH ? cw - offX - m_scrollX : std::max(offX, 0) - m_scrollX,
-                     frame.flipV ? ch - offY - m_scrollY : std::max(offY, 0) - m_scrollY, nullptr);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, frame.pixels, frame.info, DIB_RGB_COLORS, SRCCOPY);
-    if (m_showCross)
-        DrawCross(dc, w, h);
-    ReleaseDC(m_hwnd, dc);
+    DrawFrame(m_hwnd, frame, cw, ch, cw, ch, frame.flipH ? cw - offX - m_scrollX : std::max(offX, 0) - m_scrollX,
+              frame.flipV ? ch - offY - m_scrollY : std::max(offY, 0) - m_scrollY, m_showCross);
 }
 
 void OPictureWnd::UpdateScrollBars()
