@@ -169,11 +169,7 @@ void OCameraManager::Shutdown()
     StopDrawing();
     if (m_initialized)
     {
-        if (m_streaming)
-        {
-            CallStopVideoStream(CurrentSlot());
-            m_streaming = false;
-        }
+        StopStream();
         try
         {
             CallDeRegisterApp(m_eventWindow);

@@ -105,11 +105,7 @@ int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std
             w->WriteString("\tVideo stream was run. Stop the stream.\n");
         if (m_pauseMs != 0)
             OCameraTiming::Sleep(m_pauseMs);
-        if (m_streaming)
-        {
-            CallStopVideoStream(name);
-            m_streaming = false;
-        }
+        StopStream();
         OCameraTiming::Sleep(500);
         if (ILogWriter* w = stamped())
             w->WriteString("\tVideo stream has been stopped\n");
