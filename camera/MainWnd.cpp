@@ -21,12 +21,6 @@ const char* Tr(const char* text)
     return OTranslator::GetInstance().Translate(text);
 }
 
-struct ToolTip
-{
-    int id;
-    const char* text;
-};
-
 } // namespace
 
 OGUIMainWnd::OGUIMainWnd() : m_firstShow(true), m_toolbar(nullptr), m_toolbarBitmap(nullptr)
