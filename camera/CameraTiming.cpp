@@ -10,11 +10,6 @@ void OCameraTiming::SetScale(double scale)
     g_timingScale = scale < 0 ? 0 : scale;
 }
 
-double OCameraTiming::GetScale()
-{
-    return g_timingScale;
-}
-
 DWORD OCameraTiming::Scaled(DWORD ms)
 {
     if (g_timingScale == 1.0)

@@ -9,7 +9,6 @@ class OCameraTiming
 {
 public:
     static void SetScale(double scale);
-    static double GetScale();
     static DWORD Scaled(DWORD ms);
     static void Sleep(DWORD ms);
 };

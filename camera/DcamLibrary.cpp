@@ -66,8 +66,3 @@ void ODcamLibrary::SetLibraryName(const std::string& name)
     }
     LibraryName() = name;
 }
-
-std::string ODcamLibrary::GetLibraryName()
-{
-    return LibraryName();
-}

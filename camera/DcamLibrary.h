@@ -40,5 +40,4 @@ public:
     // Where the library is looked for; "dcamapi.dll" by default. For tests only: a library
     // loaded under the previous name is released, so no camera manager may be initialised.
     static void SetLibraryName(const std::string& name);
-    static std::string GetLibraryName();
 };
