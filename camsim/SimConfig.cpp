@@ -61,6 +61,20 @@ private:
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(high, value)); }
 
+// The <prefix><hex id> words of a camera section that are present.
+template <size_t N>
+void ReadOverrides(const IniReader& ini, const char* section, const char* prefix, const int (&ids)[N],
+                   std::map<int, uint32_t>& overrides)
+{
+    for (int id : ids) {
+        char key[32];
+        std::snprintf(key, sizeof(key), "%s%X", prefix, id);
+        uint32_t word = 0;
+        if (ini.Word(section, key, &word))
+            overrides[id] = word;
+    }
+}
+
 }  // namespace
 
 std::string SimConfigPath()
@@ -138,20 +152,8 @@ SimConfig LoadSimConfig(const std::string& path)
         c.presets = Clamp(ini.Count(section, "Presets", c.presets), 0, 15);
         c.dacMin = Clamp(ini.Count(section, "DacMin", c.dacMin), 0, 4095);
         c.dacMax = Clamp(ini.Count(section, "DacMax", c.dacMax), 0, 4095);
-        for (int id : kInquiryIds) {
-            char key[32];
-            std::snprintf(key, sizeof(key), "Inquiry%X", id);
-            uint32_t word = 0;
-            if (ini.Word(section, key, &word))
-                c.inquiryOverrides[id] = word;
-        }
-        for (int id : kValueIds) {
-            char key[32];
-            std::snprintf(key, sizeof(key), "Value%X", id);
-            uint32_t value = 0;
-            if (ini.Word(section, key, &value))
-                c.valueOverrides[id] = value;
-        }
+        ReadOverrides(ini, section, "Inquiry", kInquiryIds, c.inquiryOverrides);
+        ReadOverrides(ini, section, "Value", kValueIds, c.valueOverrides);
         c.initFails = ini.Count(section, "InitFails", 0) != 0;
         c.paramsFail = ini.Count(section, "ParamsFail", 0) != 0;
         c.noParams = ini.Count(section, "NoParams", 0) != 0;
