@@ -261,11 +261,7 @@ void OCameraManager::SelectCamera(const int& index)
             return;
         }
         wasStreaming = m_streaming;
-        if (m_streaming)
-        {
-            CallStopVideoStream(CurrentSlot());
-            m_streaming = false;
-        }
+        StopStream();
         m_currentIndex = index;
         m_currentName = SlotText(m_cameraList.names[index], CAMERA_NAME_SLOT);
         m_interfaceType = GetInterfaceType(m_currentName);
