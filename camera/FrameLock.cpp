@@ -1,8 +1,8 @@
 #include "camera/FrameLock.h"
 
-void OFrameLock::Enter()
+void EnterAnsweringSentMessages(CRITICAL_SECTION& section)
 {
-    while (!TryEnterCriticalSection(&m_section))
+    while (!TryEnterCriticalSection(&section))
     {
         // Only sent messages are dispatched here; posted ones stay queued.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+// Enters the section; while it waits, the caller keeps answering messages that other
+// threads send to its windows, since the holder may be sending one.
+void EnterAnsweringSentMessages(CRITICAL_SECTION& section);
+
 // Guards what the capture thread reads (frame buffers, parameter blocks, display
 // header) against replacement by the GUI thread. Recursive, like any critical section.
 class OFrameLock
@@ -14,7 +18,7 @@ public:
 
     // While it waits, the caller keeps answering messages that other threads send to
     // its windows: the capture thread may hold the lock while its drawing sends one.
-    void Enter();
+    void Enter() { EnterAnsweringSentMessages(m_section); }
     void Leave() { LeaveCriticalSection(&m_section); }
 
 private:

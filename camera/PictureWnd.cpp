@@ -1,6 +1,7 @@
 #include "camera/PictureWnd.h"
 
 #include "camera/CamGUIRedirector.h"
+#include "camera/FrameLock.h"
 #include "camera/ScrollStep.h"
 #include "camera/WindowSettingsKey.h"
 
@@ -38,18 +39,6 @@ bool CurrentFrame(Frame& frame)
     frame.flipH = manager->m_flipHorizontal;
     frame.flipV = manager->m_flipVertical;
     return frame.info && frame.pixels;
-}
-
-// Waits for the picture lock while answering messages that other threads send to this thread's
-// windows: a drawing on the capture thread may send one while it holds the lock.
-void EnterPictureLock()
-{
-    while (!TryEnterCriticalSection(&g_pictureLock))
-    {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);
-        MSG message;
-        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
 }
 
 void DrawCross(HDC dc, int width, int height)
@@ -282,8 +271,9 @@ LRESULT OPictureWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_destroyed = false;
         break;
     case WM_DESTROY:
-        // Waits for a drawing on another thread, so none runs on a window that is going.
-        EnterPictureLock();
+        // Waits for a drawing on another thread, so none runs on a window that is going; that
+        // drawing may send this thread a message while it holds the lock.
+        EnterAnsweringSentMessages(g_pictureLock);
         m_destroyed = true;
         LeaveCriticalSection(&g_pictureLock);
         break;
