@@ -8,17 +8,6 @@
 
 namespace {
 
-FringeSettings FringeOf(const SimGlobalConfig& g)
-{
-    FringeSettings s;
-    s.carrierX = g.carrierX;
-    s.carrierY = g.carrierY;
-    s.mean = g.mean;
-    s.contrast = g.contrast;
-    s.noise = g.noise;
-    return s;
-}
-
 SimLockResult CheckCamera(const SimCamera& camera, const SimGlobalConfig& config, bool usbCall)
 {
     if ((camera.InterfaceType() == 1) != usbCall)

@@ -113,6 +113,17 @@ std::string SimDefaultCameraName(int index)
     return name;
 }
 
+FringeSettings FringeOf(const SimGlobalConfig& global)
+{
+    FringeSettings s;
+    s.carrierX = global.carrierX;
+    s.carrierY = global.carrierY;
+    s.mean = global.mean;
+    s.contrast = global.contrast;
+    s.noise = global.noise;
+    return s;
+}
+
 SimConfig LoadSimConfig(const std::string& path)
 {
     IniReader ini(path);

@@ -3,6 +3,7 @@
 
 #include "camera/DcamApi.h"
 #include "camsim/CamSim.h"
+#include "camsim/FringeRenderer.h"
 
 #include <cstdint>
 #include <map>
@@ -66,3 +67,5 @@ std::string SimConfigFingerprint();
 SimConfig LoadSimConfig(const std::string& path);
 // Default list name of camera i.
 std::string SimDefaultCameraName(int index);
+// The fringe pattern that the global settings describe, for streams and locked captures alike.
+FringeSettings FringeOf(const SimGlobalConfig& global);

@@ -256,11 +256,7 @@ int SimDevice::StartVideoStreamEx(const char* name, StreamParams* params)
     setup.frameRate = g.frameRate;
     setup.geometry = camera->Geometry();
     setup.interfaceType = camera->InterfaceType();
-    setup.fringe.carrierX = g.carrierX;
-    setup.fringe.carrierY = g.carrierY;
-    setup.fringe.mean = g.mean;
-    setup.fringe.contrast = g.contrast;
-    setup.fringe.noise = g.noise;
+    setup.fringe = FringeOf(g);
     uint32_t dac = 0;
     camera->GetFeature(DCAM_FEATURE_CONTRAST, &dac);
     setup.dacValue = dac;
