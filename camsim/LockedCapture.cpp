@@ -8,7 +8,7 @@
 
 namespace {
 
-SimLockResult CheckCamera(const SimCamera& camera, const SimGlobalConfig& config, bool usbCall)
+SimLockResult CheckCamera(const SimCamera& camera, bool usbCall)
 {
     if ((camera.InterfaceType() == 1) != usbCall)
         return SIM_LOCK_WRONG_CAMERA;
@@ -39,7 +39,7 @@ void SimulateExposure(const SimGlobalConfig& config, uint32_t frames)
 
 SimLockResult SimLockFrames(SimCamera& camera, const SimGlobalConfig& config, const FrameLockRequest* request)
 {
-    SimLockResult state = CheckCamera(camera, config, false);
+    SimLockResult state = CheckCamera(camera, false);
     if (state != SIM_LOCK_DONE)
         return state;
     const SimModeGeometry g = camera.Geometry();
@@ -65,7 +65,7 @@ SimLockResult SimLockFrames(SimCamera& camera, const SimGlobalConfig& config, co
 
 SimLockResult SimLockFramesEx(SimCamera& camera, const SimGlobalConfig& config, FrameLockRequestEx* request)
 {
-    SimLockResult state = CheckCamera(camera, config, true);
+    SimLockResult state = CheckCamera(camera, true);
     if (state != SIM_LOCK_DONE)
         return state;
     if (!request || !request->frames || !request->sequence || !request->sequence->serviceBuffers ||
