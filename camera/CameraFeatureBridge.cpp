@@ -236,7 +236,6 @@ void OCameraManager::ApplyControlGroup(const OControlGroupRef& group)
     auto reloadParams = [&]() {
         CameraParams* block = nullptr;
         CallGetCameraParams(name, &block);
-        OFrameLockGuard guard(GetFrameLock());
         CopyCameraParams(entry, block);
     };
 

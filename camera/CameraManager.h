@@ -45,6 +45,7 @@ public:
     bool IsCurrentCameraInitialized() const;
     bool IsCurrentCameraCompatible() const;
     std::string GetCurrentCameraName() const { return m_currentName; }
+    // Takes the frame lock itself: the capture thread reads the block.
     static void CopyCameraParams(CameraEntry& entry, const void* block);
 
     // Video mode of the current camera; 0 without an initialised current camera.
