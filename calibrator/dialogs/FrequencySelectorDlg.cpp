@@ -9,6 +9,8 @@
 #include <wx/intl.h>
 #include <wx/pen.h>
 
+#include "calibrator/dialogs/SpectrumView.h"
+
 FrequencySelectorDlg::FrequencySelectorDlg(const wxImage& spectrumImage, wxWindow* parent)
     : FrequencySelectorDlgBase(parent, wxID_ANY, _("Step 2. Define frequency"), wxDefaultPosition, wxSize(435, 364))
 {
@@ -127,8 +129,7 @@ void FrequencySelectorDlg::UpdateView(int reason)
     panel->SetScrollbar(wxHORIZONTAL, viewX, viewWidth, spectrumWidth, true);
     panel->SetScrollbar(wxVERTICAL, viewY, viewHeight, spectrumHeight, true);
 
-    viewImage = spectrum->GetSubImage(wxRect(viewX, viewY, viewWidth, viewHeight))
-                    .Scale(bitmapWidth, bitmapHeight, wxIMAGE_QUALITY_NORMAL);
+    viewImage = ScaleSpectrumView(*spectrum, wxRect(viewX, viewY, viewWidth, viewHeight), bitmapWidth, bitmapHeight);
     panel->Refresh(true);
 }
 

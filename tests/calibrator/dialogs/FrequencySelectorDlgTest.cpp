@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
@@ -150,6 +153,58 @@ TEST(FrequencySelectorDlg, ZoomButtonsKeepTheCentreAndScrollBarsFollowTheView)
     EXPECT_GT(dialog.offsetY, 0);
     EXPECT_EQ(dialog.offsetX, int((float(panel.x) - 1201.0f * dialog.zoom) * 0.5f));
     EXPECT_EQ(dialog.offsetY, int((float(panel.y) - 900.0f * dialog.zoom) * 0.5f));
+}
+
+TEST(FrequencySelectorDlg, SingleDarkSpectrumPixelsStayVisibleBelowOneToOne)
+{
+    // A white spectrum of a 1280 x 1024 frame with single black pixels: the zero frequency, the carrier and
+    // its mirror image, and more scattered about.
+    const int width = 1281, height = 1024;
+    std::vector<wxPoint> dots = {{640, 512}, {700, 530}, {580, 494}};
+    for (int i = 1; i < 40; ++i)
+        dots.push_back(wxPoint((i * 331) % width, (i * 197) % height));
+    wxImage spectrum = GreyImage(width, height, 255);
+    for (const wxPoint& d : dots)
+        spectrum.SetRGB(d.x, d.y, 0, 0, 0);
+
+    FrequencySelectorDlg dialog(spectrum, nullptr);
+    struct Case
+    {
+        const char* name;
+        int button;
+    };
+    for (const Case& c : {Case{"opening zoom", 0}, Case{"one step in", FrequencySelectorDlgBase::ID_ZOOM_IN},
+                          Case{"two steps in", FrequencySelectorDlgBase::ID_ZOOM_IN},
+                          Case{"below the fit", FrequencySelectorDlgBase::ID_ZOOM_ALL}})
+    {
+        if (c.button == FrequencySelectorDlgBase::ID_ZOOM_ALL)
+        {
+            ClickButton(dialog.FindWindow(c.button));
+            ClickButton(dialog.FindWindow(FrequencySelectorDlgBase::ID_ZOOM_OUT));
+        }
+        else if (c.button)
+            ClickButton(dialog.FindWindow(c.button));
+        SCOPED_TRACE(testing::Message() << c.name << ", zoom " << dialog.zoom);
+        ASSERT_LT(dialog.zoom, 1.0f);
+        int shown = 0;
+        for (const wxPoint& d : dots)
+        {
+            if (!wxRect(dialog.viewX, dialog.viewY, dialog.viewWidth, dialog.viewHeight).Contains(d))
+                continue;
+            ++shown;
+            int px = 0, py = 0;
+            dialog.SpectrumToPanel(d.x + 0.5f, d.y + 0.5f, px, py);
+            px -= dialog.offsetX;
+            py -= dialog.offsetY;
+            int darkest = 255;
+            for (int y = std::max(py - 1, 0); y <= std::min(py + 1, dialog.viewImage.GetHeight() - 1); ++y)
+                for (int x = std::max(px - 1, 0); x <= std::min(px + 1, dialog.viewImage.GetWidth() - 1); ++x)
+                    darkest = std::min(darkest, int(dialog.viewImage.GetRed(x, y)));
+            EXPECT_EQ(darkest, 0) << "spectrum pixel " << d.x << "," << d.y << " near panel pixel " << px << ","
+                                  << py;
+        }
+        EXPECT_GE(shown, 3);
+    }
 }
 
 TEST(FrequencySelectorDlg, LineStepsStopAtTheEndsAndScrollingKeepsThePictureGeometry)
