@@ -16,7 +16,9 @@ void AddDrawRow(wxStaticBox* box, wxFlexGridSizer* grid, wxWindowID id, const wx
     swatch = new wxPanel(box, wxID_ANY, wxDefaultPosition, wxSize(30, -1), wxTAB_TRAVERSAL);
     swatch->SetMinSize(wxSize(30, -1));
     swatch->SetBackgroundColour(colour);
-    grid->Add(swatch, 1, wxTOP | wxBOTTOM | wxEXPAND | wxALIGN_CENTER_VERTICAL, 5);
+    // Expanded to the cell: wx 3.2 gives a vertical alignment precedence over wxEXPAND in a grid cell,
+    // which would leave the swatch at its own height, a line.
+    grid->Add(swatch, 1, wxTOP | wxBOTTOM | wxEXPAND, 5);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/sizer.h>
 
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
@@ -118,6 +119,41 @@ TEST(CalibrationDataProcessorDlg, StartsWithPlainStatisticsIntoTheCallersVector)
     p.dialog.SetSize(100, 100);
     EXPECT_GE(p.dialog.GetSize().x, minimum.x);
     EXPECT_GE(p.dialog.GetSize().y, minimum.y);
+}
+
+TEST(CalibrationDataProcessorDlg, ColourSwatchesAreThirtyPixelsWideAndAsTallAsTheirRow)
+{
+    RunData data = OutlierRun();
+    Processor p(data);
+    p.dialog.Show();
+    using Id = CalibrationDataProcessorDlgBase;
+    const struct
+    {
+        int id;
+        wxColour colour;
+    } rows[] = {{Id::ID_INITIAL_DATA, kRed},
+                {Id::ID_AVERAGE_GRAPH, kBlue},
+                {Id::ID_MIN_GRAPH, wxColour(0, 255, 0)},
+                {Id::ID_MAX_GRAPH, wxColour(255, 0, 255)},
+                {Id::ID_RMS, kOlive}};
+    wxFlexGridSizer* grid = wxDynamicCast(p.Box(Id::ID_INITIAL_DATA)->GetContainingSizer(), wxFlexGridSizer);
+    ASSERT_TRUE(grid != nullptr);
+    const wxArrayInt rowHeights = grid->GetRowHeights();
+    ASSERT_EQ(rowHeights.size(), 5u);
+    for (size_t row = 0; row < 5; ++row)
+    {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        wxCheckBox* box = p.Box(rows[row].id);
+        ASSERT_EQ(grid->GetItem(2 * row)->GetWindow(), box);
+        wxWindow* swatch = grid->GetItem(2 * row + 1)->GetWindow();
+        ASSERT_TRUE(swatch != nullptr);
+        EXPECT_EQ(swatch->GetBackgroundColour(), rows[row].colour);
+        EXPECT_EQ(swatch->GetSize().x, 30);
+        // The row's height within the swatch's top and bottom borders of 5.
+        EXPECT_EQ(swatch->GetSize().y, rowHeights[row] - 10);
+        EXPECT_GE(swatch->GetSize().y, box->GetSize().y);
+    }
+    p.dialog.Hide();
 }
 
 TEST(CalibrationDataProcessorDlg, CleaningBoxesEnableEachOtherKeepTheirMarksAndRecompute)
