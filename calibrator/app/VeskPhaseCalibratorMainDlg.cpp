@@ -4,6 +4,7 @@
 
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 
 #include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/core/CalibrationDataStorage.h"
@@ -21,6 +22,17 @@ const wxColour kBlue(0, 0, 255);
 OCameraManager* CameraManager()
 {
     return OCamGUIRedirector::GetInstance()->GetCameraManager();
+}
+
+// A status text resizes itself when it changes; the rows are laid out again so that the buttons beside it
+// move, and the dialog grows when a row no longer fits (it never shrinks under the operator's eyes).
+void RelayStatusRows(wxDialog* dialog)
+{
+    const wxSize needed = dialog->GetSizer()->GetMinSize();
+    const wxSize client = dialog->GetClientSize();
+    if (needed.x > client.x || needed.y > client.y)
+        dialog->SetClientSize(wxSize(wxMax(needed.x, client.x), wxMax(needed.y, client.y)));
+    dialog->Layout();
 }
 }
 
@@ -91,6 +103,7 @@ void VeskPhaseCalibratorMainDlg::UpdateStatus()
 {
     UpdateCameraStatus();
     UpdateCalibrationStatus();
+    RelayStatusRows(this);
 }
 
 void VeskPhaseCalibratorMainDlg::UpdateCameraStatus()
