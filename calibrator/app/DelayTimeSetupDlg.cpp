@@ -130,10 +130,19 @@ void DelayTimeSetupDlg::OnChooseLogFile(wxCommandEvent&)
 
 void DelayTimeSetupDlg::OnLoadFromFileClick(wxMouseEvent&)
 {
-    // The press is consumed: the box changes only here.
-    const bool load = !m_loadFromFileCheck->GetValue();
-    m_loadFromFileCheck->SetValue(load);
-    m_settingsPanel->Enable(!load);
+    // The press is consumed: the control does not toggle itself on a click.
+    m_loadFromFileCheck->SetValue(!m_loadFromFileCheck->GetValue());
+    FollowLoadFromFile();
+}
+
+void DelayTimeSetupDlg::OnLoadFromFileChecked(wxCommandEvent&)
+{
+    FollowLoadFromFile();
+}
+
+void DelayTimeSetupDlg::FollowLoadFromFile()
+{
+    m_settingsPanel->Enable(!m_loadFromFileCheck->GetValue());
 }
 
 void DelayTimeSetupDlg::OnLoadFromFileDoubleClick(wxMouseEvent&)

@@ -31,7 +31,10 @@ protected:
     void OnChooseLogFile(wxCommandEvent& event) override;
     void OnLoadFromFileDoubleClick(wxMouseEvent& event) override;
     void OnLoadFromFileClick(wxMouseEvent& event) override;
+    void OnLoadFromFileChecked(wxCommandEvent& event) override;
 
 private:
     void ReturnFromCamera();
+    // The settings are usable exactly when no file is to be loaded.
+    void FollowLoadFromFile();
 };

@@ -109,6 +109,9 @@ DelayTimeSetupDlgBase::DelayTimeSetupDlgBase(wxWindow* parent, const wxString& t
                                  wxMouseEventHandler(DelayTimeSetupDlgBase::OnLoadFromFileDoubleClick), nullptr, this);
     m_loadFromFileCheck->Connect(wxEVT_LEFT_DOWN, wxMouseEventHandler(DelayTimeSetupDlgBase::OnLoadFromFileClick),
                                  nullptr, this);
+    // The keyboard (Space) toggles the box natively, without a mouse press.
+    m_loadFromFileCheck->Connect(wxEVT_COMMAND_CHECKBOX_CLICKED,
+                                 wxCommandEventHandler(DelayTimeSetupDlgBase::OnLoadFromFileChecked), nullptr, this);
 }
 
 DelayTimeSetupDlgBase::~DelayTimeSetupDlgBase() {}

@@ -48,4 +48,5 @@ protected:
     virtual void OnChooseLogFile(wxCommandEvent& event) { event.Skip(); }
     virtual void OnLoadFromFileDoubleClick(wxMouseEvent& event) { event.Skip(); }
     virtual void OnLoadFromFileClick(wxMouseEvent& event) { event.Skip(); }
+    virtual void OnLoadFromFileChecked(wxCommandEvent& event) { event.Skip(); }
 };

@@ -1,4 +1,7 @@
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <wx/config.h>
 
@@ -12,6 +15,14 @@ void ClickDelayArrow(DelayTimeSetupDlg& dialog, wxEventType arrow)
     wxSpinEvent event(arrow, dialog.m_delaySpinButton->GetId());
     event.SetEventObject(dialog.m_delaySpinButton);
     dialog.m_delaySpinButton->GetEventHandler()->ProcessEvent(event);
+}
+
+// Space pressed and released on the box, as the keyboard delivers it to the focused control.
+void PressSpace(wxWindow* box)
+{
+    const HWND window = static_cast<HWND>(box->GetHWND());
+    SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0x00390001);
+    SendMessageA(window, WM_KEYUP, VK_SPACE, 0xC0390001);
 }
 }
 
@@ -42,6 +53,32 @@ TEST(SetupDialog, LoadFromFileTogglesOncePerPressAndSwitchesTheSettings)
     PressLeftButton(dialog.m_loadFromFileCheck);
     EXPECT_FALSE(dialog.m_loadFromFileCheck->GetValue());
     EXPECT_TRUE(dialog.m_settingsPanel->IsEnabled());
+}
+
+TEST(SetupDialog, LoadFromFileChangedWithoutTheMouseSwitchesTheSettingsToo)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void(wxCheckBox*)> toggle;
+    };
+    const Road roads[] = {
+        {"Space key", [](wxCheckBox* box) { PressSpace(box); }},
+        {"check-box event", [](wxCheckBox* box) { ClickCheckBox(box, !box->GetValue()); }},
+    };
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        DelayTimeSetupDlg dialog(nullptr, false);
+        dialog.Show();
+        road.toggle(dialog.m_loadFromFileCheck);
+        EXPECT_TRUE(dialog.m_loadFromFileCheck->GetValue());
+        EXPECT_FALSE(dialog.m_settingsPanel->IsEnabled());
+        road.toggle(dialog.m_loadFromFileCheck);
+        EXPECT_FALSE(dialog.m_loadFromFileCheck->GetValue());
+        EXPECT_TRUE(dialog.m_settingsPanel->IsEnabled());
+        dialog.Hide();
+    }
 }
 
 TEST(SetupDialog, DelayArrowsStepWholeQuantaFromTheShownText)
