@@ -33,7 +33,7 @@ DelayTimeSetupDlg::DelayTimeSetupDlg(wxWindow* parent, bool noCamera)
 
     if (noCamera)
     {
-        m_settingsPanel->Enable(false);
+        EnableSettings(false);
         m_loadFromFileCheck->SetValue(true);
         m_loadFromFileCheck->Enable(false);
     }
@@ -142,7 +142,16 @@ void DelayTimeSetupDlg::OnLoadFromFileChecked(wxCommandEvent&)
 
 void DelayTimeSetupDlg::FollowLoadFromFile()
 {
-    m_settingsPanel->Enable(!m_loadFromFileCheck->GetValue());
+    EnableSettings(!m_loadFromFileCheck->GetValue());
+}
+
+void DelayTimeSetupDlg::EnableSettings(bool enable)
+{
+    m_settingsPanel->Enable(enable);
+    // A disabled panel disables its children, but a spin control's text field follows only Enable on the
+    // control itself and would look usable while it takes no input.
+    m_additionalFramesSpin->Enable(enable);
+    m_cyclesSpin->Enable(enable);
 }
 
 void DelayTimeSetupDlg::OnLoadFromFileDoubleClick(wxMouseEvent&)

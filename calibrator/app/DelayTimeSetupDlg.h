@@ -37,4 +37,5 @@ private:
     void ReturnFromCamera();
     // The settings are usable exactly when no file is to be loaded.
     void FollowLoadFromFile();
+    void EnableSettings(bool enable);
 };

@@ -24,6 +24,29 @@ void PressSpace(wxWindow* box)
     SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0x00390001);
     SendMessageA(window, WM_KEYUP, VK_SPACE, 0xC0390001);
 }
+
+// The text field of a spin control: a window of its own beside the arrows.
+HWND SpinTextField(wxSpinCtrl* spin)
+{
+    const HWND parent = GetParent(static_cast<HWND>(spin->GetHWND()));
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (wxSpinCtrl::GetSpinForTextCtrl(child) == spin)
+            return child;
+    return nullptr;
+}
+
+// Whether the operator sees the spin controls usable: the arrows and the text field, as Windows draws them.
+void ExpectSpinControlsEnabled(DelayTimeSetupDlg& dialog, bool enabled)
+{
+    for (wxSpinCtrl* spin : {dialog.m_additionalFramesSpin, dialog.m_cyclesSpin})
+    {
+        EXPECT_EQ(enabled, spin->IsEnabled());
+        EXPECT_EQ(enabled, IsWindowEnabled(static_cast<HWND>(spin->GetHWND())) != FALSE);
+        const HWND field = SpinTextField(spin);
+        ASSERT_TRUE(field != nullptr);
+        EXPECT_EQ(enabled, IsWindowEnabled(field) != FALSE);
+    }
+}
 }
 
 TEST(SetupDialog, WithoutCameraOnlyLoadingAFileIsPossible)
@@ -74,11 +97,27 @@ TEST(SetupDialog, LoadFromFileChangedWithoutTheMouseSwitchesTheSettingsToo)
         road.toggle(dialog.m_loadFromFileCheck);
         EXPECT_TRUE(dialog.m_loadFromFileCheck->GetValue());
         EXPECT_FALSE(dialog.m_settingsPanel->IsEnabled());
+        ExpectSpinControlsEnabled(dialog, false);
         road.toggle(dialog.m_loadFromFileCheck);
         EXPECT_FALSE(dialog.m_loadFromFileCheck->GetValue());
         EXPECT_TRUE(dialog.m_settingsPanel->IsEnabled());
+        ExpectSpinControlsEnabled(dialog, true);
         dialog.Hide();
     }
+}
+
+TEST(SetupDialog, SpinControlsLookDisabledWhereTheSettingsAre)
+{
+    {
+        DelayTimeSetupDlg dialog(nullptr, true);
+        ExpectSpinControlsEnabled(dialog, false);
+    }
+    DelayTimeSetupDlg dialog(nullptr, false);
+    ExpectSpinControlsEnabled(dialog, true);
+    PressLeftButton(dialog.m_loadFromFileCheck);
+    ExpectSpinControlsEnabled(dialog, false);
+    PressLeftButton(dialog.m_loadFromFileCheck);
+    ExpectSpinControlsEnabled(dialog, true);
 }
 
 TEST(SetupDialog, DelayArrowsStepWholeQuantaFromTheShownText)
