@@ -129,6 +129,9 @@ int main(int argc, char** argv)
             .Inside([](wxDialog* selector) {
                 int x = 0, y = 0;
                 CarrierSpectrumPixel(x, y);
+                // As it opens: the whole spectrum reduced, the carrier and the zero frequency still dark.
+                Settle(200);
+                Save(selector, "frequency-selector-opening.png");
                 selector->SetSize(760, 600);
                 selector->Centre();
                 // At 1:1 every spectrum pixel shows, the carrier's grey spot among them.

@@ -88,14 +88,16 @@ int main(int argc, char** argv)
 
     bool ok = true;
     {
-        const OCameraImages frame = FringeFrame(320, 240);
+        // A camera-sized frame: at the opening zoom the spectrum is shown reduced to about a third.
+        const OCameraImages frame = FringeFrame(1280, 1024);
         wxImage spectrum;
         BuildSpectrumImage(spectrum, frame);
         FrequencySelectorDlg dialog(spectrum, nullptr);
-        dialog.selectionX0 = 180.0f;
-        dialog.selectionY0 = 110.0f;
-        dialog.selectionX1 = 200.0f;
-        dialog.selectionY1 = 132.0f;
+        // Around the carrier at (640 + 1280 / 12, 512 + 1024 / 40).
+        dialog.selectionX0 = 725.0f;
+        dialog.selectionY0 = 515.0f;
+        dialog.selectionX1 = 770.0f;
+        dialog.selectionY1 = 560.0f;
         dialog.okButton->Enable();
         ok &= Capture(dialog, folder, wxT("FrequencySelectorDlg"));
     }
