@@ -149,6 +149,14 @@ int main(int argc, char** argv)
         Save(dialog, "main-dialog-after-run.png");
     }
 
+    {
+        // As Execute shows it without a camera library: everything but loading a file disabled.
+        DelayTimeSetupDlg setup(dialog, true);
+        setup.Fit();
+        setup.Show();
+        Save(&setup, "setup-dialog-no-camera.png");
+    }
+
     CloseMainDialog(dialog);
     StopWx();
     return 0;
