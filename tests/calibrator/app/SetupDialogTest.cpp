@@ -25,6 +25,14 @@ void PressSpace(wxWindow* box)
     SendMessageA(window, WM_KEYUP, VK_SPACE, 0xC0390001);
 }
 
+// A click of the left button inside the box, as the mouse delivers it.
+void ClickWithMouse(wxWindow* box)
+{
+    const HWND window = static_cast<HWND>(box->GetHWND());
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
 // The text field of a spin control: a window of its own beside the arrows.
 HWND SpinTextField(wxSpinCtrl* spin)
 {
@@ -78,7 +86,7 @@ TEST(SetupDialog, LoadFromFileTogglesOncePerPressAndSwitchesTheSettings)
     EXPECT_TRUE(dialog.m_settingsPanel->IsEnabled());
 }
 
-TEST(SetupDialog, LoadFromFileChangedWithoutTheMouseSwitchesTheSettingsToo)
+TEST(SetupDialog, LoadFromFileChangedByMouseOrKeyboardTogglesOnceAndSwitchesTheSettings)
 {
     struct Road
     {
@@ -86,6 +94,7 @@ TEST(SetupDialog, LoadFromFileChangedWithoutTheMouseSwitchesTheSettingsToo)
         std::function<void(wxCheckBox*)> toggle;
     };
     const Road roads[] = {
+        {"mouse click", [](wxCheckBox* box) { ClickWithMouse(box); }},
         {"Space key", [](wxCheckBox* box) { PressSpace(box); }},
         {"check-box event", [](wxCheckBox* box) { ClickCheckBox(box, !box->GetValue()); }},
     };
