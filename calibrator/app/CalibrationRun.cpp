@@ -50,7 +50,18 @@ void WriteLogFile(const std::string& path, const std::string& text)
 
 bool VeskPhaseCalibratorMainDlg::SelectCarrierFrequency(const OCameraImages& images, CarrierFrequency& freq)
 {
-    return ::SelectCarrierFrequency(this, images, freq);
+    switch (::SelectCarrierFrequency(this, images, freq))
+    {
+    case CarrierSelection::Selected:
+        return true;
+    case CarrierSelection::NoSpectrum:
+        ShowMessage(_("The amplitude spectrum can't be computed. Calibration is terminated."), _("Error"),
+                    wxOK | wxICON_ERROR);
+        return false;
+    case CarrierSelection::Cancelled:
+        break;
+    }
+    return false;
 }
 
 void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()

@@ -39,7 +39,8 @@ public:
     // record into the store (the caller saves it).
     void ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                         const std::wstring& cameraModel, const std::wstring& controller);
-    // The operator picks the carrier on the spectrum of image 0; false when cancelled.
+    // The operator picks the carrier on the spectrum of image 0; false when cancelled or when the spectrum
+    // cannot be computed (which is reported).
     bool SelectCarrierFrequency(const OCameraImages& images, CarrierFrequency& freq);
 
     // Run settings: written by Execute (and the archive reader), read by the run.
