@@ -107,7 +107,9 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
         if (referenceDacValues.empty())
         {
             referenceDacValues = dacValues;
-            ready = SelectCarrierFrequency(images, carrier);
+            // Without a frame there is no spectrum to choose from; the missing images are reported below.
+            if (images.GetCount() > 0)
+                ready = SelectCarrierFrequency(images, carrier);
         }
         else if (dacValues != referenceDacValues)
         {

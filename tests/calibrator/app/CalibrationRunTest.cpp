@@ -331,12 +331,10 @@ TEST(CalibrationRun, FailedCaptureWarnsAndStoresNothing)
     const HWND window = CameraWindow();
     ASSERT_TRUE(window != nullptr);
 
-    // The locked capture fails: the selector opens on the empty image set (one blank pixel), the
-    // operator picks it anyway, the missing images are reported, then the capture's warning ends the run.
+    // The locked capture fails: no frame, so no frequency selector; the missing images are reported,
+    // then the capture's warning ends the run.
     wxString noImages, text, caption;
-    script.Inside([](wxDialog* selector) { SelectSpectrumRectangle(selector, 0.0f, 0.0f, 0.4f, 0.4f); })
-        .Message(&noImages)
-        .Message(&text, &caption);
+    script.Message(&noImages).Message(&text, &caption);
     SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
     EXPECT_EQ(0u, script.Remaining());
     EXPECT_EQ(_("No images available."), noImages);
