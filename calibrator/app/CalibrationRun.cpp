@@ -66,6 +66,15 @@ bool VeskPhaseCalibratorMainDlg::SelectCarrierFrequency(const OCameraImages& ima
 
 void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
 {
+    // A hidden camera window can still be told to close during a run or Execute: no second run then.
+    if (IsBusy())
+        return;
+    BusyScope busy(*this);
+    RunCalibration();
+}
+
+void VeskPhaseCalibratorMainDlg::RunCalibration()
+{
     // The window procedure destroys the window after the run has returned.
     if (IAPIWindow* window = GetCameraMainWindow())
         window->Show(false);
@@ -90,6 +99,13 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     std::vector<std::vector<float>> series;
     CarrierFrequency carrier;
     wxString archivePath;
+    // A close of the main dialog ends the run after the step under way: nothing more is captured, asked
+    // or processed.
+    const auto stopping = [this, &ready] {
+        if (m_closeRequested)
+            ready = false;
+        return m_closeRequested;
+    };
 
     for (int cycle = 0; cycle < m_cycles && ready; ++cycle)
     {
@@ -104,6 +120,8 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
         else
             captureResult = manager->CaptureImageDAC(&images, &dacValues, &dacValues, m_delaySteps,
                                                      m_additionalFrames, &log);
+        if (stopping())
+            break;
         if (referenceDacValues.empty())
         {
             referenceDacValues = dacValues;
@@ -117,6 +135,8 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
             break;
         }
         m_capturingTimeMs = static_cast<int>(stopwatch.Time());
+        if (stopping())
+            break;
 
         if (m_saveImages)
         {
@@ -129,10 +149,14 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
                 WriteImagesArchive(cyclePath.ToStdWstring(), images, cameraModel, controller, dacValues,
                                    m_additionalFrames, m_delaySteps, m_phaseSignPlus, m_capturingTimeMs);
         }
+        if (stopping())
+            break;
 
         series.push_back(std::vector<float>());
         if (ready)
             ready = ComputeShifts(images, carrier, series.back(), cameraModel, controller);
+        if (stopping())
+            break;
 
         if (captureResult != 0)
         {
@@ -141,6 +165,7 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
             break;
         }
     }
+    stopping();
 
     wxEndBusyCursor();
     EndCalibrationRun(*this, ready, referenceDacValues, series, cameraModel, controller);

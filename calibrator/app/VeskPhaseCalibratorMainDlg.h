@@ -43,6 +43,11 @@ public:
     // cannot be computed (which is reported).
     bool SelectCarrierFrequency(const OCameraImages& images, CarrierFrequency& freq);
 
+    // Execute or a calibration run is under way.
+    bool IsBusy() const { return m_busyDepth > 0; }
+    // A close arrived while busy; it is carried out once the work under way has stopped.
+    bool IsCloseRequested() const { return m_closeRequested; }
+
     // Run settings: written by Execute (and the archive reader), read by the run.
     bool m_captureRequested;
     int m_cameraIndex;
@@ -65,6 +70,18 @@ protected:
     void OnShowResults(wxCommandEvent& event) override;
 
 private:
+    // Marks Execute or a run as under way. The work uses the camera library, which a close shuts down, so
+    // a close that comes meanwhile waits: the outermost scope carries it out from the event loop.
+    class BusyScope
+    {
+    public:
+        explicit BusyScope(VeskPhaseCalibratorMainDlg& dialog);
+        ~BusyScope();
+
+    private:
+        VeskPhaseCalibratorMainDlg& m_dialog;
+    };
+
     void UpdateCameraStatus();
     void UpdateCalibrationStatus();
     // Enables the dialog again and brings it to the front after Execute or a run.
@@ -72,4 +89,8 @@ private:
     void LoadFromFile();
     void StartCameraRoad(class DelayTimeSetupDlg& setup);
     void ShowMessage(const wxString& text, const wxString& caption, long style);
+    void RunCalibration();
+
+    int m_busyDepth;
+    bool m_closeRequested;
 };
