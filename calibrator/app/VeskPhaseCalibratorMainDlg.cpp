@@ -153,7 +153,8 @@ VeskPhaseCalibratorMainDlg::BusyScope::BusyScope(VeskPhaseCalibratorMainDlg& dia
 
 VeskPhaseCalibratorMainDlg::BusyScope::~BusyScope()
 {
-    // Not here: a run ends inside the camera window's close handling, whose window object the close deletes.
+    // From the event loop, not here: a run ends inside the camera window's close handling, and the close
+    // deletes that window's object.
     if (--m_dialog.m_busyDepth == 0 && m_dialog.m_closeRequested)
     {
         VeskPhaseCalibratorMainDlg* dialog = &m_dialog;

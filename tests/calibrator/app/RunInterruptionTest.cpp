@@ -79,6 +79,27 @@ TEST(RunInterruption, MainDialogClosedDuringTheFirstCaptureClosesAfterTheRunStop
     delete dialog;
 }
 
+TEST(RunInterruption, MainDialogClosedDuringTheSetupDialogOpensNoCameraWindow)
+{
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    const HWND main = static_cast<HWND>(dialog->GetHWND());
+    ModalScript script;
+    script.Inside([main](wxDialog* shown) {
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        DeliverPostedCloses(main);
+        ClickButton(shown->FindWindow(wxID_OK));
+    });
+    ClickButton(dialog->m_executeButton);
+    EXPECT_EQ(0u, script.Remaining());
+    OCamGUIRedirector* redirector = OCamGUIRedirector::GetExistingInstance();
+    ASSERT_TRUE(redirector != nullptr) << "camera library shut down during Execute";
+    EXPECT_TRUE(redirector->GetMainWindow()->GetHWND() == nullptr) << "camera window opened by a closing dialog";
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() == nullptr);
+    EXPECT_FALSE(dialog->IsShown());
+    delete dialog;
+}
+
 TEST(RunInterruption, NoSecondRunStartsWhileOneIsUnderWay)
 {
     const wxString log = TestTempDir(wxT("second-run")) + wxT("\\run.log");
