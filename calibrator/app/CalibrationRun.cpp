@@ -50,10 +50,30 @@ void WriteLogFile(const std::string& path, const std::string& text)
 
 bool VeskPhaseCalibratorMainDlg::SelectCarrierFrequency(const OCameraImages& images, CarrierFrequency& freq)
 {
-    return ::SelectCarrierFrequency(this, images, freq);
+    switch (::SelectCarrierFrequency(this, images, freq))
+    {
+    case CarrierSelection::Selected:
+        return true;
+    case CarrierSelection::NoSpectrum:
+        ShowMessage(_("The amplitude spectrum can't be computed. Calibration is terminated."), _("Error"),
+                    wxOK | wxICON_ERROR);
+        return false;
+    case CarrierSelection::Cancelled:
+        break;
+    }
+    return false;
 }
 
 void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
+{
+    // A hidden camera window can still be told to close during a run or Execute: no second run then.
+    if (IsBusy())
+        return;
+    BusyScope busy(*this);
+    RunCalibration();
+}
+
+void VeskPhaseCalibratorMainDlg::RunCalibration()
 {
     // The window procedure destroys the window after the run has returned.
     if (IAPIWindow* window = GetCameraMainWindow())
@@ -79,6 +99,13 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     std::vector<std::vector<float>> series;
     CarrierFrequency carrier;
     wxString archivePath;
+    // A close of the main dialog ends the run after the step under way: nothing more is captured, asked
+    // or processed.
+    const auto stopping = [this, &ready] {
+        if (m_closeRequested)
+            ready = false;
+        return m_closeRequested;
+    };
 
     for (int cycle = 0; cycle < m_cycles && ready; ++cycle)
     {
@@ -93,10 +120,14 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
         else
             captureResult = manager->CaptureImageDAC(&images, &dacValues, &dacValues, m_delaySteps,
                                                      m_additionalFrames, &log);
+        if (stopping())
+            break;
         if (referenceDacValues.empty())
         {
             referenceDacValues = dacValues;
-            ready = SelectCarrierFrequency(images, carrier);
+            // Without a frame there is no spectrum to choose from; the missing images are reported below.
+            if (images.GetCount() > 0)
+                ready = SelectCarrierFrequency(images, carrier);
         }
         else if (dacValues != referenceDacValues)
         {
@@ -104,6 +135,8 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
             break;
         }
         m_capturingTimeMs = static_cast<int>(stopwatch.Time());
+        if (stopping())
+            break;
 
         if (m_saveImages)
         {
@@ -116,10 +149,14 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
                 WriteImagesArchive(cyclePath.ToStdWstring(), images, cameraModel, controller, dacValues,
                                    m_additionalFrames, m_delaySteps, m_phaseSignPlus, m_capturingTimeMs);
         }
+        if (stopping())
+            break;
 
         series.push_back(std::vector<float>());
         if (ready)
             ready = ComputeShifts(images, carrier, series.back(), cameraModel, controller);
+        if (stopping())
+            break;
 
         if (captureResult != 0)
         {
@@ -128,6 +165,7 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
             break;
         }
     }
+    stopping();
 
     wxEndBusyCursor();
     EndCalibrationRun(*this, ready, referenceDacValues, series, cameraModel, controller);

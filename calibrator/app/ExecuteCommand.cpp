@@ -21,6 +21,10 @@ const int kPhaseShiftsFilter = 1;
 
 void VeskPhaseCalibratorMainDlg::OnExecute(wxCommandEvent&)
 {
+    // Only one Execute or run at a time, however the command arrives.
+    if (IsBusy())
+        return;
+    BusyScope busy(*this);
     Enable(false);
     m_cameraIndex = -1;
     if (IsCameraReady())
@@ -35,6 +39,12 @@ void VeskPhaseCalibratorMainDlg::OnExecute(wxCommandEvent&)
         OCamGUIRedirector::GetInstance()->GetCameraManager()->SelectCamera(m_cameraIndex);
         return;
     }
+    // The dialog is closing: neither read a file nor open the camera window.
+    if (m_closeRequested)
+    {
+        Reactivate();
+        return;
+    }
     if (setup.m_loadFromFileCheck->GetValue())
         LoadFromFile();
     else
@@ -46,7 +56,7 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
     wxFileDialog fileDialog(this, _("Choose file to load the calibration data"), wxEmptyString, wxEmptyString,
                             _("Calibration Images Archive (*.dat)|*.dat|Computed Phase Shifts (*.txt)|*.txt"),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (fileDialog.ShowModal() == wxID_CANCEL)
+    if (fileDialog.ShowModal() == wxID_CANCEL || m_closeRequested)
     {
         Reactivate();
         return;
@@ -85,7 +95,7 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
                                m_phaseSignPlus, m_capturingTimeMs, report))
             return;
         CarrierFrequency carrier;
-        success = SelectCarrierFrequency(images, carrier);
+        success = SelectCarrierFrequency(images, carrier) && !m_closeRequested;
         series.assign(1, std::vector<float>());
         if (success)
             success = ComputeShifts(images, carrier, series[0], cameraModel, controller);

@@ -46,7 +46,9 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
       m_capturingTimeMs(0),
       m_phaseSignPlus(true),
       m_saveImages(false),
-      m_cameraLibraryFailed(false)
+      m_cameraLibraryFailed(false),
+      m_busyDepth(0),
+      m_closeRequested(false)
 {
     wxIcon icon(wxT("VESKPHASECALIBRATORICON"), wxBITMAP_TYPE_ICO_RESOURCE);
     if (icon.IsOk())
@@ -157,8 +159,31 @@ void VeskPhaseCalibratorMainDlg::Reactivate()
     SetFocus();
 }
 
+VeskPhaseCalibratorMainDlg::BusyScope::BusyScope(VeskPhaseCalibratorMainDlg& dialog) : m_dialog(dialog)
+{
+    ++m_dialog.m_busyDepth;
+}
+
+VeskPhaseCalibratorMainDlg::BusyScope::~BusyScope()
+{
+    // From the event loop, not here: a run ends inside the camera window's close handling, and the close
+    // deletes that window's object.
+    if (--m_dialog.m_busyDepth == 0 && m_dialog.m_closeRequested)
+    {
+        VeskPhaseCalibratorMainDlg* dialog = &m_dialog;
+        dialog->CallAfter([dialog] { dialog->Close(); });
+    }
+}
+
 void VeskPhaseCalibratorMainDlg::OnClose(wxCloseEvent&)
 {
+    // Never vetoed (end task and log-off must not be refused): while busy it is held until the work has stopped.
+    if (IsBusy())
+    {
+        m_closeRequested = true;
+        return;
+    }
+    m_closeRequested = false;
     OCamGUIRedirector::DestroyInstance();
     if (IsModal())
         EndModal(0);
@@ -200,6 +225,8 @@ void VeskPhaseCalibratorMainDlg::OnShowResults(wxCommandEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnCaptureImage()
 {
+    if (IsBusy())
+        return;
     m_captureRequested = true;
     // The close is sent synchronously: the whole run happens before Close returns.
     if (IAPIWindow* window = GetCameraMainWindow())

@@ -39,8 +39,14 @@ public:
     // record into the store (the caller saves it).
     void ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                         const std::wstring& cameraModel, const std::wstring& controller);
-    // The operator picks the carrier on the spectrum of image 0; false when cancelled.
+    // The operator picks the carrier on the spectrum of image 0; false when cancelled or when the spectrum
+    // cannot be computed (which is reported).
     bool SelectCarrierFrequency(const OCameraImages& images, CarrierFrequency& freq);
+
+    // Execute or a calibration run is under way.
+    bool IsBusy() const { return m_busyDepth > 0; }
+    // A close arrived while busy; it is carried out once the work under way has stopped.
+    bool IsCloseRequested() const { return m_closeRequested; }
 
     // Run settings: written by Execute (and the archive reader), read by the run.
     bool m_captureRequested;
@@ -64,6 +70,18 @@ protected:
     void OnShowResults(wxCommandEvent& event) override;
 
 private:
+    // Marks Execute or a run as under way. The work uses the camera library, which a close shuts down, so
+    // a close that comes meanwhile waits: the outermost scope carries it out from the event loop.
+    class BusyScope
+    {
+    public:
+        explicit BusyScope(VeskPhaseCalibratorMainDlg& dialog);
+        ~BusyScope();
+
+    private:
+        VeskPhaseCalibratorMainDlg& m_dialog;
+    };
+
     void UpdateCameraStatus();
     void UpdateCalibrationStatus();
     // Enables the dialog again and brings it to the front after Execute or a run.
@@ -71,4 +89,8 @@ private:
     void LoadFromFile();
     void StartCameraRoad(class DelayTimeSetupDlg& setup);
     void ShowMessage(const wxString& text, const wxString& caption, long style);
+    void RunCalibration();
+
+    int m_busyDepth;
+    bool m_closeRequested;
 };

@@ -6,12 +6,24 @@
 #include "calibrator/core/AmplitudeImage.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
 
-bool SelectCarrierFrequency(wxWindow* parent, const OCameraImages& images, CarrierFrequency& freq)
+namespace
+{
+SpectrumBuilder g_buildSpectrum = &BuildSpectrumImage;
+}
+
+SpectrumBuilder SetSpectrumBuilderForTests(SpectrumBuilder builder)
+{
+    const SpectrumBuilder previous = g_buildSpectrum;
+    g_buildSpectrum = builder ? builder : &BuildSpectrumImage;
+    return previous;
+}
+
+CarrierSelection SelectCarrierFrequency(wxWindow* parent, const OCameraImages& images, CarrierFrequency& freq)
 {
     wxImage spectrum;
-    BuildSpectrumImage(spectrum, images);
+    g_buildSpectrum(spectrum, images);
     if (!spectrum.IsOk())
-        return false;
+        return CarrierSelection::NoSpectrum;
 
     // A rectangle drawn wholly beside the centred picture holds no spectrum pixel: ask again rather
     // than end the run.
@@ -19,10 +31,10 @@ bool SelectCarrierFrequency(wxWindow* parent, const OCameraImages& images, Carri
     {
         FrequencySelectorDlg dialog(spectrum, parent);
         if (dialog.ShowModal() != wxID_OK)
-            return false;
+            return CarrierSelection::Cancelled;
         wxBusyCursor busy;
         if (FindCarrierFrequency(spectrum, dialog.selectionX0, dialog.selectionY0, dialog.selectionX1,
                                  dialog.selectionY1, images.GetWidth(), images.GetHeight(), freq))
-            return true;
+            return CarrierSelection::Selected;
     }
 }

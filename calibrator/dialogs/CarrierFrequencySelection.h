@@ -3,8 +3,22 @@
 #include "calibrator/core/CameraImages.h"
 #include "calibrator/core/PhaseExtraction.h"
 
+class wxImage;
 class wxWindow;
 
+enum class CarrierSelection
+{
+    Selected,
+    Cancelled,
+    // The spectrum could not be computed (no memory for the transform, no plan): nothing was shown.
+    NoSpectrum
+};
+
 // Shows the frequency selector over parent and turns the darkest pixel of the dragged rectangle into freq.
-// False, freq unchanged, when the operator cancelled or closed the selector.
-bool SelectCarrierFrequency(wxWindow* parent, const OCameraImages& images, CarrierFrequency& freq);
+// freq changes only when the result is Selected.
+CarrierSelection SelectCarrierFrequency(wxWindow* parent, const OCameraImages& images, CarrierFrequency& freq);
+
+// Test seam: replaces the function that builds the spectrum image (null restores the real one) and
+// returns the one that was in use.
+using SpectrumBuilder = void (*)(wxImage& out, const OCameraImages& images);
+SpectrumBuilder SetSpectrumBuilderForTests(SpectrumBuilder builder);

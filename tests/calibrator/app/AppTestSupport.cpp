@@ -4,8 +4,11 @@
 
 #include <wx/button.h>
 
+#include "calibrator/app/CameraMainWindow.h"
+#include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
+#include "camera/APIWindow.h"
 
 namespace
 {
@@ -53,4 +56,61 @@ void CloseMainDialog(VeskPhaseCalibratorMainDlg* dialog)
 {
     dialog->Close();
     delete dialog;
+}
+
+VeskPhaseCalibratorMainDlg* MainDialogWithCamera(int index)
+{
+    VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
+    EXPECT_EQ(_("online"), dialog->m_cameraStatusText->GetLabel());
+    dialog->m_cameraChoice->SetSelection(index);
+    wxCommandEvent choice(wxEVT_COMMAND_CHOICE_SELECTED, dialog->m_cameraChoice->GetId());
+    choice.SetEventObject(dialog->m_cameraChoice);
+    choice.SetInt(index);
+    dialog->m_cameraChoice->GetEventHandler()->ProcessEvent(choice);
+    EXPECT_EQ(index == 0 ? wxT("usb-VX1612") : wxT("fw-VX1612"), dialog->m_cameraModelText->GetValue());
+    return dialog;
+}
+
+HWND CameraWindow()
+{
+    IAPIWindow* window = GetCameraMainWindow();
+    return window ? window->GetHWND() : nullptr;
+}
+
+DelayTimeSetupDlg* AsSetup(wxDialog* dialog)
+{
+    DelayTimeSetupDlg* setup = dynamic_cast<DelayTimeSetupDlg*>(dialog);
+    EXPECT_TRUE(setup != nullptr) << "expected the setup dialog, got \"" << dialog->GetTitle() << "\"";
+    return setup;
+}
+
+HWND OpenCameraThroughExecute(VeskPhaseCalibratorMainDlg* dialog, std::function<void(DelayTimeSetupDlg*)> settings)
+{
+    ModalScript script;
+    script.Inside([settings](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        settings(setup);
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    ClickButton(dialog->m_executeButton);
+    EXPECT_EQ(0u, script.Remaining());
+    return CameraWindow();
+}
+
+void SelectCarrier(wxDialog* selector)
+{
+    int x = 0, y = 0;
+    CarrierSpectrumPixel(x, y);
+    // Around the carrier, away from the zero frequency.
+    SelectSpectrumRectangle(selector, x + 3.0f, y + 3.0f, x - 3.0f, y - 3.0f);
+}
+
+size_t CapturesInLog(const std::string& log)
+{
+    size_t captures = 0;
+    for (size_t at = log.find("OCameraManager::CaptureImageDAC"); at != std::string::npos;
+         at = log.find("OCameraManager::CaptureImageDAC", at + 1))
+        ++captures;
+    return captures;
 }

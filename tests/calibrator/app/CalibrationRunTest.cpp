@@ -30,41 +30,6 @@ struct RunFiles
     wxString folder, archive, lastArchive, table, log;
 };
 
-// The main dialog with a simulated camera chosen: 0 "usb-VX1612-0017", 1 "fw-VX1612-0018" (fails to capture).
-VeskPhaseCalibratorMainDlg* MainDialogWithCamera(int index = 0)
-{
-    VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
-    EXPECT_EQ(_("online"), dialog->m_cameraStatusText->GetLabel());
-    dialog->m_cameraChoice->SetSelection(index);
-    wxCommandEvent choice(wxEVT_COMMAND_CHOICE_SELECTED, dialog->m_cameraChoice->GetId());
-    choice.SetEventObject(dialog->m_cameraChoice);
-    choice.SetInt(index);
-    dialog->m_cameraChoice->GetEventHandler()->ProcessEvent(choice);
-    EXPECT_EQ(index == 0 ? wxT("usb-VX1612") : wxT("fw-VX1612"), dialog->m_cameraModelText->GetValue());
-    return dialog;
-}
-
-HWND CameraWindow()
-{
-    IAPIWindow* window = GetCameraMainWindow();
-    return window ? window->GetHWND() : nullptr;
-}
-
-DelayTimeSetupDlg* AsSetup(wxDialog* dialog)
-{
-    DelayTimeSetupDlg* setup = dynamic_cast<DelayTimeSetupDlg*>(dialog);
-    EXPECT_TRUE(setup != nullptr) << "expected the setup dialog, got \"" << dialog->GetTitle() << "\"";
-    return setup;
-}
-
-void SelectCarrier(wxDialog* selector)
-{
-    int x = 0, y = 0;
-    CarrierSpectrumPixel(x, y);
-    // Around the carrier, away from the zero frequency.
-    SelectSpectrumRectangle(selector, x + 3.0f, y + 3.0f, x - 3.0f, y - 3.0f);
-}
-
 // A run of three cycles with archives, log and the exported table; once per test program.
 const RunFiles& FullRun()
 {
@@ -204,11 +169,7 @@ TEST(CalibrationRun, ThreeCyclesStoreTheSimulatedResponse)
     EXPECT_NE(std::string::npos, cycle1);
     EXPECT_NE(std::string::npos, cycle2);
     EXPECT_LT(cycle1, cycle2);
-    size_t captures = 0;
-    for (size_t at = log.find("OCameraManager::CaptureImageDAC"); at != std::string::npos;
-         at = log.find("OCameraManager::CaptureImageDAC", at + 1))
-        ++captures;
-    EXPECT_EQ(3u, captures);
+    EXPECT_EQ(3u, CapturesInLog(log));
     for (size_t at = log.find('\n'); at != std::string::npos; at = log.find('\n', at + 1))
         ASSERT_TRUE(at > 0 && log[at - 1] == '\r') << "bare line feed at " << at;
 }
@@ -331,12 +292,10 @@ TEST(CalibrationRun, FailedCaptureWarnsAndStoresNothing)
     const HWND window = CameraWindow();
     ASSERT_TRUE(window != nullptr);
 
-    // The locked capture fails: the selector opens on the empty image set (one blank pixel), the
-    // operator picks it anyway, the missing images are reported, then the capture's warning ends the run.
+    // The locked capture fails: no frame, so no frequency selector; the missing images are reported,
+    // then the capture's warning ends the run.
     wxString noImages, text, caption;
-    script.Inside([](wxDialog* selector) { SelectSpectrumRectangle(selector, 0.0f, 0.0f, 0.4f, 0.4f); })
-        .Message(&noImages)
-        .Message(&text, &caption);
+    script.Message(&noImages).Message(&text, &caption);
     SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
     EXPECT_EQ(0u, script.Remaining());
     EXPECT_EQ(_("No images available."), noImages);

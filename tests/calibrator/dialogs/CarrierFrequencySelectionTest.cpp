@@ -63,7 +63,7 @@ TEST(SelectCarrierFrequency, TurnsTheDarkestPixelOfTheRectangleIntoTheFrequency)
         CarrierFrequency freq;
         ModalScript answers;
         answers.Then(Select(c.x0, c.y0, c.x1, c.y1));
-        EXPECT_TRUE(SelectCarrierFrequency(nullptr, images, freq));
+        EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(nullptr, images, freq));
         EXPECT_FLOAT_EQ(freq.fx, c.fx);
         EXPECT_FLOAT_EQ(freq.fy, c.fy);
     }
@@ -78,7 +78,7 @@ TEST(SelectCarrierFrequency, CancelLeavesTheFrequencyAndAMissedRectangleAsksAgai
     {
         ModalScript answers;
         answers.Then(Select(37.5f, 21.2f, 43.9f, 27.8f, wxID_CANCEL));
-        EXPECT_FALSE(SelectCarrierFrequency(nullptr, images, freq));
+        EXPECT_EQ(CarrierSelection::Cancelled, SelectCarrierFrequency(nullptr, images, freq));
     }
     EXPECT_EQ(freq.fx, 0.3f);
     EXPECT_EQ(freq.fy, -0.2f);
@@ -86,8 +86,22 @@ TEST(SelectCarrierFrequency, CancelLeavesTheFrequencyAndAMissedRectangleAsksAgai
     // Wholly beside the picture: no pixel to take, so the selector comes back.
     ModalScript answers;
     answers.Then(Select(-30.0f, 10.0f, -5.0f, 20.0f)).Then(Select(37.5f, 21.2f, 43.9f, 27.8f));
-    EXPECT_TRUE(SelectCarrierFrequency(nullptr, images, freq));
+    EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(nullptr, images, freq));
     EXPECT_EQ(answers.Shown(), 2);
     EXPECT_FLOAT_EQ(freq.fx, 0.125f);
     EXPECT_FLOAT_EQ(freq.fy, 0.0f);
+}
+
+TEST(SelectCarrierFrequency, SpectrumThatCannotBeBuiltIsNotACancel)
+{
+    // As when the transform's buffer or plan cannot be had: the builder leaves the image invalid.
+    const SpectrumBuilder real = SetSpectrumBuilderForTests([](wxImage& out, const OCameraImages&) { out.Destroy(); });
+    const OCameraImages images = CosineFrame();
+    CarrierFrequency freq;
+    freq.fx = 0.3f;
+    ModalScript answers;
+    EXPECT_EQ(CarrierSelection::NoSpectrum, SelectCarrierFrequency(nullptr, images, freq));
+    SetSpectrumBuilderForTests(real);
+    EXPECT_EQ(0, answers.Shown()) << "no selector over a missing spectrum";
+    EXPECT_EQ(0.3f, freq.fx);
 }

@@ -1,0 +1,149 @@
+// What may arrive while a calibration run is under way: a close of the main dialog (end task, log-off),
+// a close of the hidden camera window, a second "Execute"; and a spectrum that cannot be computed.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+
+#include <windows.h>
+
+#include "calibrator/app/DelayTimeSetupDlg.h"
+#include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+#include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/dialogs/CarrierFrequencySelection.h"
+#include "camera/CamGUIRedirector.h"
+#include "camera/MainWnd.h"
+#include "tests/calibrator/app/AppTestSupport.h"
+
+namespace
+{
+// Camera road with a run log; returns the open camera window.
+HWND OpenCameraWithLog(VeskPhaseCalibratorMainDlg* dialog, int cycles, const wxString& log)
+{
+    return OpenCameraThroughExecute(dialog, [cycles, log](DelayTimeSetupDlg* setup) {
+        setup->m_cyclesSpin->SetValue(cycles);
+        ClickCheckBox(setup->m_saveLogCheck, true);
+        setup->m_logFileText->SetValue(log);
+    });
+}
+
+// What the modal loop of an open dialog does with the closes posted to window meanwhile.
+void DeliverPostedCloses(HWND window)
+{
+    MSG message;
+    while (PeekMessageW(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+std::vector<CalibrationRow> StoredRows(const wchar_t* model)
+{
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->Reset();
+    store->Load(model, L"Default");
+    return store->CalibrationTable;
+}
+}  // namespace
+
+TEST(RunInterruption, MainDialogClosedDuringTheFirstCaptureClosesAfterTheRunStopped)
+{
+    const wxString log = TestTempDir(wxT("closed-during-run")) + wxT("\\run.log");
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    const HWND window = OpenCameraWithLog(dialog, 2, log);
+    ASSERT_TRUE(window != nullptr);
+    const HWND main = static_cast<HWND>(dialog->GetHWND());
+
+    // Posted while the first capture blocks the GUI thread; the selector's loop delivers it.
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ModalScript script;
+    script.Inside([&](wxDialog* selector) {
+        DeliverPostedCloses(main);
+        EXPECT_TRUE(dialog->IsCloseRequested());
+        EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() != nullptr) << "camera library shut down mid-run";
+        EXPECT_TRUE(dialog->IsShown());
+        SelectCarrier(selector);
+    });
+    // No archive, no second cycle, no data-processing dialog: any further dialog fails the test.
+    SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+    EXPECT_EQ(0u, script.Remaining());
+
+    const std::string text = ReadFileBytes(log);
+    EXPECT_EQ(1u, CapturesInLog(text));
+    EXPECT_EQ(std::string::npos, text.find("Cycle 1")) << text.substr(0, 200);
+
+    // The close is carried out from the event loop, once the camera window's close handling has returned.
+    EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() != nullptr);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() == nullptr);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsCloseRequested());
+    delete dialog;
+}
+
+TEST(RunInterruption, MainDialogClosedDuringTheSetupDialogOpensNoCameraWindow)
+{
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    const HWND main = static_cast<HWND>(dialog->GetHWND());
+    ModalScript script;
+    script.Inside([main](wxDialog* shown) {
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        DeliverPostedCloses(main);
+        ClickButton(shown->FindWindow(wxID_OK));
+    });
+    ClickButton(dialog->m_executeButton);
+    EXPECT_EQ(0u, script.Remaining());
+    OCamGUIRedirector* redirector = OCamGUIRedirector::GetExistingInstance();
+    ASSERT_TRUE(redirector != nullptr) << "camera library shut down during Execute";
+    EXPECT_TRUE(redirector->GetMainWindow()->GetHWND() == nullptr) << "camera window opened by a closing dialog";
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() == nullptr);
+    EXPECT_FALSE(dialog->IsShown());
+    delete dialog;
+}
+
+TEST(RunInterruption, NoSecondRunStartsWhileOneIsUnderWay)
+{
+    const wxString log = TestTempDir(wxT("second-run")) + wxT("\\run.log");
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    const HWND window = OpenCameraWithLog(dialog, 1, log);
+    ASSERT_TRUE(window != nullptr);
+
+    ModalScript script;
+    script.Inside([&](wxDialog* selector) {
+            // The hidden camera window is closed and "Execute" arrives while the operator picks the carrier.
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            ClickButton(dialog->m_executeButton);
+            SelectCarrier(selector);
+        })
+        .Inside([](wxDialog* processing) { ClickButton(processing->FindWindow(wxID_CANCEL)); });
+    SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(2, script.Shown()) << "one selector and one data-processing dialog";
+    EXPECT_EQ(1u, CapturesInLog(ReadFileBytes(log)));
+    EXPECT_TRUE(dialog->IsEnabled());
+    EXPECT_FALSE(IsWindow(window));
+    CloseMainDialog(dialog);
+}
+
+TEST(RunInterruption, SpectrumThatCannotBeComputedIsReported)
+{
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    const std::vector<CalibrationRow> before = StoredRows(L"usb-VX1612");
+    dialog->UpdateStatus();
+    const HWND window = OpenCameraThroughExecute(dialog, [](DelayTimeSetupDlg*) {});
+    ASSERT_TRUE(window != nullptr);
+
+    // As when the transform's buffer or plan cannot be had.
+    const SpectrumBuilder real = SetSpectrumBuilderForTests([](wxImage& out, const OCameraImages&) { out.Destroy(); });
+    wxString text, caption;
+    ModalScript script;
+    script.Message(&text, &caption);
+    SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+    SetSpectrumBuilderForTests(real);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(_("The amplitude spectrum can't be computed. Calibration is terminated."), text);
+    EXPECT_EQ(_("Error"), caption);
+    EXPECT_TRUE(dialog->IsEnabled());
+    const std::vector<CalibrationRow> after = StoredRows(L"usb-VX1612");
+    EXPECT_EQ(before.size(), after.size()) << "nothing new is stored";
+    CloseMainDialog(dialog);
+}
