@@ -21,8 +21,8 @@ long TakeParameter(wxConfigBase* config, const wxString& name, long absent)
 
 void OCalibrationDataStorage::Migrate()
 {
-    const ConfigGroups::QuietReads quiet;
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root + wxS("/"));
     long dataStorageVersion = 0;
     if (ConfigGroups::ReadNumber(config, wxS("DataStorageVersion"), dataStorageVersion) == ConfigGroups::Number::Read &&
@@ -84,8 +84,8 @@ void OCalibrationDataStorage::RenameControllers(std::map<std::wstring, std::wstr
     if (renames.empty())
         return;
 
-    const ConfigGroups::QuietReads quiet;
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root + wxS("/"));
     for (const wxString& camera : ConfigGroups::Subgroups(config))
     {

@@ -41,7 +41,7 @@ void OCalibrationDataStorage::Reset()
 wxString OCalibrationDataStorage::FindGroup(wxConfigBase* config, const wxString& key, const std::wstring& value,
                                             bool create)
 {
-    const ConfigGroups::QuietReads quiet;
+    const ConfigGroups::StoreAccess access(config);
     const wxString path = config->GetPath();
     const wxString back = path.empty() ? wxString(wxS("/")) : path;
     const std::vector<wxString> groups = ConfigGroups::Subgroups(config);
@@ -67,8 +67,8 @@ void OCalibrationDataStorage::Save()
 {
     if (CameraModelName.empty() || ControllerName.empty() || CalibrationTable.empty())
         return;
-    const ConfigGroups::QuietReads quiet;
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root + wxS("/"));
     const wxString camera = FindGroup(config, wxS("CameraModelName"), CameraModelName, true);
     config->SetPath(ConfigGroups::Root + wxS("/") + camera);
@@ -100,8 +100,8 @@ void OCalibrationDataStorage::Load(const std::wstring& model, const std::wstring
     Reset();
     CameraModelName = model;
     ControllerName = controller;
-    const ConfigGroups::QuietReads quiet;
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root + wxS("/"));
     const wxString camera = FindGroup(config, wxS("CameraModelName"), model, false);
     if (camera.empty())
@@ -142,8 +142,8 @@ void OCalibrationDataStorage::Load(const std::wstring& model, const std::wstring
 void OCalibrationDataStorage::LoadControllersList()
 {
     ControllersList.clear();
-    const ConfigGroups::QuietReads quiet;
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     const wxString path = ConfigGroups::Root + wxS("/ControllersList");
     if (config->HasGroup(path))
     {
@@ -163,8 +163,8 @@ void OCalibrationDataStorage::LoadControllersList()
 
 int OCalibrationDataStorage::SaveControllersList()
 {
-    const ConfigGroups::QuietReads quiet;
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root);
     config->DeleteGroup(wxS("ControllersList"));
     config->SetPath(ConfigGroups::Root + wxS("/ControllersList"));

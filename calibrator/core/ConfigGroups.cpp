@@ -6,6 +6,17 @@
 
 const wxString ConfigGroups::Root = wxS("/VeskPhaseCalibrator/CalibrationData");
 
+ConfigGroups::StoreAccess::StoreAccess(wxConfigBase* config)
+    : m_config(config), m_expanding(config->IsExpandingEnvVars())
+{
+    config->SetExpandEnvVars(false);
+}
+
+ConfigGroups::StoreAccess::~StoreAccess()
+{
+    m_config->SetExpandEnvVars(m_expanding);
+}
+
 std::vector<wxString> ConfigGroups::Subgroups(wxConfigBase* config)
 {
     std::vector<wxString> names;

@@ -17,9 +17,22 @@ extern const wxString Root;
 // 59 rows of a capture. A larger count marks the record as damaged, and it loads as empty.
 const long MaxStoredCount = 65536;
 
-// Held by every store operation: a value of the wrong registry type reads as absent, and wxRegConfig's
-// error about it, which the GUI would show as a message box, is not logged.
-using QuietReads = wxLogNull;
+// Held by every store operation on config: stored text reads back exactly as written (no environment
+// variables expanded in names), and a value of the wrong registry type reads as absent without
+// wxRegConfig's error about it, which the GUI would show as a message box.
+class StoreAccess
+{
+public:
+    explicit StoreAccess(wxConfigBase* config);
+    ~StoreAccess();
+    StoreAccess(const StoreAccess&) = delete;
+    StoreAccess& operator=(const StoreAccess&) = delete;
+
+private:
+    wxLogNull m_quiet;
+    wxConfigBase* m_config;
+    bool m_expanding;
+};
 
 // Names of the subgroups of the current path. Collected before any group is visited or changed, so that
 // path changes, renames and deletions cannot disturb the enumeration.

@@ -334,6 +334,27 @@ TEST_P(ControllersList, SaveReplacesTheWholeList)
 
 INSTANTIATE_TEST_SUITE_P(Config, StoreSave, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);
 INSTANTIATE_TEST_SUITE_P(Config, StoreLoad, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);
+TEST_P(ControllersList, NamesWithVariableSignsReadBackAsWritten)
+{
+    // wxConfig would expand $WINDIR and %WINDIR% and drop the backslash before $ in what it reads.
+    const Names names{L"Rig %WINDIR%", L"Rig $WINDIR", L"Rig ${WINDIR}", L"a\\$b", L"50% \u041A"};
+    OCalibrationDataStorage store;
+    store.ControllersList = names;
+    store.SaveControllersList();
+    store.LoadControllersList();
+    EXPECT_EQ(names, store.ControllersList);
+
+    Record(L"C$WINDIR", L"Rig $WINDIR", 2).Save();
+    OCalibrationDataStorage loaded;
+    loaded.Load(L"C$WINDIR", L"Rig $WINDIR");
+    EXPECT_EQ(2u, loaded.CalibrationTable.size());
+    std::map<std::wstring, std::wstring> renames{{L"Rig $WINDIR", L"Rig %WINDIR%"}};
+    loaded.ControllersList = {L"Rig $WINDIR"};
+    loaded.RenameControllers(renames);
+    EXPECT_EQ(L"Rig %WINDIR%", String(Root + "/1/0/ControllerName"));
+    EXPECT_TRUE(Config()->IsExpandingEnvVars());   // the configuration's own setting is back
+}
+
 TEST_P(StoreRegistryTypes, WrongTypesReadAsAbsentAndLogNothing)
 {
     const wxString camera = Root + "/0/";

@@ -73,7 +73,12 @@ long CalibrationStoreTest::Long(const wxString& path, long absent) const
 
 std::wstring CalibrationStoreTest::String(const wxString& path, const wxString& absent) const
 {
-    return m_config->Read(path, absent).ToStdWstring();
+    // The stored text itself, with no environment variables expanded.
+    const bool expanding = m_config->IsExpandingEnvVars();
+    m_config->SetExpandEnvVars(false);
+    const wxString value = m_config->Read(path, absent);
+    m_config->SetExpandEnvVars(expanding);
+    return value.ToStdWstring();
 }
 
 std::string ConfigKindName(const testing::TestParamInfo<ConfigKind>& info)
