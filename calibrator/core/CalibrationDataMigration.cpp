@@ -6,11 +6,27 @@
 
 #include <wx/config.h>
 
+namespace
+{
+// An old parameter entry moves into "Params": read as a number (absent: the default) and deleted. One
+// that holds no number stays where it is, and the default goes into "Params".
+long TakeParameter(wxConfigBase* config, const wxString& name, long absent)
+{
+    long value = absent;
+    if (ConfigGroups::ReadNumber(config, name, value) != ConfigGroups::Number::Unreadable)
+        config->DeleteEntry(name, false);
+    return value;
+}
+} // namespace
+
 void OCalibrationDataStorage::Migrate()
 {
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root + wxS("/"));
-    if (config->ReadLong(wxS("DataStorageVersion"), 0) == 1)
+    long dataStorageVersion = 0;
+    if (ConfigGroups::ReadNumber(config, wxS("DataStorageVersion"), dataStorageVersion) == ConfigGroups::Number::Read &&
+        dataStorageVersion == 1)
         return;
     config->Write(wxS("DataStorageVersion"), 1L);
 
@@ -19,7 +35,13 @@ void OCalibrationDataStorage::Migrate()
         if (group == wxS("ControllersList"))
             continue;
         config->SetPath(ConfigGroups::Root + wxS("/") + group);
-        if (config->ReadLong(wxS("StorageVersion"), 0) >= 5)
+        long storageVersion = 0;
+        const ConfigGroups::Number version = ConfigGroups::ReadNumber(config, wxS("StorageVersion"), storageVersion);
+        if (version == ConfigGroups::Number::Unreadable || storageVersion >= 5)
+            continue;   // current, or unknown: converting it could overwrite its controller group "0"
+        // The table must become "0" before anything else changes; a group where it cannot stays as it is.
+        if (config->HasGroup(wxS("CalibrationData")) &&
+            (config->HasGroup(wxS("0")) || !config->RenameGroup(wxS("CalibrationData"), wxS("0"))))
             continue;
         wxString cameraName;
         if (config->Read(wxS("CameraName"), &cameraName))
@@ -29,16 +51,10 @@ void OCalibrationDataStorage::Migrate()
             const size_t dash = cameraName.rfind(wxS('-'));
             config->Write(wxS("CameraModelName"), dash == wxString::npos ? cameraName : cameraName.substr(0, dash));
         }
-        const long phaseSign = config->ReadLong(wxS("PhaseSign"), 1);
-        const long lastVoltageIndex = config->ReadLong(wxS("LastVoltageIndex"), 0);
-        const long capturingTime = config->ReadLong(wxS("CapturingTime"), 0);
-        const long delayTime = config->ReadLong(wxS("DelayTime"), 0);
-        config->DeleteEntry(wxS("PhaseSign"), false);
-        config->DeleteEntry(wxS("LastVoltageIndex"), false);
-        config->DeleteEntry(wxS("CapturingTime"), false);
-        config->DeleteEntry(wxS("DelayTime"), false);
-        if (config->HasGroup(wxS("CalibrationData")))
-            config->RenameGroup(wxS("CalibrationData"), wxS("0"));
+        const long phaseSign = TakeParameter(config, wxS("PhaseSign"), 1);
+        const long lastVoltageIndex = TakeParameter(config, wxS("LastVoltageIndex"), 0);
+        const long capturingTime = TakeParameter(config, wxS("CapturingTime"), 0);
+        const long delayTime = TakeParameter(config, wxS("DelayTime"), 0);
         config->Write(wxS("StorageVersion"), 5L);
         config->SetPath(wxS("0"));
         config->Write(wxS("ControllerName"), wxString(wxS("Default")));
@@ -48,9 +64,14 @@ void OCalibrationDataStorage::Migrate()
         config->Write(wxS("CapturingTime"), capturingTime);
         config->Write(wxS("DelayTime"), delayTime);
     }
-    config->SetPath(ConfigGroups::Root + wxS("/ControllersList"));
-    config->Write(wxS("DataSize"), 1L);
-    config->Write(wxS("0"), wxString(wxS("Default")));
+    // Older layouts had no controllers list. One that exists was the operator's, whatever the version
+    // entry said: it stays.
+    if (!config->HasGroup(ConfigGroups::Root + wxS("/ControllersList")))
+    {
+        config->SetPath(ConfigGroups::Root + wxS("/ControllersList"));
+        config->Write(wxS("DataSize"), 1L);
+        config->Write(wxS("0"), wxString(wxS("Default")));
+    }
 }
 
 void OCalibrationDataStorage::RenameControllers(std::map<std::wstring, std::wstring>& renames)
@@ -64,6 +85,7 @@ void OCalibrationDataStorage::RenameControllers(std::map<std::wstring, std::wstr
         return;
 
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root + wxS("/"));
     for (const wxString& camera : ConfigGroups::Subgroups(config))
     {

@@ -41,6 +41,7 @@ void OCalibrationDataStorage::Reset()
 wxString OCalibrationDataStorage::FindGroup(wxConfigBase* config, const wxString& key, const std::wstring& value,
                                             bool create)
 {
+    const ConfigGroups::StoreAccess access(config);
     const wxString path = config->GetPath();
     const wxString back = path.empty() ? wxString(wxS("/")) : path;
     const std::vector<wxString> groups = ConfigGroups::Subgroups(config);
@@ -67,6 +68,7 @@ void OCalibrationDataStorage::Save()
     if (CameraModelName.empty() || ControllerName.empty() || CalibrationTable.empty())
         return;
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root + wxS("/"));
     const wxString camera = FindGroup(config, wxS("CameraModelName"), CameraModelName, true);
     config->SetPath(ConfigGroups::Root + wxS("/") + camera);
@@ -99,6 +101,7 @@ void OCalibrationDataStorage::Load(const std::wstring& model, const std::wstring
     CameraModelName = model;
     ControllerName = controller;
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root + wxS("/"));
     const wxString camera = FindGroup(config, wxS("CameraModelName"), model, false);
     if (camera.empty())
@@ -111,17 +114,21 @@ void OCalibrationDataStorage::Load(const std::wstring& model, const std::wstring
     if (group.empty())
         return;
     config->SetPath(group);
-    const long rows = ConfigGroups::RowsToRead(config, config->ReadLong(wxS("DataSize"), 0),
-                                               {wxString(wxS("DACValue")), wxString(wxS("PhaseValue"))});
+    const long rows = config->ReadLong(wxS("DataSize"), 0);
+    if (rows > ConfigGroups::MaxStoredCount)
+        return;   // damaged: no calibration has that many rows
     if (rows > 0)
     {
-        CalibrationTable.reserve(size_t(rows));
-        for (long i = 0; i < rows; ++i)
+        // Rows the group lacks read as (0, 0.0).
+        CalibrationTable.assign(size_t(rows), CalibrationRow{0, 0.0f});
+        for (const ConfigGroups::IndexedEntry& entry :
+             ConfigGroups::IndexedEntries(config, {wxString(wxS("DACValue")), wxString(wxS("PhaseValue"))}, rows))
         {
-            CalibrationRow row;
-            row.DACValue = int(config->ReadLong(wxString::Format(wxS("DACValue%ld"), i), 0));
-            row.PhaseValue = float(config->ReadDouble(wxString::Format(wxS("PhaseValue%ld"), i), 0.0));
-            CalibrationTable.push_back(row);
+            CalibrationRow& row = CalibrationTable[size_t(entry.index)];
+            if (entry.prefix == 0)
+                row.DACValue = int(config->ReadLong(entry.name, 0));
+            else
+                row.PhaseValue = float(config->ReadDouble(entry.name, 0.0));
         }
     }
     config->SetPath(wxS("Params"));
@@ -136,13 +143,19 @@ void OCalibrationDataStorage::LoadControllersList()
 {
     ControllersList.clear();
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     const wxString path = ConfigGroups::Root + wxS("/ControllersList");
     if (config->HasGroup(path))
     {
         config->SetPath(path);
-        const long count = ConfigGroups::RowsToRead(config, config->ReadLong(wxS("DataSize"), 0), {wxString()});
-        for (long i = 0; i < count; ++i)
-            ControllersList.push_back(config->Read(wxString::Format(wxS("%ld"), i), wxString()).ToStdWstring());
+        const long count = config->ReadLong(wxS("DataSize"), 0);
+        if (count > 0 && count <= ConfigGroups::MaxStoredCount)   // a larger count is damage: the default list
+        {
+            // Names the group lacks read as empty.
+            ControllersList.assign(size_t(count), std::wstring());
+            for (const ConfigGroups::IndexedEntry& entry : ConfigGroups::IndexedEntries(config, {wxString()}, count))
+                ControllersList[size_t(entry.index)] = config->Read(entry.name, wxString()).ToStdWstring();
+        }
     }
     if (ControllersList.empty())
         ControllersList.push_back(DefaultControllerName);
@@ -151,6 +164,7 @@ void OCalibrationDataStorage::LoadControllersList()
 int OCalibrationDataStorage::SaveControllersList()
 {
     wxConfigBase* config = wxConfigBase::Get();
+    const ConfigGroups::StoreAccess access(config);
     config->SetPath(ConfigGroups::Root);
     config->DeleteGroup(wxS("ControllersList"));
     config->SetPath(ConfigGroups::Root + wxS("/ControllersList"));

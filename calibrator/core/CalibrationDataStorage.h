@@ -30,6 +30,8 @@ public:
     // Empties the record; PhaseSign, LastVoltageIndex and ControllersList keep their values.
     void Reset();
     // Replaces the record with the stored one of model and controller, or an empty one of those names.
+    // Rows the stored size claims but the group lacks read as (0, 0.0); a size beyond
+    // ConfigGroups::MaxStoredCount marks the record as damaged, and it loads as empty.
     void Load(const std::wstring& model, const std::wstring& controller);
     // Writes the record; does nothing without model, controller or rows.
     void Save();
@@ -38,6 +40,8 @@ public:
     // else, when create, a decimal name that no subgroup has yet, else "". Restores the current path.
     static wxString FindGroup(wxConfigBase* config, const wxString& key, const std::wstring& value, bool create);
 
+    // Names the stored size claims but the group lacks read as empty; no name, or a size beyond
+    // ConfigGroups::MaxStoredCount, gives {"Default"}.
     void LoadControllersList();
     // Replaces the stored list by ControllersList; returns the number of names written.
     int SaveControllersList();
@@ -50,6 +54,8 @@ public:
     bool UnwrapPhases();
 
     // Converts camera groups of the older layout (one table per camera, parameters beside it) once.
+    // Numbers are read whatever their registry type; what cannot be converted stays where it is, and an
+    // existing controllers list is kept.
     void Migrate();
     // Carries the controllers list editor's renames (old name -> new name, empty = removed) into every
     // stored calibration. The map is completed from ControllersList (names it lacks count as removed)

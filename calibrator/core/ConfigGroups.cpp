@@ -2,7 +2,20 @@
 
 #include <wx/config.h>
 
+#include <climits>
+
 const wxString ConfigGroups::Root = wxS("/VeskPhaseCalibrator/CalibrationData");
+
+ConfigGroups::StoreAccess::StoreAccess(wxConfigBase* config)
+    : m_config(config), m_expanding(config->IsExpandingEnvVars())
+{
+    config->SetExpandEnvVars(false);
+}
+
+ConfigGroups::StoreAccess::~StoreAccess()
+{
+    m_config->SetExpandEnvVars(m_expanding);
+}
 
 std::vector<wxString> ConfigGroups::Subgroups(wxConfigBase* config)
 {
@@ -14,23 +27,76 @@ std::vector<wxString> ConfigGroups::Subgroups(wxConfigBase* config)
     return names;
 }
 
-long ConfigGroups::RowsToRead(wxConfigBase* config, long count, const std::vector<wxString>& prefixes)
+namespace
 {
-    if (count <= 0 || size_t(count) <= config->GetNumberOfEntries(false))
-        return count;
-    long rows = 0;
+// The decimal text of an index below count, as "%ld" writes it: no sign, no leading zero.
+bool ParseIndex(const wxString& digits, long count, long& index)
+{
+    if (digits.empty() || digits.length() > 10 || (digits.length() > 1 && digits[0] == wxS('0')))
+        return false;
+    unsigned long value = 0;
+    for (wxUniChar ch : digits)
+    {
+        if (ch < wxS('0') || ch > wxS('9'))
+            return false;
+        value = value * 10 + (ch.GetValue() - '0');
+        if (value >= static_cast<unsigned long>(count))
+            return false;
+    }
+    index = long(value);
+    return true;
+}
+} // namespace
+
+std::vector<ConfigGroups::IndexedEntry> ConfigGroups::IndexedEntries(wxConfigBase* config,
+                                                                     const std::vector<wxString>& prefixes, long count)
+{
+    std::vector<IndexedEntry> found;
+    if (count <= 0)
+        return found;
     wxString name;
     long cookie = 0;
     for (bool more = config->GetFirstEntry(name, cookie); more; more = config->GetNextEntry(name, cookie))
     {
-        for (const wxString& prefix : prefixes)
+        for (size_t p = 0; p < prefixes.size(); ++p)
         {
-            wxString digits;
-            unsigned long index = 0;
-            if (name.StartsWith(prefix, &digits) && !digits.empty() && digits.find_first_not_of(wxS("0123456789")) == wxString::npos &&
-                digits.ToULong(&index) && index < static_cast<unsigned long>(count) && long(index) + 1 > rows)
-                rows = long(index) + 1;
+            const size_t length = prefixes[p].length();
+            long index = 0;
+            if (name.length() > length && name.Left(length).IsSameAs(prefixes[p], false) &&
+                ParseIndex(name.Mid(length), count, index))
+            {
+                found.push_back(IndexedEntry{name, p, index});
+                break;
+            }
         }
     }
-    return rows;
+    return found;
+}
+
+ConfigGroups::Number ConfigGroups::ReadNumber(wxConfigBase* config, const wxString& name, long& value)
+{
+    if (!config->HasEntry(name))
+        return Number::Absent;
+    long number = 0;
+    if (config->Read(name, &number, 0L))
+    {
+        value = number;
+        return Number::Read;
+    }
+    wxString text;
+    if (config->Read(name, &text))
+    {
+        text.Trim(true).Trim(false);
+        if (!text.ToLong(&number))
+            return Number::Unreadable;
+        value = number;
+        return Number::Read;
+    }
+    wxLongLong_t wide = 0;
+    if (config->Read(name, &wide, static_cast<wxLongLong_t>(0)) && wide >= LONG_MIN && wide <= LONG_MAX)
+    {
+        value = long(wide);
+        return Number::Read;
+    }
+    return Number::Unreadable;
 }

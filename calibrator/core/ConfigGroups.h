@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/log.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -12,12 +13,52 @@ namespace ConfigGroups
 // "/VeskPhaseCalibrator/CalibrationData" and its members' paths.
 extern const wxString Root;
 
+// Largest count a stored table or controllers list may claim: every code of a 16-bit DAC, far beyond the
+// 59 rows of a capture. A larger count marks the record as damaged, and it loads as empty.
+const long MaxStoredCount = 65536;
+
+// Held by every store operation on config: stored text reads back exactly as written (no environment
+// variables expanded in names), and a value of the wrong registry type reads as absent without
+// wxRegConfig's error about it, which the GUI would show as a message box.
+class StoreAccess
+{
+public:
+    explicit StoreAccess(wxConfigBase* config);
+    ~StoreAccess();
+    StoreAccess(const StoreAccess&) = delete;
+    StoreAccess& operator=(const StoreAccess&) = delete;
+
+private:
+    wxLogNull m_quiet;
+    wxConfigBase* m_config;
+    bool m_expanding;
+};
+
 // Names of the subgroups of the current path. Collected before any group is visited or changed, so that
 // path changes, renames and deletions cannot disturb the enumeration.
 std::vector<wxString> Subgroups(wxConfigBase* config);
 
-// Number of rows to read for a stored count: the count itself, unless it exceeds the entries the
-// current group holds (never so for a group this program wrote), then only up to the largest row index
-// that some entry prefix + index names. Keeps a damaged count from exhausting memory and time.
-long RowsToRead(wxConfigBase* config, long count, const std::vector<wxString>& prefixes);
+// An entry of the current group named by one of the prefixes followed by a row index in decimal.
+struct IndexedEntry
+{
+    wxString name;
+    size_t prefix;   // position in the prefixes given
+    long index;
+};
+
+// The entries prefix + index with index below count that the current group holds, found by walking its
+// entries: a record costs the entries it has, not the count it claims. Matches names the way a read by
+// name does (case aside, "DACValue7" only, not "DACValue07").
+std::vector<IndexedEntry> IndexedEntries(wxConfigBase* config, const std::vector<wxString>& prefixes, long count);
+
+enum class Number
+{
+    Absent,
+    Read,
+    Unreadable
+};
+
+// A long entry as older layouts may hold it: a DWORD, decimal text, or a QWORD within the range of long.
+// Unreadable: the entry exists but holds none of these; value is left alone then.
+Number ReadNumber(wxConfigBase* config, const wxString& name, long& value);
 } // namespace ConfigGroups

@@ -1,29 +1,125 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 
-#include <climits>
+#include <cstdint>
 #include <cwchar>
 #include <fstream>
 
 namespace
 {
-// Narrow text in the current locale's multibyte encoding; a character it cannot hold becomes '?'.
-std::string ToLocaleText(const std::wstring& text)
+// Names are written as UTF-8, which holds every name. Tables written before held the locale's multibyte
+// text; such a name is seldom valid UTF-8, and plain ASCII reads the same either way.
+std::string ToUtf8(const std::wstring& text)
 {
     std::string out;
-    char buffer[MB_LEN_MAX];
-    std::mbstate_t state = std::mbstate_t();
-    for (wchar_t ch : text)
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        size_t n = std::wcrtomb(buffer, ch, &state);
-        if (n == static_cast<size_t>(-1))
+        uint32_t code = static_cast<uint32_t>(text[i]);
+        if (sizeof(wchar_t) == 2 && code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() &&
+            static_cast<uint32_t>(text[i + 1]) >= 0xDC00 && static_cast<uint32_t>(text[i + 1]) <= 0xDFFF)
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<uint32_t>(text[++i]) - 0xDC00);
+        else if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            code = 0xFFFD;   // a lone surrogate has no UTF-8 form
+        if (code < 0x80)
+            out += static_cast<char>(code);
+        else if (code < 0x800)
         {
-            out += '?';
-            state = std::mbstate_t();
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        else if (code < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
         }
         else
-            out.append(buffer, n);
+        {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
     }
     return out;
+}
+
+void AppendCodePoint(std::wstring& out, uint32_t code)
+{
+    if (sizeof(wchar_t) == 2 && code >= 0x10000)
+    {
+        code -= 0x10000;
+        out += static_cast<wchar_t>(0xD800 + (code >> 10));
+        out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+    }
+    else
+        out += static_cast<wchar_t>(code);
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool FromUtf8(const std::string& bytes, std::wstring& out)
+{
+    out.clear();
+    for (size_t i = 0; i < bytes.size();)
+    {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        size_t length = 0;
+        uint32_t code = 0, minimum = 0;
+        if (lead < 0x80)
+            length = 1, code = lead;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2, code = lead & 0x1F, minimum = 0x80;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3, code = lead & 0x0F, minimum = 0x800;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, code = lead & 0x07, minimum = 0x10000;
+        else
+            return false;
+        if (bytes.size() - i < length)
+            return false;
+        for (size_t k = 1; k < length; ++k)
+        {
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        AppendCodePoint(out, code);
+        i += length;
+    }
+    return true;
+}
+
+// A name of an older table: the current locale's multibyte text, as it was written; a byte the locale
+// cannot read stands for the character of the same code.
+std::wstring FromLocaleText(const std::string& bytes)
+{
+    std::wstring out;
+    std::mbstate_t state = std::mbstate_t();
+    for (size_t i = 0; i < bytes.size();)
+    {
+        wchar_t ch = 0;
+        const size_t n = std::mbrtowc(&ch, bytes.data() + i, bytes.size() - i, &state);
+        if (n == 0 || n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2))
+        {
+            out += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+            state = std::mbstate_t();
+            ++i;
+        }
+        else
+        {
+            out += ch;
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::wstring DecodeName(const std::string& bytes)
+{
+    std::wstring name;
+    return FromUtf8(bytes, name) ? name : FromLocaleText(bytes);
 }
 
 bool IsBlank(int ch)
@@ -40,33 +136,34 @@ std::string NextToken(std::istream& in)
     return token;
 }
 
-// A second quoted line right after the camera model line is the controller line; the header line
-// also starts with a quoted cell but has further cells after it. Leaves the stream as it was otherwise.
+// A quoted line right after the camera model line is the controller line when the header follows it;
+// otherwise it is the header itself. The name is all between the line's first and last quote, so a
+// name may hold quotes; a line ends at CR or LF. Leaves the stream as it was when there is no such line.
 bool ReadControllerLine(std::istream& in, std::wstring& controller)
 {
     const std::istream::pos_type start = in.tellg();
     int ch = in.get();
     while (ch != EOF && IsBlank(ch))
         ch = in.get();
-    std::wstring name;
+    std::string line;
+    for (; ch != EOF && ch != '\n' && ch != '\r'; ch = in.get())
+        line += static_cast<char>(ch);
+    while (!line.empty() && IsBlank(static_cast<unsigned char>(line.back())))
+        line.pop_back();
     bool found = false;
-    if (ch == '"')
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
     {
-        for (ch = in.get(); ch != EOF && ch != '"' && ch != '\n' && ch != '\r'; ch = in.get())
-            name += static_cast<wchar_t>(static_cast<unsigned char>(ch));
-        if (ch == '"')
-        {
-            ch = in.get();
-            while (ch == ' ' || ch == '\t' || ch == '\r')
-                ch = in.get();
-            found = ch == '\n' || ch == EOF;
-        }
+        in.clear();
+        const std::istream::pos_type next = in.tellg();
+        found = NextToken(in).find("\"Voltage") != std::string::npos;
+        in.clear();
+        in.seekg(next);
     }
     in.clear();
     if (!found)
         in.seekg(start);
-    else if (!name.empty())   // an empty name keeps the caller's default, as in the images archive
-        controller = name;
+    else if (line.size() > 2)   // an empty name keeps the caller's default, as in the images archive
+        controller = DecodeName(line.substr(1, line.size() - 2));
     return found;
 }
 
@@ -86,8 +183,8 @@ void WritePhaseShiftsTable(std::ostream& out, const std::wstring& cameraModel, c
                            const std::vector<float>& average, const std::vector<float>& rms,
                            const std::vector<float>& minimum, const std::vector<float>& maximum)
 {
-    out << '"' << ToLocaleText(cameraModel) << "\"\n";
-    out << '"' << ToLocaleText(controller) << "\"\n";
+    out << '"' << ToUtf8(cameraModel) << "\"\n";
+    out << '"' << ToUtf8(controller) << "\"\n";
     out << "\"Voltage index\"\t";
     for (size_t k = 0; k < series.size(); ++k)
         out << "\"Series" << k << "\"\t";
@@ -113,16 +210,16 @@ bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, s
     if (!(in >> ch) || ch != '"')
         return false;
     // The camera model name: every character up to the closing quote, white space skipped.
-    std::wstring model;
+    std::string model;
     for (;;)
     {
         if (!(in >> ch))
             return false;
         if (ch == '"')
             break;
-        model += static_cast<wchar_t>(static_cast<unsigned char>(ch));
+        model += ch;
     }
-    cameraModel = model;
+    cameraModel = DecodeName(model);
     ReadControllerLine(in, controller);
 
     if (NextToken(in).find("\"Voltage") == std::string::npos)
@@ -134,14 +231,14 @@ bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, s
         NextToken(in);
 
     // A read at the end of the input leaves value as it was, so missing trailing cells repeat the last
-    // number. A cell that is not a number fails without reaching the end: the rows stop there, and the
-    // row it interrupted is dropped so that every series stays as long as the DAC list.
+    // number. A cell that is not a number fails without reaching the end: the rows stop there, and a row
+    // it interrupts is dropped so that every series stays as long as the DAC list. A row whose cells have
+    // all been read is kept, whatever follows it.
+    const auto cellRead = [&in] { return !in.fail() || in.eof(); };
     double value = 0.0;
     in >> value;
-    while (!in.eof())
+    while (!in.eof() && !in.fail())
     {
-        if (in.fail())
-            break;
         const unsigned dac = ToDacValue(value);
         std::vector<float> row;
         row.reserve(series.size());
@@ -149,19 +246,20 @@ bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, s
         for (size_t k = 0; k < series.size() && complete; ++k)
         {
             in >> value;
-            complete = !in.fail() || in.eof();
+            complete = cellRead();
             row.push_back(static_cast<float>(value));
         }
-        for (int i = 0; i < 5 && complete; ++i)
+        for (int i = 0; i < 4 && complete; ++i)   // average, RMS, minimum, maximum
         {
             in >> value;
-            complete = !in.fail() || in.eof();
+            complete = cellRead();
         }
         if (!complete)
             break;
         dacValues.push_back(dac);
         for (size_t k = 0; k < series.size(); ++k)
             series[k].push_back(row[k]);
+        in >> value;   // the next row's DAC value
     }
     return true;
 }

@@ -16,6 +16,7 @@ void Migrate()
 
 using Migration = CalibrationStoreTest;
 using Renames = CalibrationStoreTest;
+using MigrationRegistryTypes = CalibrationStoreTest;
 
 TEST_P(Migration, VersionOneRootIsLeftAlone)
 {
@@ -116,12 +117,36 @@ TEST_P(Migration, CurrentGroupsAreSkippedAndLaterOnesConverted)
     EXPECT_EQ(Names(), Groups(Root + "/0"));
     EXPECT_EQ(L"Old", String(Root + "/1/CameraModelName"));
     EXPECT_EQ(5, Long(Root + "/1/StorageVersion"));
-    // The list is reset to "Default"; entries beyond the count stay.
-    EXPECT_EQ(1, Long(Root + "/ControllersList/DataSize"));
-    EXPECT_EQ(L"Default", String(Root + "/ControllersList/0"));
-    EXPECT_EQ(L"Kept", String(Root + "/ControllersList/2"));
+    // An existing list was the operator's: it stays as it is.
+    EXPECT_EQ(Names({L"2", L"DataSize"}), Entries(Root + "/ControllersList"));
+    EXPECT_EQ(3, Long(Root + "/ControllersList/DataSize"));
 }
 
+TEST_P(Migration, GroupWhoseTableCannotBecomeGroupZeroStaysAsItIs)
+{
+    const wxString blocked = Root + "/0/";
+    Config()->Write(blocked + "CameraName", wxS("C1-01"));
+    Config()->Write(blocked + "PhaseSign", 0L);
+    Config()->Write(blocked + "CalibrationData/DataSize", 1L);
+    Config()->Write(blocked + "CalibrationData/DACValue0", 5L);
+    Config()->Write(blocked + "0/Something", wxS("else"));
+    Config()->Write(Root + "/1/CameraName", wxS("C2-01"));
+    Config()->Write(Root + "/1/CalibrationData/DataSize", 1L);
+    std::vector<std::wstring> before;
+    for (const std::wstring& line : Dump())
+        if (line.find(L"/CalibrationData/0/") != std::wstring::npos)
+            before.push_back(line);
+    Migrate();
+
+    std::vector<std::wstring> after;
+    for (const std::wstring& line : Dump())
+        if (line.find(L"/CalibrationData/0/") != std::wstring::npos)
+            after.push_back(line);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(L"C2", String(Root + "/1/CameraModelName"));
+    EXPECT_EQ(1, Long(Root + "/1/0/DataSize"));
+    EXPECT_EQ(1, Long(Root + "/DataStorageVersion"));
+}
 namespace
 {
 void Controllers(wxConfigBase* config, const wxString& camera, const std::vector<std::pair<wxString, wxString>>& groups)
@@ -179,5 +204,58 @@ TEST_P(Renames, NothingChangedLeavesTheConfigurationAlone)
     EXPECT_EQ(before, Dump());
 }
 
+TEST_P(MigrationRegistryTypes, NumbersOfOtherTypesAreReadAndTheRestStays)
+{
+    // A version written as text or as a QWORD still marks a converted store: nothing changes.
+    Config()->Write(Root + "/ControllersList/DataSize", 2L);
+    Config()->Write(Root + "/ControllersList/0", wxS("A"));
+    Config()->Write(Root + "/ControllersList/1", wxS("B"));
+    Config()->Write(Root + "/0/CameraName", wxS("Old-1"));
+    for (int qword = 0; qword < 2; ++qword)
+    {
+        SCOPED_TRACE(qword ? "QWORD" : "text");
+        if (qword)
+            PlantQword(Root + "/DataStorageVersion", 1);
+        else
+            PlantText(Root + "/DataStorageVersion", wxS("1"));
+        const Names before = Dump();
+        const LogCounter log;
+        Migrate();
+        EXPECT_EQ(before, Dump());
+        EXPECT_EQ(Names(), log.Messages());
+    }
+
+    // An unreadable version converts; old parameters are read whatever their type, the ones that hold
+    // no number stay, and a current group whose version is text is left alone.
+    PlantBinary(Root + "/DataStorageVersion", "\x01");
+    const wxString old = Root + "/0/";
+    PlantText(old + "PhaseSign", wxS("0"));
+    PlantQword(old + "LastVoltageIndex", 40);
+    PlantText(old + "CapturingTime", wxS("soon"));
+    PlantBinary(old + "DelayTime", "\x4C\x04\x00\x00");
+    Config()->Write(old + "CalibrationData/DataSize", 1L);
+    Config()->Write(Root + "/1/CameraModelName", wxS("New"));
+    PlantText(Root + "/1/StorageVersion", wxS("5"));
+    Config()->Write(Root + "/1/0/ControllerName", wxS("A"));
+    Config()->Write(Root + "/1/0/Params/PhaseSign", 0L);
+    const LogCounter log;
+    Migrate();
+    EXPECT_EQ(Names(), log.Messages());
+
+    EXPECT_EQ(1, Long(Root + "/DataStorageVersion"));
+    EXPECT_EQ(Names({L"A", L"B"}), (Names{String(Root + "/ControllersList/0"), String(Root + "/ControllersList/1")}));
+    EXPECT_EQ(2, Long(Root + "/ControllersList/DataSize"));
+    EXPECT_EQ(Names({L"CameraModelName", L"CapturingTime", L"DelayTime", L"StorageVersion"}), Entries(old));
+    EXPECT_EQ(L"soon", String(old + "CapturingTime"));
+    EXPECT_EQ(0, Long(old + "0/Params/PhaseSign"));
+    EXPECT_EQ(40, Long(old + "0/Params/LastVoltageIndex"));
+    EXPECT_EQ(0, Long(old + "0/Params/CapturingTime"));
+    EXPECT_EQ(0, Long(old + "0/Params/DelayTime"));
+    EXPECT_EQ(1, Long(old + "0/DataSize"));
+    EXPECT_EQ(L"A", String(Root + "/1/0/ControllerName"));
+    EXPECT_EQ(Names({L"CameraModelName", L"StorageVersion"}), Entries(Root + "/1"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Config, Migration, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);
 INSTANTIATE_TEST_SUITE_P(Config, Renames, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);
+INSTANTIATE_TEST_SUITE_P(Config, MigrationRegistryTypes, testing::Values(ConfigKind::Registry), ConfigKindName);

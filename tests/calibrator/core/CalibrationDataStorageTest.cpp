@@ -26,6 +26,7 @@ OCalibrationDataStorage Record(const std::wstring& model, const std::wstring& co
 using StoreSave = CalibrationStoreTest;
 using StoreLoad = CalibrationStoreTest;
 using ControllersList = CalibrationStoreTest;
+using StoreRegistryTypes = CalibrationStoreTest;
 
 TEST_P(StoreSave, IncompleteRecordWritesNothing)
 {
@@ -165,51 +166,154 @@ TEST_P(StoreLoad, ModelsThatDifferInCaseAreDifferentGroups)
     EXPECT_EQ(20, store.CalibrationTable[0].DACValue);
 }
 
-TEST_P(StoreLoad, MissingRowsReadAsZeroAndDamagedCountsStayBounded)
+namespace
 {
-    const wxString group = Root + "/0/0/";
-    Config()->Write(Root + "/0/CameraModelName", wxS("M"));
-    Config()->Write(Root + "/0/StorageVersion", 5L);
-    Config()->Write(group + "ControllerName", wxS("C"));
-    Config()->Write(group + "DataSize", 3L);
-    Config()->Write(group + "DACValue0", 7L);
-    Config()->Write(group + "PhaseValue0", wxS("0.5"));
-    Config()->Write(group + "DACValue2", 9L);
-    Config()->Write(group + "PhaseValue2", wxS("0.75"));
+// Camera group "0" of model M, controller group "0" of controller C, with the entries given.
+void StoreGroup(wxConfigBase* config, const std::vector<std::pair<wxString, long>>& longs,
+                const std::vector<std::pair<wxString, wxString>>& texts)
+{
+    config->Write(Root + "/0/CameraModelName", wxS("M"));
+    config->Write(Root + "/0/StorageVersion", 5L);
+    config->Write(Root + "/0/0/ControllerName", wxS("C"));
+    for (const auto& entry : longs)
+        config->Write(Root + "/0/0/" + entry.first, entry.second);
+    for (const auto& entry : texts)
+        config->Write(Root + "/0/0/" + entry.first, entry.second);
+}
+} // namespace
 
+TEST_P(StoreLoad, EveryRowTheSizeClaimsLoadsAndMissingOnesReadAsZero)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<wxString, long>> longs;
+        std::vector<std::pair<wxString, wxString>> texts;
+        std::vector<CalibrationRow> rows;
+    };
+    const Case cases[] = {
+        {"only row 0 of 5", {{"DataSize", 5}, {"DACValue0", 7}}, {{"PhaseValue0", "0.5"}},
+         {{7, 0.5f}, {0, 0.0f}, {0, 0.0f}, {0, 0.0f}, {0, 0.0f}}},
+        {"only row 0 of 5, more entries beside", {{"DataSize", 5}, {"DACValue0", 7}, {"Other", 1}, {"More", 2}},
+         {{"PhaseValue0", "0.5"}}, {{7, 0.5f}, {0, 0.0f}, {0, 0.0f}, {0, 0.0f}, {0, 0.0f}}},
+        {"middle row missing", {{"DataSize", 3}, {"DACValue0", 7}, {"DACValue2", 9}},
+         {{"PhaseValue0", "0.5"}, {"PhaseValue2", "0.75"}}, {{7, 0.5f}, {0, 0.0f}, {9, 0.75f}}},
+        {"only the last phase", {{"DataSize", 4}}, {{"PhaseValue3", "-0.25"}},
+         {{0, 0.0f}, {0, 0.0f}, {0, 0.0f}, {0, -0.25f}}},
+        {"entries beyond the size and other spellings",
+         {{"DataSize", 2}, {"DACValue5", 5}, {"DACValue01", 1}, {"DACValue-1", 1}, {"dacvalue1", 4}},
+         {{"PhaseValue", "0.5"}}, {{0, 0.0f}, {4, 0.0f}}},
+        {"no size", {{"DACValue0", 7}}, {}, {}},
+        {"negative size", {{"DataSize", -3}, {"DACValue0", 7}}, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Config()->DeleteGroup(Root);
+        StoreGroup(Config(), c.longs, c.texts);
+        Config()->Write(Root + "/0/0/Params/PhaseSign", 0L);
+        OCalibrationDataStorage store;
+        store.PhaseSign = true;
+        store.Load(L"M", L"C");
+        ASSERT_EQ(c.rows.size(), store.CalibrationTable.size());
+        for (size_t i = 0; i < c.rows.size(); ++i)
+        {
+            EXPECT_EQ(c.rows[i].DACValue, store.CalibrationTable[i].DACValue) << "row " << i;
+            EXPECT_EQ(c.rows[i].PhaseValue, store.CalibrationTable[i].PhaseValue) << "row " << i;
+        }
+        EXPECT_FALSE(store.PhaseSign);   // the controller group was found
+    }
+
+    // Without "Params" the sign reads as "+".
+    Config()->DeleteGroup(Root + "/0/0/Params");
     OCalibrationDataStorage store;
     store.Load(L"M", L"C");
-    ASSERT_EQ(3u, store.CalibrationTable.size());
-    EXPECT_EQ(0, store.CalibrationTable[1].DACValue);
-    EXPECT_EQ(0.0f, store.CalibrationTable[1].PhaseValue);
-    EXPECT_EQ(9, store.CalibrationTable[2].DACValue);
-    EXPECT_EQ(0.75f, store.CalibrationTable[2].PhaseValue);
-    EXPECT_TRUE(store.PhaseSign);   // no "Params": the sign reads as "+"
-
-    // A count far beyond the entries the group holds reads only up to the last row present.
-    Config()->Write(group + "DataSize", 2000000000L);
-    store.Load(L"M", L"C");
-    EXPECT_EQ(3u, store.CalibrationTable.size());
+    EXPECT_TRUE(store.PhaseSign);
 }
 
-TEST_P(ControllersList, LoadsDefaultWhenEmptyAndKeepsGaps)
+TEST_P(StoreLoad, DamagedSizeLoadsAsEmptyAndOtherRecordsStillLoad)
 {
+    // 65536 rows is the most a record may claim; one beyond makes it damaged.
+    struct Case
+    {
+        const wchar_t* controller;
+        long size;
+        long lastIndex;
+        size_t rows;
+    };
+    const Case cases[] = {{L"Huge", 2000000000L, 1999999999L, 0},
+                          {L"Large", 3000000L, 2999999L, 0},
+                          {L"JustBeyond", 65537L, 65536L, 0},
+                          {L"Largest", 65536L, 65535L, 65536},
+                          {L"Negative", -1L, 0L, 0}};
+    Config()->Write(Root + "/0/CameraModelName", wxS("M"));
+    Config()->Write(Root + "/0/StorageVersion", 5L);
+    for (const Case& c : cases)
+    {
+        const wxString group = Root + "/0/" + wxString(c.controller) + "/";
+        Config()->Write(group + "ControllerName", wxString(c.controller));
+        Config()->Write(group + "DataSize", c.size);
+        Config()->Write(group + wxString::Format("DACValue%ld", c.lastIndex), 77L);
+    }
+    Record(L"M", L"Sound", 3).Save();
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << wxString(c.controller));
+        OCalibrationDataStorage store;
+        EXPECT_NO_THROW(store.Load(L"M", c.controller));
+        ASSERT_EQ(c.rows, store.CalibrationTable.size());
+        if (c.rows > 0)
+        {
+            EXPECT_EQ(77, store.CalibrationTable.back().DACValue);
+        }
+        EXPECT_EQ(L"M", store.CameraModelName);
+        EXPECT_EQ(c.controller, store.ControllerName);
+    }
+    OCalibrationDataStorage sound;
+    sound.Load(L"M", L"Sound");
+    EXPECT_EQ(3u, sound.CalibrationTable.size());
+    EXPECT_EQ(12, sound.AdditionalFramesNumber);
+}
+
+TEST_P(ControllersList, LoadsDefaultWhenEmptyAndEveryNameTheSizeClaims)
+{
+    struct Case
+    {
+        const char* name;
+        long size;   // negative: no "DataSize"
+        std::vector<std::pair<long, wxString>> entries;
+        Names list;
+    };
+    const Case cases[] = {
+        {"no group", -1, {}, {L"Default"}},
+        {"size 0", 0, {{0, "A"}}, {L"Default"}},
+        {"only entry 1 of 2", 2, {{1, "B"}}, {L"", L"B"}},
+        {"only entry 1 of 3", 3, {{1, "B"}}, {L"", L"B", L""}},
+        {"entry beyond the size", 1, {{0, "A"}, {1, "B"}}, {L"A"}},
+        {"size 2000000000 with its last entry", 2000000000L, {{1999999999L, "X"}, {0, "A"}}, {L"Default"}},
+        {"size 2147483647", 2147483647L, {{1, "B"}}, {L"Default"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Config()->DeleteGroup(Root);
+        if (c.size >= 0)
+            Config()->Write(Root + "/ControllersList/DataSize", c.size);
+        for (const auto& entry : c.entries)
+            Config()->Write(Root + wxString::Format("/ControllersList/%ld", entry.first), entry.second);
+        OCalibrationDataStorage store;
+        EXPECT_NO_THROW(store.LoadControllersList());
+        EXPECT_EQ(c.list, store.ControllersList);
+    }
+
+    Config()->DeleteGroup(Root);
+    Config()->Write(Root + "/ControllersList/DataSize", 65536L);
+    Config()->Write(Root + "/ControllersList/65535", wxS("Last"));
     OCalibrationDataStorage store;
     store.LoadControllersList();
-    EXPECT_EQ(Names({L"Default"}), store.ControllersList);
-
-    Config()->Write(Root + "/ControllersList/DataSize", 0L);
-    store.LoadControllersList();
-    EXPECT_EQ(Names({L"Default"}), store.ControllersList);
-
-    Config()->Write(Root + "/ControllersList/DataSize", 2L);
-    Config()->Write(Root + "/ControllersList/1", wxS("B"));
-    store.LoadControllersList();
-    EXPECT_EQ(Names({L"", L"B"}), store.ControllersList);
-
-    Config()->Write(Root + "/ControllersList/DataSize", 2147483647L);
-    store.LoadControllersList();
-    EXPECT_EQ(Names({L"", L"B"}), store.ControllersList);
+    ASSERT_EQ(65536u, store.ControllersList.size());
+    EXPECT_EQ(L"Last", store.ControllersList.back());
 }
 
 TEST_P(ControllersList, SaveReplacesTheWholeList)
@@ -230,4 +334,80 @@ TEST_P(ControllersList, SaveReplacesTheWholeList)
 
 INSTANTIATE_TEST_SUITE_P(Config, StoreSave, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);
 INSTANTIATE_TEST_SUITE_P(Config, StoreLoad, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);
+TEST_P(ControllersList, NamesWithVariableSignsReadBackAsWritten)
+{
+    // wxConfig would expand $WINDIR and %WINDIR% and drop the backslash before $ in what it reads.
+    const Names names{L"Rig %WINDIR%", L"Rig $WINDIR", L"Rig ${WINDIR}", L"a\\$b", L"50% \u041A"};
+    OCalibrationDataStorage store;
+    store.ControllersList = names;
+    store.SaveControllersList();
+    store.LoadControllersList();
+    EXPECT_EQ(names, store.ControllersList);
+
+    Record(L"C$WINDIR", L"Rig $WINDIR", 2).Save();
+    OCalibrationDataStorage loaded;
+    loaded.Load(L"C$WINDIR", L"Rig $WINDIR");
+    EXPECT_EQ(2u, loaded.CalibrationTable.size());
+    std::map<std::wstring, std::wstring> renames{{L"Rig $WINDIR", L"Rig %WINDIR%"}};
+    loaded.ControllersList = {L"Rig $WINDIR"};
+    loaded.RenameControllers(renames);
+    EXPECT_EQ(L"Rig %WINDIR%", String(Root + "/1/0/ControllerName"));
+    EXPECT_TRUE(Config()->IsExpandingEnvVars());   // the configuration's own setting is back
+}
+
+TEST_P(StoreRegistryTypes, WrongTypesReadAsAbsentAndLogNothing)
+{
+    const wxString camera = Root + "/0/";
+    const wxString group = camera + "0/";
+    Config()->Write(camera + "CameraModelName", wxS("M"));
+    Config()->Write(camera + "StorageVersion", 5L);
+    PlantText(camera + "AdditionalFramesNumber", wxS("12"));
+    Config()->Write(group + "ControllerName", wxS("C"));
+    Config()->Write(group + "DataSize", 4L);
+    PlantText(group + "DACValue0", wxS("7"));
+    Config()->Write(group + "PhaseValue0", 3L);
+    Config()->Write(group + "DACValue1", 8L);
+    Config()->Write(group + "PhaseValue1", wxS("0.5"));
+    PlantQword(group + "DACValue2", 9);
+    PlantBinary(group + "PhaseValue2", "\x01\x02\x03\x04");
+    PlantText(group + "DACValue3", wxS("a long text that does not fit four bytes"));
+    PlantText(group + "Params/DelayTime", wxS("1100"));
+    PlantBinary(group + "Params/PhaseSign", std::string(4, '\0'));
+    PlantQword(group + "Params/LastVoltageIndex", 40);
+    Config()->Write(group + "Params/CapturingTime", 5123L);
+    // Groups whose names are of the wrong type match nothing.
+    Config()->Write(Root + "/1/CameraModelName", 5L);
+    Config()->Write(camera + "1/ControllerName", 5L);
+    Config()->Write(Root + "/ControllersList/DataSize", 3L);
+    Config()->Write(Root + "/ControllersList/0", 5L);
+    PlantQword(Root + "/ControllersList/1", 6);
+    Config()->Write(Root + "/ControllersList/2", wxS("B"));
+
+    const LogCounter log;
+    OCalibrationDataStorage store;
+    store.Load(L"M", L"C");
+    ASSERT_EQ(4u, store.CalibrationTable.size());
+    const std::vector<std::pair<int, float>> rows{{0, 0.0f}, {8, 0.5f}, {0, 0.0f}, {0, 0.0f}};
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_EQ(rows[i].first, store.CalibrationTable[i].DACValue) << "row " << i;
+        EXPECT_EQ(rows[i].second, store.CalibrationTable[i].PhaseValue) << "row " << i;
+    }
+    EXPECT_EQ(20, store.AdditionalFramesNumber);
+    EXPECT_EQ(0, store.DelayTime);
+    EXPECT_TRUE(store.PhaseSign);
+    EXPECT_EQ(0, store.LastVoltageIndex);
+    EXPECT_EQ(5123, store.CapturingTime);
+
+    store.LoadControllersList();
+    EXPECT_EQ(Names({L"", L"", L"B"}), store.ControllersList);
+
+    // A save searches the same groups and adds the record beside them.
+    store.ControllerName = L"D";
+    store.Save();
+    EXPECT_EQ(L"D", String(camera + "2/ControllerName"));
+    EXPECT_EQ(Names(), log.Messages());
+}
+
 INSTANTIATE_TEST_SUITE_P(Config, ControllersList, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);
+INSTANTIATE_TEST_SUITE_P(Config, StoreRegistryTypes, testing::Values(ConfigKind::Registry), ConfigKindName);

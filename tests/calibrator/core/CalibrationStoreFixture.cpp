@@ -3,9 +3,11 @@
 #include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/msw/regconf.h>
+#include <wx/msw/registry.h>
 #include <wx/sstream.h>
 
 #include <algorithm>
+#include <functional>
 
 void CalibrationStoreTest::SetUp()
 {
@@ -71,7 +73,12 @@ long CalibrationStoreTest::Long(const wxString& path, long absent) const
 
 std::wstring CalibrationStoreTest::String(const wxString& path, const wxString& absent) const
 {
-    return m_config->Read(path, absent).ToStdWstring();
+    // The stored text itself, with no environment variables expanded.
+    const bool expanding = m_config->IsExpandingEnvVars();
+    m_config->SetExpandEnvVars(false);
+    const wxString value = m_config->Read(path, absent);
+    m_config->SetExpandEnvVars(expanding);
+    return value.ToStdWstring();
 }
 
 std::string ConfigKindName(const testing::TestParamInfo<ConfigKind>& info)
@@ -105,4 +112,37 @@ std::vector<std::wstring> CalibrationStoreTest::Dump() const
     }
     std::sort(lines.begin(), lines.end());
     return lines;
+}
+
+namespace
+{
+// Sets a value in the registry key of a configuration path's group; the path's last part names it.
+void Plant(const wxString& path, const std::function<bool(wxRegKey&, const wxString&)>& set)
+{
+    wxString group = path.BeforeLast(wxS('/'));
+    group.Replace(wxS("/"), wxS("\\"));
+    wxRegKey key(wxRegKey::HKCU, wxS("Software\\PelmontTest\\VeskPackageTest") + group);
+    ASSERT_TRUE(key.Create());
+    EXPECT_TRUE(set(key, path.AfterLast(wxS('/'))));
+}
+} // namespace
+
+void CalibrationStoreTest::PlantText(const wxString& path, const wxString& text) const
+{
+    ASSERT_EQ(ConfigKind::Registry, GetParam());
+    Plant(path, [&](wxRegKey& key, const wxString& name) { return key.SetValue(name, text); });
+}
+
+void CalibrationStoreTest::PlantQword(const wxString& path, long long value) const
+{
+    ASSERT_EQ(ConfigKind::Registry, GetParam());
+    Plant(path, [&](wxRegKey& key, const wxString& name) { return key.SetValue64(name, value); });
+}
+
+void CalibrationStoreTest::PlantBinary(const wxString& path, const std::string& bytes) const
+{
+    ASSERT_EQ(ConfigKind::Registry, GetParam());
+    wxMemoryBuffer buffer;
+    buffer.AppendData(bytes.data(), bytes.size());
+    Plant(path, [&](wxRegKey& key, const wxString& name) { return key.SetValue(name, buffer); });
 }

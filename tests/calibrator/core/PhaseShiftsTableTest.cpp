@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/intl.h>
+
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace
@@ -26,6 +29,17 @@ Table Read(const std::string& text)
     t.ok = ReadPhaseShiftsTable(temp.Path(), t.model, t.controller, t.dacs, t.series);
     return t;
 }
+
+// The C runtime's locale as the application sets it for its interface language.
+std::unique_ptr<wxLocale> InterfaceLocale(wxLanguage language)
+{
+    std::unique_ptr<wxLocale> locale(new wxLocale);
+    if (!locale->Init(language, wxLOCALE_DONT_LOAD_DEFAULT))
+        ADD_FAILURE() << "no C runtime locale for language " << int(language);
+    return locale;
+}
+
+const std::string Header = "\"Voltage index\"\t\"Series0\"\t\"Average\"\t\"RMS\"\t\"Min\"\t\"Max\"";
 } // namespace
 
 TEST(PhaseShiftsTable, WritesQuotedHeaderAndTabSeparatedRows)
@@ -127,4 +141,100 @@ TEST(PhaseShiftsTable, RefusedOrOddFiles)
     // A row cut at the end repeats the last number read for the cells it lacks.
     const Table cut = Read("\"Cam\"\n" + header + "2\t0.3");
     EXPECT_EQ(std::vector<std::vector<float>>({{0.3f}, {0.3f}}), cut.series);
+}
+
+TEST(PhaseShiftsTable, NamesComeBackUnchangedInEitherInterfaceLanguage)
+{
+    const wchar_t* const controllers[] = {
+        L"\u041A\u043E\u043D\u0442\u0440\u043E\u043B\u043B\u0435\u0440 1",   // Kontroller 1
+        L"\u041D\u043E\u0432\u044B\u0439 \u043A\u043E\u043D\u0442\u0440\u043E\u043B\u043B\u0435\u0440 3",
+        L"Stage \"A\"", L"\"", L"\"Quoted\"", L"a\"\t\"b", L" Padded ", L"Caf\u00E9 \u20AC \U0001F600",
+        L"Voltage index"};
+    const std::wstring model = L"\u041A\u0430\u043C\u0435\u0440\u0430-\u00C9";
+    for (wxLanguage writer : {wxLANGUAGE_ENGLISH, wxLANGUAGE_RUSSIAN})
+        for (wxLanguage reader : {wxLANGUAGE_ENGLISH, wxLANGUAGE_RUSSIAN})
+            for (const wchar_t* controller : controllers)
+            {
+                SCOPED_TRACE(testing::Message() << "written " << int(writer) << ", read " << int(reader) << ", name "
+                                                << (&controller - controllers));
+                TempFile temp;
+                {
+                    const auto locale = InterfaceLocale(writer);
+                    std::ofstream out(temp.Path().c_str());
+                    WritePhaseShiftsTable(out, model, controller, {5}, {{0.25f}}, {0.25f}, {0.0f}, {0.25f}, {0.25f});
+                }
+                const auto locale = InterfaceLocale(reader);
+                Table t;
+                ASSERT_TRUE(ReadPhaseShiftsTable(temp.Path(), t.model, t.controller, t.dacs, t.series));
+                EXPECT_EQ(model, t.model);
+                EXPECT_EQ(std::wstring(controller), t.controller);
+                EXPECT_EQ(std::vector<unsigned>{5}, t.dacs);
+            }
+}
+
+TEST(PhaseShiftsTable, NamesAreUtf8AndOlderTablesReadAsTheyWereWritten)
+{
+    const std::wstring kontroller = L"\u041A\u043E\u043D\u0442\u0440\u043E\u043B\u043B\u0435\u0440 1";
+    const std::string utf8 = "\xD0\x9A\xD0\xBE\xD0\xBD\xD1\x82\xD1\x80\xD0\xBE\xD0\xBB\xD0\xBB\xD0\xB5\xD1\x80 1";
+    const std::string cp1251 = "\xCA\xEE\xED\xF2\xF0\xEE\xEB\xEB\xE5\xF0 1";
+    std::ostringstream written;
+    WritePhaseShiftsTable(written, L"Cam", kontroller, {}, {}, {}, {}, {}, {});
+    EXPECT_EQ(0u, written.str().find("\"Cam\"\n\"" + utf8 + "\"\n\"Voltage index\""));
+
+    struct Case
+    {
+        const char* name;
+        wxLanguage language;
+        std::string bytes;
+        std::wstring controller;
+    };
+    const Case cases[] = {
+        {"UTF-8, English", wxLANGUAGE_ENGLISH, utf8, kontroller},
+        {"UTF-8, Russian", wxLANGUAGE_RUSSIAN, utf8, kontroller},
+        {"older table, plain ASCII", wxLANGUAGE_ENGLISH, "New Controller 2", L"New Controller 2"},
+        {"older table, plain ASCII, Russian", wxLANGUAGE_RUSSIAN, "New Controller 2", L"New Controller 2"},
+        {"older table in code page 1251, Russian", wxLANGUAGE_RUSSIAN, cp1251, kontroller},
+        {"older table in code page 1252, English", wxLANGUAGE_ENGLISH, "Caf\xE9", L"Caf\u00E9"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto locale = InterfaceLocale(c.language);
+        const Table t = Read("\"Cam\"\r\n\"" + c.bytes + "\"\r\n" + Header + "\r\n1\t0\t0\t0\t0\t0\r\n");
+        ASSERT_TRUE(t.ok);
+        EXPECT_EQ(c.controller, t.controller);
+        EXPECT_EQ(std::vector<unsigned>{1}, t.dacs);
+    }
+}
+
+TEST(PhaseShiftsTable, ControllerLineQuotesLineEndsAndFooter)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::wstring controller;
+        std::vector<unsigned> dacs;
+    };
+    const std::string rows = "1\t0.1\t0.1\t0\t0.1\t0.1\n2\t0.2\t0.2\t0\t0.2\t0.2\n3\t0.3\t0.3\t0\t0.3\t0.3\n";
+    const Case cases[] = {
+        {"quotes in the name", "\"Cam\"\r\n\"Stage \"A\" \"\"\r\n" + Header + "\r\n" + rows, L"Stage \"A\" \"", {1, 2, 3}},
+        {"name that is one quote", "\"Cam\"\n\"\"\"\n" + Header + "\n" + rows, L"\"", {1, 2, 3}},
+        {"CR-only line ends", "\"Cam\"\r\"New Controller 1\"\r" + Header + "\r1\t0.1\t0.1\t0\t0.1\t0.1\r2\t0.2\t0.2\t0\t0.2\t0.2\r",
+         L"New Controller 1", {1, 2}},
+        {"blanks after the closing quote", "\"Cam\" \n\"Ctrl\" \t\n\n" + Header + "\n" + rows, L"Ctrl", {1, 2, 3}},
+        {"footer line after the rows", "\"Cam\"\n\"Ctrl\"\n" + Header + "\n" + rows + "End of table\n", L"Ctrl", {1, 2, 3}},
+        {"footer without a controller line", "\"Cam\"\n" + Header + "\n" + rows + "\"Total\"\t3\n", L"Default", {1, 2, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Table t = Read(c.text);
+        ASSERT_TRUE(t.ok);
+        EXPECT_EQ(L"Cam", t.model);
+        EXPECT_EQ(c.controller, t.controller);
+        EXPECT_EQ(c.dacs, t.dacs);
+        ASSERT_EQ(1u, t.series.size());
+        EXPECT_EQ(c.dacs.size(), t.series[0].size());
+    }
 }
