@@ -71,6 +71,9 @@
 //   ParamCount=3
 //
 // WHAT THE CAMERA DOES
+// Strictness: every call about one camera but InitCamera and StopVideoStream answers 0 (LockFramesEx
+// 5) until InitCamera succeeded for it; a camera that starts afresh (see CONFIGURATION) needs it
+// again. GetCameraID finds only initialised cameras.
 // Features: Brightness 0..255 (auto), Contrast DacMin..DacMax, White Balance 0..1023 (auto; R G B
 // under 0x80D..0x80F), Frame Exposure 0..15, Gamma 0..40, Shutter 1..4095 (auto), Gain 0..680
 // (auto), Temperature 0..4095 (read only), trigger 0x830 (on/off), Optical Filter 0..3, "Bits"

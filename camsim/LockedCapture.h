@@ -12,6 +12,7 @@ enum SimLockResult {
     SIM_LOCK_WRONG_CAMERA = 2,  // LockFramesEx is for "usb" cameras, LockFrames for the others
     SIM_LOCK_TRIGGER_OFF = 3,
     SIM_LOCK_FAILED = 4,        // configured fault
+    SIM_LOCK_NOT_INITIALISED = 5,
 };
 
 // Cameras other than "usb": NumberFrames top-down frames, frame k taken at DAC table entry k.

@@ -52,6 +52,8 @@ private:
     void Reload(bool force);
     void EnsureLoaded();
     SimCamera* Find(const char* name);
+    // A listed camera whose InitCamera succeeded; what needs one refuses every other camera.
+    SimCamera* FindReady(const char* name);
     bool IsStreaming(const std::string& name) const;
     // Posts or sends the list-change message (never under the lock: a sent one waits for the answer).
     void NotifyListChange();

@@ -96,10 +96,18 @@ void CamSimTest::Config(const char* section, const char* key, const std::string&
     ASSERT_TRUE(WritePrivateProfileStringA(section, key, value.c_str(), m_iniPath.c_str()));
 }
 
-void CamSimTest::Register()
+void CamSimTest::Register(bool initialise)
 {
     ASSERT_EQ(Dcam().RegisterApp(m_window), 1);
     m_registered = true;
+    if (initialise)
+        InitialiseAll();
+}
+
+void CamSimTest::InitialiseAll()
+{
+    for (const std::string& name : CameraNames())
+        Dcam().InitCamera(name.c_str());
 }
 
 std::vector<std::string> CamSimTest::CameraNames()

@@ -53,8 +53,11 @@ protected:
     // Writes one key of the configuration file.
     void Config(const char* section, const char* key, const std::string& value);
     void Config(const char* section, const char* key, long value) { Config(section, key, std::to_string(value)); }
-    // RegisterApp with the test's window (rereads the configuration, cameras start afresh).
-    void Register();
+    // RegisterApp with the test's window (rereads the configuration, cameras start afresh), then
+    // InitCamera for every listed camera unless told otherwise.
+    void Register(bool initialise = true);
+    // InitCamera for every listed camera, as the camera library does after each GetCameraList.
+    void InitialiseAll();
 
     std::vector<std::string> CameraNames();
     // Copy of a camera's parameter block; fails the test when none is given.

@@ -88,6 +88,7 @@ TEST_F(CameraListTest, GetCameraListRereadsOnlyAChangedConfiguration)
 
     Config("Camera1", "Name", "net-QB20-0001");
     EXPECT_EQ(CameraNames(), (std::vector<std::string>{kUsbCamera, "net-QB20-0001"}));
+    InitialiseAll();
     EXPECT_EQ(Feature(kUsbCamera, DCAM_FEATURE_BRIGHTNESS), 128u) << "changed file: cameras start afresh";
 
     ASSERT_EQ(Dcam().SetCameraFeature(kUsbCamera, DCAM_FEATURE_BRIGHTNESS, 7), 1);
