@@ -38,7 +38,9 @@
 //   ResponseFullScale=4095
 //   PhaseOffset=0.1         wavelengths added to every frame's phase (cancels in relative phases)
 //   StreamPhaseStep=0.01    stream frames advance by this many wavelengths each
-//   LockDelayMs=0           simulated time per locked frame
+//   LockDelayMs=0           simulated time per locked frame, times (Frame Exposure value + 1) on
+//                           cameras with Frame Exposure (0x810); LockFramesEx also spends it on
+//                           the additional frames of its sequence
 //   ServiceMarker=-32767    marker of the service records (0x8001 as a signed 16-bit number)
 //
 // [Camera<i>] (i from 0)
@@ -73,7 +75,10 @@
 // WHAT THE CAMERA DOES
 // Strictness: every call about one camera but InitCamera and StopVideoStream answers 0 (LockFramesEx
 // 5) until InitCamera succeeded for it; a camera that starts afresh (see CONFIGURATION) needs it
-// again. GetCameraID finds only initialised cameras.
+// again. GetCameraID finds only initialised cameras. LockFrames and LockFramesEx check the records
+// they are handed and fail on a wrong one without writing anything (see camsim/LockedCapture.h); a
+// LockFrames whose Timeout is 0 or shorter than the exposure of its frames waits the Timeout and
+// answers 0.
 // Features: Brightness 0..255 (auto), Contrast DacMin..DacMax, White Balance 0..1023 (auto; R G B
 // under 0x80D..0x80F), Frame Exposure 0..15, Gamma 0..40, Shutter 1..4095 (auto), Gain 0..680
 // (auto), Temperature 0..4095 (read only), trigger 0x830 (on/off), Optical Filter 0..3, "Bits"

@@ -1,9 +1,11 @@
-// What a real camera library may refuse: calls before InitCamera.
+// What a real camera library may refuse: calls before InitCamera, malformed lock requests, and a
+// LockFrames whose Timeout does not cover the exposure.
 #include "CamSimFixture.h"
 #include "CaptureRequests.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 using StrictnessTest = CamSimTest;
@@ -105,4 +107,67 @@ TEST_F(StrictnessTest, CameraCallsWaitForASuccessfulInitCamera)
     }
     ASSERT_EQ(Dcam().InitCamera(kFwCamera), 1);
     ExpectAll(CallEverything(kFwCamera), true);
+}
+
+TEST_F(StrictnessTest, LockFramesExRefusesAWrongBufferListOrSequence)
+{
+    Register();
+    ASSERT_EQ(Dcam().SetOnOffFeature(kUsbCamera, DCAM_FEATURE_TRIGGER, 1), 1);
+    const struct {
+        const char* what;
+        std::function<void(UsbRequest&)> spoil;
+    } cases[] = {
+        {"as the camera manager builds it", [](UsbRequest&) {}},
+        {"list count differs", [](UsbRequest& r) { r.list.count = kDacSteps - 1; }},
+        {"list count left 0", [](UsbRequest& r) { r.list.count = 0; }},
+        {"sequence count differs", [](UsbRequest& r) { r.sequence.count = kDacSteps + 1; }},
+        {"request count differs", [](UsbRequest& r) { r.request.count = kDacSteps - 1; }},
+        {"all counts 0", [](UsbRequest& r) { r.request.count = r.sequence.count = r.list.count = 0; }},
+        {"first address missing", [](UsbRequest& r) { r.list.firstFrame = nullptr; }},
+        {"first address of another frame", [](UsbRequest& r) { r.list.firstFrame = r.frames[1].data(); }},
+        {"sequence mode 0", [](UsbRequest& r) { r.sequence.sequenceMode = 0; }},
+        {"service records off", [](UsbRequest& r) { r.sequence.serviceEnabled = 0; }},
+        {"no service buffer list", [](UsbRequest& r) { r.sequence.serviceBuffers = nullptr; }},
+        {"last frame not listed", [](UsbRequest& r) { r.list.frames[kDacSteps - 1] = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<UsbRequest> r(new UsbRequest(640, 480, 16, true, 0));
+        c.spoil(*r);
+        const bool good = c.what == cases[0].what;
+        EXPECT_EQ(Dcam().LockFramesEx(kUsbCamera, &r->request), good ? 0 : 1);
+        if (good)
+            continue;
+        EXPECT_EQ(r->request.ulFrameWidth, 0u) << "nothing written";
+        for (int j = 0; j < kDacSteps; ++j) {
+            EXPECT_EQ(std::count(r->frames[j].begin(), r->frames[j].end(), 0x7E), static_cast<long>(r->frames[j].size()));
+            EXPECT_EQ(std::count(r->services[j].begin(), r->services[j].end(), 0), static_cast<long>(r->rowBytes));
+        }
+    }
+}
+
+TEST_F(StrictnessTest, LockFramesFailsWhenItsTimeoutDoesNotCoverTheExposure)
+{
+    // 60 frames of 2 ms, times (Frame Exposure + 1).
+    const struct {
+        int frameExposure;
+        uint32_t timeout;
+        int answer;
+    } cases[] = {
+        {0, 60 * 10000, 1}, {0, 120, 1}, {0, 119, 0}, {0, 0, 0}, {3, 479, 0}, {3, 480, 1}, {3, 60 * 10000 * 4, 1},
+    };
+    Config(CAMSIM_SECTION, "LockDelayMs", 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "exposure " << c.frameExposure << " timeout " << c.timeout);
+        Config("Camera1", "Value810", c.frameExposure);
+        Register();
+        ASSERT_EQ(Dcam().SetOnOffFeature(kFwCamera, DCAM_FEATURE_TRIGGER, 1), 1);
+        OtherRequest r(640, 480, 16, CAMSIM_MODE_MONO16);
+        r.request.Timeout = c.timeout;
+        EXPECT_EQ(Dcam().LockFrames(kFwCamera, &r.request), c.answer);
+        if (!c.answer) {
+            EXPECT_EQ(std::count(r.frames[5].begin(), r.frames[5].end(), 3), static_cast<long>(r.frames[5].size()))
+                << "nothing written";
+        }
+    }
 }
