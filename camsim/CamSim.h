@@ -78,7 +78,7 @@
 // again. GetCameraID finds only initialised cameras. LockFrames and LockFramesEx check the records
 // they are handed and fail on a wrong one without writing anything (see camsim/LockedCapture.h); a
 // LockFrames whose Timeout is 0 or shorter than the exposure of its frames waits the Timeout and
-// answers 0.
+// answers 0. StartVideoStreamEx refuses a frame record that does not fit (see camsim/VideoStream.h).
 // Features: Brightness 0..255 (auto), Contrast DacMin..DacMax, White Balance 0..1023 (auto; R G B
 // under 0x80D..0x80F), Frame Exposure 0..15, Gamma 0..40, Shutter 1..4095 (auto), Gain 0..680
 // (auto), Temperature 0..4095 (read only), trigger 0x830 (on/off), Optical Filter 0..3, "Bits"

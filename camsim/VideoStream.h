@@ -27,6 +27,11 @@ struct StreamSetup {
     std::function<void()> onListChange;  // called once, from the stream thread
 };
 
+// The frame record that StreamParams points into, checked as a real camera library may: a frame
+// count of at least 1, a current frame that is one of the listed frames, and frames large enough
+// for the mode's raw samples ("usb" cameras: two service rows more).
+bool StreamRecordFits(const StreamParams& params, const SimModeGeometry& geometry, int interfaceType);
+
 class VideoStream {
 public:
     explicit VideoStream(const StreamSetup& setup);

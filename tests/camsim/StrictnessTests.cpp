@@ -171,3 +171,36 @@ TEST_F(StrictnessTest, LockFramesFailsWhenItsTimeoutDoesNotCoverTheExposure)
         }
     }
 }
+
+TEST_F(StrictnessTest, StreamStartRefusesAFrameRecordThatDoesNotFit)
+{
+    Register();
+    const uint32_t usbFrameBytes = (480 + 2) * 640 * 2;  // two service rows ahead of the image
+    const struct {
+        const char* what;
+        std::function<void(SmallStream&)> spoil;
+        int answer;
+    } cases[] = {
+        {"as the camera manager builds it", [](SmallStream&) {}, 1},
+        {"current frame is the second one", [](SmallStream& s) { s.record.currentFrame = s.frame1.data(); }, 1},
+        {"frames just large enough", [&](SmallStream& s) { s.record.frameSize = usbFrameBytes; }, 1},
+        {"no frame counted", [](SmallStream& s) { s.record.frameCount = 0; }, 0},
+        {"no current frame", [](SmallStream& s) { s.record.currentFrame = nullptr; }, 0},
+        {"current frame not listed", [](SmallStream& s) { s.record.currentFrame = s.frame0.data() + 2; }, 0},
+        {"current frame beyond the count",
+         [](SmallStream& s) {
+             s.record.frameCount = 1;
+             s.record.currentFrame = s.frame1.data();
+         },
+         0},
+        {"frames too small", [&](SmallStream& s) { s.record.frameSize = usbFrameBytes - 1; }, 0},
+        {"no record", [](SmallStream& s) { s.params.currentFrameField = nullptr; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallStream stream;
+        c.spoil(stream);
+        EXPECT_EQ(Dcam().StartVideoStreamEx(kUsbCamera, &stream.params), c.answer);
+        EXPECT_EQ(Dcam().StopVideoStream(kUsbCamera), c.answer) << "a stream ran only when it started";
+    }
+}
