@@ -148,21 +148,23 @@ TEST_F(StrictnessTest, LockFramesExRefusesAWrongBufferListOrSequence)
 
 TEST_F(StrictnessTest, LockFramesFailsWhenItsTimeoutDoesNotCoverTheExposure)
 {
-    // 60 frames of 2 ms, times (Frame Exposure + 1).
+    // 60 frames of 1 ms, times (Frame Exposure + 1).
     const struct {
         int frameExposure;
         uint32_t timeout;
         int answer;
     } cases[] = {
-        {0, 60 * 10000, 1}, {0, 120, 1}, {0, 119, 0}, {0, 0, 0}, {3, 479, 0}, {3, 480, 1}, {3, 60 * 10000 * 4, 1},
+        {0, 60 * 10000, 1}, {0, 60, 1}, {0, 59, 0}, {0, 0, 0}, {3, 239, 0}, {3, 240, 1}, {3, 60 * 10000 * 4, 1},
     };
-    Config(CAMSIM_SECTION, "LockDelayMs", 2);
+    Config(CAMSIM_SECTION, "LockDelayMs", 1);
+    Config("Camera1", "Width", 64);
+    Config("Camera1", "Height", 48);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "exposure " << c.frameExposure << " timeout " << c.timeout);
         Config("Camera1", "Value810", c.frameExposure);
         Register();
         ASSERT_EQ(Dcam().SetOnOffFeature(kFwCamera, DCAM_FEATURE_TRIGGER, 1), 1);
-        OtherRequest r(640, 480, 16, CAMSIM_MODE_MONO16);
+        OtherRequest r(64, 48, 16, CAMSIM_MODE_MONO16);
         r.request.Timeout = c.timeout;
         EXPECT_EQ(Dcam().LockFrames(kFwCamera, &r.request), c.answer);
         if (!c.answer) {
