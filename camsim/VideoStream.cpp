@@ -1,11 +1,41 @@
 #include "camsim/VideoStream.h"
 
 #include "camsim/FramePacker.h"
+#include "camsim/SentMessageWait.h"
 
 #include <cstddef>
 
 namespace {
 const uint32_t kStreamSequence = 0x80000000u;  // keeps stream noise apart from captures
+}
+
+namespace {
+
+const FrameBuffersRecord* RecordOf(uint8_t** currentFrameField)
+{
+    return reinterpret_cast<const FrameBuffersRecord*>(reinterpret_cast<uint8_t*>(currentFrameField) -
+                                                       offsetof(FrameBuffersRecord, currentFrame));
+}
+
+size_t RawFrameBytes(const SimModeGeometry& g, int interfaceType)
+{
+    const size_t rows = g.height + (interfaceType == 1 ? USB_SERVICE_ROWS : 0);
+    return rows * g.width * (g.depth > 8 ? 2 : 1);
+}
+
+}  // namespace
+
+bool StreamRecordFits(const StreamParams& params, const SimModeGeometry& geometry, int interfaceType)
+{
+    if (!params.currentFrameField)
+        return false;
+    const FrameBuffersRecord* record = RecordOf(params.currentFrameField);
+    if (record->frameCount == 0 || !record->currentFrame || record->frameSize < RawFrameBytes(geometry, interfaceType))
+        return false;
+    for (int k = 0; k < record->frameCount; ++k)
+        if (record->frames[k] == record->currentFrame)
+            return true;
+    return false;
 }
 
 VideoStream::VideoStream(const StreamSetup& setup) : m_setup(setup) {}
@@ -30,7 +60,7 @@ void VideoStream::Stop()
 {
     if (m_thread) {
         SetEvent(m_stopEvent);
-        WaitForSingleObject(m_thread, INFINITE);
+        WaitAnsweringSentMessages(m_thread);
         CloseHandle(m_thread);
         m_thread = nullptr;
     }
@@ -80,8 +110,7 @@ void VideoStream::WriteFrame(uint32_t number)
                  g.fullScale, m_image);
 
     uint8_t** field = m_setup.params.currentFrameField;
-    FrameBuffersRecord* record = reinterpret_cast<FrameBuffersRecord*>(
-        reinterpret_cast<uint8_t*>(field) - offsetof(FrameBuffersRecord, currentFrame));
+    const FrameBuffersRecord* record = RecordOf(field);
 
     // Raw samples, top-down, into the frame the display thread is not looking at.
     uint8_t* current = *field;

@@ -27,6 +27,11 @@ struct StreamSetup {
     std::function<void()> onListChange;  // called once, from the stream thread
 };
 
+// The frame record that StreamParams points into, checked as a real camera library may: a frame
+// count of at least 1, a current frame that is one of the listed frames, and frames large enough
+// for the mode's raw samples ("usb" cameras: two service rows more).
+bool StreamRecordFits(const StreamParams& params, const SimModeGeometry& geometry, int interfaceType);
+
 class VideoStream {
 public:
     explicit VideoStream(const StreamSetup& setup);
@@ -35,7 +40,8 @@ public:
     VideoStream& operator=(const VideoStream&) = delete;
 
     bool Start();
-    // Ends the thread and waits for it: no buffer is written after Stop returns.
+    // Ends the thread and waits for it, answering messages sent to the calling thread meanwhile:
+    // no buffer is written after Stop returns.
     void Stop();
 
 private:
