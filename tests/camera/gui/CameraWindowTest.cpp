@@ -450,7 +450,7 @@ TEST_F(CameraWindowTest, StoredRussianLanguageTranslatesMenusAndGroups)
     Open();
     char text[128] = "";
     GetMenuStringA(GetMenu(MainHwnd()), CMD_STREAM, text, sizeof(text), MF_BYCOMMAND);
-    EXPECT_STREQ("\xCE\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC \xE2\xE8\xE4\xE5\xEE\xEF\xEE\xF2\xEE\xEA", text);
+    EXPECT_STREQ("\xC7\xE0\xEF\xF3\xF1\xF2\xE8\xF2\xFC \xE2\xE8\xE4\xE5\xEE\xEF\xEE\xF2\xEE\xEA", text);
     EXPECT_TRUE(MenuChecked(CMD_LANGUAGE_RUSSIAN));
     auto* presets = GroupAs<OListGroup>(Groups(), 0);
     ASSERT_NE(nullptr, presets);
