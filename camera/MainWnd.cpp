@@ -168,7 +168,8 @@ void OGUIMainWnd::UpdateMenuState()
         if (m_toolbar)
             SendMessageA(m_toolbar, TB_ENABLEBUTTON, static_cast<WPARAM>(id), MAKELONG(camera ? TRUE : FALSE, 0));
     }
-    const int language = OTranslator::GetInstance().GetLanguage();
+    // The operator's choice, not the language in use: it is what the next start will show.
+    const int language = OTranslator::GetInstance().GetSavedLanguage();
     const struct
     {
         int id;
@@ -303,14 +304,16 @@ LRESULT OGUIMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case CMD_LANGUAGE_ENGLISH:
     case CMD_LANGUAGE_RUSSIAN:
     {
-        HMENU menu = GetMenu(m_hwnd);
-        if (GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED)
+        // Compared with the saved choice, which outlives this window; the menu is rebuilt with it.
+        const int language = id == CMD_LANGUAGE_ENGLISH ? 0 : 1;
+        if (OTranslator::GetInstance().GetSavedLanguage() == language)
             break;
+        HMENU menu = GetMenu(m_hwnd);
         const int other = id == CMD_LANGUAGE_ENGLISH ? CMD_LANGUAGE_RUSSIAN : CMD_LANGUAGE_ENGLISH;
         CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | MF_CHECKED);
         CheckMenuItem(menu, static_cast<UINT>(other), MF_BYCOMMAND | MF_UNCHECKED);
         // Shown texts change at the next start only.
-        OTranslator::GetInstance().SetSavedLanguage(id == CMD_LANGUAGE_ENGLISH ? 0 : 1);
+        OTranslator::GetInstance().SetSavedLanguage(language);
         MessageBoxA(m_hwnd, Tr("Selected language will be applied after restart"), Tr("Language"),
                     MB_ICONINFORMATION);
         break;

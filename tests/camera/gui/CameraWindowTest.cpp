@@ -341,13 +341,52 @@ TEST_F(CameraWindowTest, LanguageChoiceShowsTheMessageOnlyForTheOtherLanguage)
     Command(CMD_LANGUAGE_RUSSIAN);
     EXPECT_EQ(1u, catcher.boxes.size());
 
-    // A later menu refresh shows the language in use again; the shut-down stores the chosen one.
+    // A later menu refresh keeps the chosen language checked; the shut-down stores it.
     Main()->UpdateMenuState();
-    EXPECT_TRUE(MenuChecked(CMD_LANGUAGE_ENGLISH));
+    EXPECT_TRUE(MenuChecked(CMD_LANGUAGE_RUSSIAN));
+    EXPECT_FALSE(MenuChecked(CMD_LANGUAGE_ENGLISH));
     OCamGUIRedirector::DestroyInstance();
     DWORD stored = 0;
     ASSERT_TRUE(ReadRegistry("Language", stored));
     EXPECT_EQ(1u, stored);
+}
+
+TEST_F(CameraWindowTest, LanguageChoiceSurvivesReopeningTheWindow)
+{
+    // The calibrator reopens the window for every run; the choice made in an earlier one holds.
+    struct Case
+    {
+        DWORD stored; // "Language" at start-up: the language in use
+        int chosen;   // command chosen before the window is closed
+        int inUse;    // command of the language in use
+    } cases[] = {
+        {0, CMD_LANGUAGE_RUSSIAN, CMD_LANGUAGE_ENGLISH},
+        {1, CMD_LANGUAGE_ENGLISH, CMD_LANGUAGE_RUSSIAN},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        WriteRegistry("Language", c.stored);
+        Open();
+        OMessageBoxCatcher catcher;
+        Command(c.chosen);
+        ASSERT_EQ(1u, catcher.boxes.size());
+        Main()->Close();
+        ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+        EXPECT_TRUE(MenuChecked(c.chosen));
+        EXPECT_FALSE(MenuChecked(c.inUse));
+
+        // Going back to the language in use changes the choice: saved, and the message shown.
+        Command(c.inUse);
+        EXPECT_EQ(2u, catcher.boxes.size());
+        EXPECT_TRUE(MenuChecked(c.inUse));
+        OCamGUIRedirector::DestroyInstance();
+        DWORD stored = 5;
+        ASSERT_TRUE(ReadRegistry("Language", stored));
+        EXPECT_EQ(c.stored, stored);
+        OTranslator::GetInstance().SetLanguage(0);
+        OTranslator::GetInstance().SetSavedLanguage(0);
+    }
 }
 
 TEST_F(CameraWindowTest, AboutShowsTheLibraryBoxOnlyWhenTheTargetHasNone)
