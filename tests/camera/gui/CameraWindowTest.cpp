@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -582,4 +583,31 @@ TEST_F(CameraWindowTest, ControlsStripScrollsTheFeatureWindow)
     MoveWindow(MainHwnd(), 0, 0, 850, 1150, TRUE);
     EXPECT_EQ(0, GetScrollPos(strip, SB_VERT));
     EXPECT_EQ(35, ChildRect(FeatureHwnd()).top);
+}
+
+TEST_F(CameraWindowTest, OpenCameraWindowFromAnotherThreadIsRefused)
+{
+    auto openOnAnotherThread = [] {
+        bool opened = true;
+        std::thread other([&opened] { opened = OpenCameraWindow(nullptr, ""); });
+        other.join();
+        return opened;
+    };
+    // Built on this thread, the redirector's windows belong here: another thread makes nothing.
+    Rebuild();
+    EXPECT_FALSE(openOnAnotherThread());
+    EXPECT_EQ(nullptr, MainHwnd());
+    EXPECT_FALSE(Manager()->m_initialized);
+    EXPECT_EQ(nullptr, Manager()->m_eventWindow);
+
+    // Nor does it show a hidden window.
+    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    Main()->Show(false);
+    EXPECT_FALSE(openOnAnotherThread());
+    ASSERT_NE(nullptr, MainHwnd());
+    EXPECT_FALSE(IsWindowVisible(MainHwnd()));
+    EXPECT_EQ(GetCurrentThreadId(), GetWindowThreadProcessId(MainHwnd(), nullptr));
+    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    EXPECT_TRUE(IsWindowVisible(MainHwnd()));
+    EXPECT_TRUE(Manager()->m_streaming);
 }
