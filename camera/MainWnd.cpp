@@ -11,6 +11,27 @@ namespace {
 const int kStripWidth = 270;
 const int kMinimumSize = 400;
 
+const DWORD kDefaultWidth = 850;
+const DWORD kDefaultHeight = 515;
+
+// A stored placement that no monitor shows, or that is below the minimum size, is of no use:
+// the window would open out of sight or as a sliver.
+bool IsUsablePlacement(DWORD x, DWORD y, DWORD width, DWORD height)
+{
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    if (w < kMinimumSize || h < kMinimumSize)
+        return false;
+    if (static_cast<int>(x) == CW_USEDEFAULT || static_cast<int>(y) == CW_USEDEFAULT)
+        return true;
+    RECT rc;
+    rc.left = static_cast<int>(x);
+    rc.top = static_cast<int>(y);
+    rc.right = rc.left + w;
+    rc.bottom = rc.top + h;
+    return MonitorFromRect(&rc, MONITOR_DEFAULTTONULL) != nullptr;
+}
+
 OCameraManager& Manager()
 {
     return *OCamGUIRedirector::GetInstance()->GetCameraManager();
@@ -46,6 +67,13 @@ bool OGUIMainWnd::Create(HWND owner, const std::string& title)
         key.Read("WindowSizeY", height);
         key.Read("WindowPosX", x);
         key.Read("WindowPosY", y);
+    }
+    if (!IsUsablePlacement(x, y, width, height))
+    {
+        width = kDefaultWidth;
+        height = kDefaultHeight;
+        x = static_cast<DWORD>(CW_USEDEFAULT);
+        y = static_cast<DWORD>(CW_USEDEFAULT);
     }
 
     HMENU bar = CreateMenu();
@@ -237,23 +265,34 @@ void OGUIMainWnd::OnSize()
 
 void OGUIMainWnd::OnClose()
 {
-    WINDOWINFO info;
-    ZeroMemory(&info, sizeof(info));
-    info.cbSize = sizeof(info);
-    if (GetWindowInfo(m_hwnd, &info))
+    // The rectangle the window is restored to: closed while minimised, the window's own
+    // rectangle is only its icon's.
+    WINDOWPLACEMENT placement;
+    ZeroMemory(&placement, sizeof(placement));
+    placement.length = sizeof(placement);
+    if (GetWindowPlacement(m_hwnd, &placement))
     {
         OWindowSettingsKey key;
         if (key.IsOpen())
         {
-            const bool maximized = (info.dwStyle & WS_MAXIMIZE) != 0;
+            const bool maximized =
+                IsZoomed(m_hwnd) || (IsIconic(m_hwnd) && (placement.flags & WPF_RESTORETOMAXIMIZED) != 0);
             key.Write("IsWindowMaximized", maximized ? 1 : 0);
             // A maximised window keeps the placement it will be restored to.
             if (!maximized)
             {
-                key.Write("WindowSizeX", static_cast<DWORD>(info.rcWindow.right - info.rcWindow.left));
-                key.Write("WindowSizeY", static_cast<DWORD>(info.rcWindow.bottom - info.rcWindow.top));
-                key.Write("WindowPosX", static_cast<DWORD>(info.rcWindow.left));
-                key.Write("WindowPosY", static_cast<DWORD>(info.rcWindow.top));
+                RECT rc = placement.rcNormalPosition;
+                // Workspace coordinates: shifted by what the taskbar takes off the monitor's top left.
+                MONITORINFO monitor;
+                ZeroMemory(&monitor, sizeof(monitor));
+                monitor.cbSize = sizeof(monitor);
+                if (GetMonitorInfoA(MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &monitor))
+                    OffsetRect(&rc, monitor.rcWork.left - monitor.rcMonitor.left,
+                               monitor.rcWork.top - monitor.rcMonitor.top);
+                key.Write("WindowSizeX", static_cast<DWORD>(rc.right - rc.left));
+                key.Write("WindowSizeY", static_cast<DWORD>(rc.bottom - rc.top));
+                key.Write("WindowPosX", static_cast<DWORD>(rc.left));
+                key.Write("WindowPosY", static_cast<DWORD>(rc.top));
             }
         }
     }

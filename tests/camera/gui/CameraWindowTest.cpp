@@ -274,14 +274,14 @@ TEST_F(CameraWindowTest, StreamThatCannotStartStaysUnchecked)
 
 TEST_F(CameraWindowTest, PlacementIsStoredOnCloseAndTheMinimumSizeHolds)
 {
-    WriteRegistry("WindowSizeX", 300);
-    WriteRegistry("WindowSizeY", 320);
+    WriteRegistry("WindowSizeX", 450);
+    WriteRegistry("WindowSizeY", 410);
     WriteRegistry("WindowPosX", 40);
     WriteRegistry("WindowPosY", 50);
     Open();
     RECT rc;
     GetWindowRect(MainHwnd(), &rc);
-    EXPECT_EQ(300, rc.right - rc.left);
+    EXPECT_EQ(450, rc.right - rc.left);
     EXPECT_EQ(40, rc.left);
 
     RECT sizing = {40, 50, 340, 370};
@@ -323,6 +323,89 @@ TEST_F(CameraWindowTest, PlacementIsStoredOnCloseAndTheMinimumSizeHolds)
     EXPECT_EQ(hwnd, MainHwnd());
     EXPECT_TRUE(IsWindowVisible(hwnd));
     EXPECT_EQ("Camera Controls", TextOf(hwnd));
+}
+
+TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
+{
+    struct Case
+    {
+        int x, y, width, height;
+        bool kept;
+    } cases[] = {
+        {0, 1176, 160, 24, false},         // the icon of a window closed while minimised
+        {-32000, -32000, 500, 420, false}, // where Windows parks a minimised window
+        {3000, 40, 500, 420, false},       // right of the only monitor
+        {40, 50, 300, 320, false},         // below the minimum size
+        {40, 50, 399, 600, false},
+        {40, 50, 500, 420, true},
+        {-100, -20, 500, 420, true}, // partly visible is still usable
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+        WriteRegistry("WindowPosX", static_cast<DWORD>(c.x));
+        WriteRegistry("WindowPosY", static_cast<DWORD>(c.y));
+        WriteRegistry("WindowSizeX", static_cast<DWORD>(c.width));
+        WriteRegistry("WindowSizeY", static_cast<DWORD>(c.height));
+        Open();
+        RECT rc;
+        GetWindowRect(MainHwnd(), &rc);
+        if (c.kept)
+        {
+            EXPECT_EQ(c.x, rc.left);
+            EXPECT_EQ(c.y, rc.top);
+            EXPECT_EQ(c.width, rc.right - rc.left);
+            EXPECT_EQ(c.height, rc.bottom - rc.top);
+        }
+        else
+        {
+            EXPECT_EQ(850, rc.right - rc.left);
+            EXPECT_EQ(515, rc.bottom - rc.top);
+            EXPECT_NE(nullptr, MonitorFromRect(&rc, MONITOR_DEFAULTTONULL));
+        }
+        Main()->Close();
+    }
+}
+
+TEST_F(CameraWindowTest, ClosedWhileMinimisedStoresTheRestoredPlacement)
+{
+    WriteRegistry("WindowPosX", 60);
+    WriteRegistry("WindowPosY", 70);
+    WriteRegistry("WindowSizeX", 500);
+    WriteRegistry("WindowSizeY", 420);
+    Open();
+    ShowWindow(MainHwnd(), SW_MINIMIZE);
+    PumpMessages();
+    ASSERT_TRUE(IsIconic(MainHwnd()));
+    Main()->Close();
+    const struct
+    {
+        const char* name;
+        DWORD value;
+    } expected[] = {{"WindowPosX", 60}, {"WindowPosY", 70}, {"WindowSizeX", 500}, {"WindowSizeY", 420},
+                    {"IsWindowMaximized", 0}};
+    for (const auto& e : expected)
+    {
+        DWORD value = 12345;
+        EXPECT_TRUE(ReadRegistry(e.name, value)) << e.name;
+        EXPECT_EQ(e.value, value) << e.name;
+    }
+    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    RECT rc;
+    GetWindowRect(MainHwnd(), &rc);
+    EXPECT_EQ(500, rc.right - rc.left);
+    EXPECT_EQ(60, rc.left);
+
+    // Minimised from maximised: it comes back maximised, over the same restored placement.
+    ShowWindow(MainHwnd(), SW_MAXIMIZE);
+    ShowWindow(MainHwnd(), SW_MINIMIZE);
+    PumpMessages();
+    Main()->Close();
+    DWORD value = 0;
+    ASSERT_TRUE(ReadRegistry("IsWindowMaximized", value));
+    EXPECT_EQ(1u, value);
+    ASSERT_TRUE(ReadRegistry("WindowSizeX", value));
+    EXPECT_EQ(500u, value);
 }
 
 TEST_F(CameraWindowTest, LanguageChoiceShowsTheMessageOnlyForTheOtherLanguage)
