@@ -694,3 +694,37 @@ TEST_F(CameraWindowTest, OpenCameraWindowFromAnotherThreadIsRefused)
     EXPECT_TRUE(IsWindowVisible(MainHwnd()));
     EXPECT_TRUE(Manager()->m_streaming);
 }
+
+TEST_F(CameraWindowTest, FlipInFitModeLeavesNothingOfThePreviousFrameBesideTheImage)
+{
+    WriteRegistry("FitImageToWindow", 1);
+    Open();
+    Command(CMD_STREAM); // a still picture: the capture thread draws nothing meanwhile
+    ASSERT_FALSE(Manager()->m_streaming);
+    HWND picture = Main()->GetPictureWnd().GetHWND();
+    auto repainted = [picture] {
+        InvalidateRect(picture, nullptr, TRUE);
+        UpdateWindow(picture);
+        return ClientPixels(picture);
+    };
+    // Window sizes whose scaling rounds differently at the two edges; a flip moves the image by a pixel or more.
+    const SIZE sizes[] = {{851, 517}, {903, 611}, {1013, 433}, {737, 829}, {1291, 1085}};
+    for (const SIZE& size : sizes)
+    {
+        MoveWindow(MainHwnd(), 0, 0, size.cx, size.cy, TRUE);
+        PumpMessages();
+        repainted();
+        for (int id : {CMD_FLIP_HORIZONTAL, CMD_FLIP_VERTICAL, CMD_FLIP_HORIZONTAL, CMD_FLIP_VERTICAL})
+        {
+            Command(id);
+            PumpMessages();
+            const std::vector<unsigned> drawn = ClientPixels(picture);
+            const std::vector<unsigned> expected = repainted();
+            ASSERT_EQ(expected.size(), drawn.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < drawn.size(); ++i)
+                differing += drawn[i] != expected[i];
+            EXPECT_EQ(0u, differing) << size.cx << "x" << size.cy << " after " << id;
+        }
+    }
+}
