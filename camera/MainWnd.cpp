@@ -10,6 +10,10 @@ namespace {
 
 const int kStripWidth = 270;
 const int kMinimumSize = 400;
+const int kButtonSize = 32;
+const int kToolbarImages = 7;
+// Background colour of the toolbar strip (resources/make_camera_images.py).
+const COLORREF kToolbarKey = RGB(255, 0, 255);
 
 const DWORD kDefaultWidth = 850;
 const DWORD kDefaultHeight = 515;
@@ -44,21 +48,22 @@ const char* Tr(const char* text)
 
 } // namespace
 
-OGUIMainWnd::OGUIMainWnd() : m_firstShow(true), m_toolbar(nullptr), m_toolbarBitmap(nullptr)
+OGUIMainWnd::OGUIMainWnd() : m_firstShow(true), m_toolbar(nullptr), m_toolbarImages(nullptr)
 {
 }
 
 OGUIMainWnd::~OGUIMainWnd()
 {
-    // The toolbar keeps its own copy of the images.
-    if (m_toolbarBitmap)
-        DeleteObject(m_toolbarBitmap);
+    if (m_toolbar && IsWindow(m_toolbar))
+        SendMessageA(m_toolbar, TB_SETIMAGELIST, 0, 0);
+    if (m_toolbarImages)
+        ImageList_Destroy(m_toolbarImages);
 }
 
 bool OGUIMainWnd::Create(HWND owner, const std::string& title)
 {
-    DWORD width = 850;
-    DWORD height = 515;
+    DWORD width = kDefaultWidth;
+    DWORD height = kDefaultHeight;
     DWORD x = static_cast<DWORD>(CW_USEDEFAULT);
     DWORD y = static_cast<DWORD>(CW_USEDEFAULT);
     {
@@ -129,8 +134,21 @@ bool OGUIMainWnd::CreateToolbar()
 {
     INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
-    if (!m_toolbarBitmap)
-        m_toolbarBitmap = LoadBitmapA(GetInstance(), MAKEINTRESOURCEA(114));
+    if (!m_toolbarImages)
+    {
+        // The strip's background is the key colour; the mask lets the toolbar's face show through.
+        HBITMAP strip = LoadBitmapA(GetInstance(), MAKEINTRESOURCEA(114));
+        if (strip)
+        {
+            m_toolbarImages = ImageList_Create(kButtonSize, kButtonSize, ILC_COLOR32 | ILC_MASK, kToolbarImages, 0);
+            if (m_toolbarImages && ImageList_AddMasked(m_toolbarImages, strip, kToolbarKey) < 0)
+            {
+                ImageList_Destroy(m_toolbarImages);
+                m_toolbarImages = nullptr;
+            }
+            DeleteObject(strip);
+        }
+    }
 
     OCameraManager& manager = Manager();
     const BYTE enabled = TBSTATE_ENABLED;
@@ -164,11 +182,12 @@ bool OGUIMainWnd::CreateToolbar()
         buttons[i].fsStyle = entries[i].style;
     }
     m_toolbar = CreateToolbarEx(m_hwnd, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | CCS_ADJUSTABLE,
-                                static_cast<UINT>(NewControlId()), 7, nullptr,
-                                reinterpret_cast<UINT_PTR>(m_toolbarBitmap), buttons, 11, 32, 32, 32, 32,
-                                sizeof(TBBUTTON));
+                                static_cast<UINT>(NewControlId()), 0, nullptr, 0, buttons, 11, kButtonSize,
+                                kButtonSize, kButtonSize, kButtonSize, sizeof(TBBUTTON));
     if (!m_toolbar)
         return false;
+    if (m_toolbarImages)
+        SendMessageA(m_toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_toolbarImages));
     SendMessageA(m_toolbar, TB_AUTOSIZE, 0, 0);
     UpdateMenuState();
     return true;
@@ -446,11 +465,12 @@ LRESULT OGUIMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NCDESTROY:
         m_firstShow = true;
+        // The toolbar went with its parent's children; its images go now.
         m_toolbar = nullptr;
-        if (m_toolbarBitmap)
+        if (m_toolbarImages)
         {
-            DeleteObject(m_toolbarBitmap);
-            m_toolbarBitmap = nullptr;
+            ImageList_Destroy(m_toolbarImages);
+            m_toolbarImages = nullptr;
         }
         break;
     case WM_NOTIFY:

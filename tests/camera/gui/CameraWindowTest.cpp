@@ -728,3 +728,59 @@ TEST_F(CameraWindowTest, FlipInFitModeLeavesNothingOfThePreviousFrameBesideTheIm
         }
     }
 }
+
+TEST_F(CameraWindowTest, ToolbarGlyphsStandOnTheToolbarsOwnFace)
+{
+    Open();
+    HWND toolbar = Main()->GetToolbar();
+    ASSERT_NE(nullptr, toolbar);
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+    ASSERT_NE(nullptr, images);
+    EXPECT_EQ(7, ImageList_GetImageCount(images));
+
+    // Drawn on any background, an image shows that background around its glyph.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 32, 32);
+    HGDIOBJ old = SelectObject(memory, canvas);
+    for (COLORREF background : {RGB(240, 240, 240), RGB(10, 120, 30)})
+    {
+        for (int image = 0; image < 7; ++image)
+        {
+            HBRUSH brush = CreateSolidBrush(background);
+            RECT all = {0, 0, 32, 32};
+            FillRect(memory, &all, brush);
+            DeleteObject(brush);
+            ASSERT_TRUE(ImageList_Draw(images, image, memory, 0, 0, ILD_NORMAL));
+            int glyph = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    glyph += GetPixel(memory, x, y) != background;
+            EXPECT_EQ(background, GetPixel(memory, 0, 0)) << image;
+            EXPECT_EQ(background, GetPixel(memory, 31, 31)) << image;
+            EXPECT_GT(glyph, 60) << image;
+            EXPECT_LT(glyph, 32 * 32 - 200) << image;
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(canvas);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    // On screen, a button's image corner has the colour of the bare toolbar beside the buttons.
+    UpdateWindow(toolbar);
+    RECT bar;
+    GetClientRect(toolbar, &bar);
+    HDC dc = GetDC(toolbar);
+    const COLORREF face = GetPixel(dc, bar.right - 3, (bar.top + bar.bottom) / 2);
+    for (int index : {2, 3}) // Capture and Capture last video frame: never checked
+    {
+        RECT button;
+        ASSERT_TRUE(SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)));
+        const int left = button.left + (button.right - button.left - 32) / 2;
+        const int top = button.top + (button.bottom - button.top - 32) / 2;
+        EXPECT_EQ(face, GetPixel(dc, left + 1, top + 1)) << index;
+        EXPECT_EQ(face, GetPixel(dc, left + 30, top + 30)) << index;
+    }
+    ReleaseDC(toolbar, dc);
+}
