@@ -29,7 +29,11 @@ SimDevice& SimDevice::Instance()
     return *device;
 }
 
-SimDevice::SimDevice() { InitializeCriticalSection(&m_lock); }
+SimDevice::SimDevice()
+{
+    InitializeCriticalSection(&m_lock);
+    m_readFaults.Open();
+}
 
 void SimDevice::Reload(bool force)
 {
@@ -72,16 +76,22 @@ std::unique_ptr<VideoStream> SimDevice::TakeStream(const std::string& name)
     return stream;
 }
 
-void SimDevice::PostListChange()
+void SimDevice::NotifyListChange()
 {
     HWND window;
     UINT message;
+    bool send;
     {
         Guard guard(m_lock);
         window = m_window;
         message = m_config.global.listChangeMessage;
+        send = m_config.global.listChangeSend;
     }
-    if (window)
+    if (!window)
+        return;
+    if (send)
+        SendMessageA(window, message, 0, 0);
+    else
         PostMessageA(window, message, 0, 0);
 }
 
@@ -93,7 +103,7 @@ void SimDevice::OnStreamListChange()
         if (removes >= 0 && removes < static_cast<int>(m_cameras.size()))
             m_cameras[static_cast<size_t>(removes)]->removed = true;
     }
-    PostListChange();
+    NotifyListChange();
 }
 
 int SimDevice::RegisterApp(HWND window)
@@ -106,7 +116,7 @@ int SimDevice::RegisterApp(HWND window)
         m_window = window;
     }
     PinModule();
-    m_watcher.Start([this] { PostListChange(); });
+    m_watcher.Start([this] { NotifyListChange(); });
     return 1;
 }
 
@@ -120,6 +130,7 @@ int SimDevice::DeRegisterApp(HWND window)
     }
     streams.clear();  // joins every stream thread
     m_watcher.Stop();
+    m_readFaults.Clear();
     return 1;
 }
 
@@ -182,7 +193,9 @@ int SimDevice::GetCameraFeature(const char* name, int feature, uint32_t* value)
 {
     Guard guard(m_lock);
     SimCamera* camera = Find(name);
-    return camera && camera->GetFeature(feature, value) ? 1 : 0;
+    if (!camera || m_readFaults.Strikes(camera->Config(), feature, CAMSIM_READ_VALUE))
+        return 0;
+    return camera->GetFeature(feature, value) ? 1 : 0;
 }
 
 int SimDevice::SetCameraFeature(const char* name, int feature, uint32_t value)
@@ -196,7 +209,9 @@ int SimDevice::GetAutoFeature(const char* name, int feature, int* automatic)
 {
     Guard guard(m_lock);
     SimCamera* camera = Find(name);
-    return camera && camera->GetAuto(feature, automatic) ? 1 : 0;
+    if (!camera || m_readFaults.Strikes(camera->Config(), feature, CAMSIM_READ_AUTO))
+        return 0;
+    return camera->GetAuto(feature, automatic) ? 1 : 0;
 }
 
 int SimDevice::SetAutoFeature(const char* name, int feature, int automatic)

@@ -4,6 +4,7 @@
 
 #include "camera/DcamApi.h"
 #include "camsim/ListChangeWatcher.h"
+#include "camsim/ReadFaults.h"
 #include "camsim/SimCamera.h"
 #include "camsim/SimConfig.h"
 #include "camsim/VideoStream.h"
@@ -52,7 +53,8 @@ private:
     void EnsureLoaded();
     SimCamera* Find(const char* name);
     bool IsStreaming(const std::string& name) const;
-    void PostListChange();
+    // Posts or sends the list-change message (never under the lock: a sent one waits for the answer).
+    void NotifyListChange();
     void OnStreamListChange();
     std::unique_ptr<VideoStream> TakeStream(const std::string& name);
 
@@ -64,4 +66,5 @@ private:
     std::vector<std::shared_ptr<SimCamera>> m_cameras;
     std::map<std::string, std::unique_ptr<VideoStream>> m_streams;  // by camera name
     ListChangeWatcher m_watcher;
+    ReadFaults m_readFaults;
 };
