@@ -4,6 +4,7 @@
 #include "camera/ControlGroupSubFrame.h"
 #include "camera/ListGroup.h"
 #include "camera/Translator.h"
+#include "camsim/CamSim.h"
 #include "tests/camera/gui/GuiTestSupport.h"
 
 #include <commctrl.h>
@@ -783,4 +784,58 @@ TEST_F(CameraWindowTest, ToolbarGlyphsStandOnTheToolbarsOwnFace)
         EXPECT_EQ(face, GetPixel(dc, left + 30, top + 30)) << index;
     }
     ReleaseDC(toolbar, dc);
+}
+
+TEST_F(CameraWindowTest, FailedFeatureReadLeavesTheControlAndWritesNothing)
+{
+    // The refresh after a preset load or mode change reads every feature again; some reads fail.
+    struct Case
+    {
+        const char* what;
+        int feature;   // group
+        int failing;   // code whose read fails
+        int kinds;     // value or automatic-state reads
+        bool automatic; // camera's automatic state before the refresh
+    } cases[] = {
+        {"value after a manual state", 0x81C, 0x81C, CAMSIM_READ_VALUE, false},
+        {"value after an automatic state", 0x81C, 0x81C, CAMSIM_READ_VALUE, true},
+        {"one value of three", 0x80C, 0x80E, CAMSIM_READ_VALUE, true},
+        {"automatic state", 0x820, 0x820, CAMSIM_READ_AUTO, true},
+        {"every read of the group", 0x80C, -1, CAMSIM_READ_BOTH, true},
+    };
+    Configure({{"Count", "1"}}, {{"Value81C", "2000"}, {"Value820", "300"}, {"Value80D", "100"}, {"Value80E", "200"},
+                                 {"Value80F", "300"}});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Open();
+        IControlGroupFewValues* group = nullptr;
+        for (OControlGroupRef& ref : Groups())
+            if (auto* values = dynamic_cast<IControlGroupFewValues*>(ref.Get()))
+                if (values->GetFeatureId() == c.feature)
+                    group = values;
+        ASSERT_NE(nullptr, group);
+        const char* name = Manager()->m_cameraList.names[Manager()->m_currentIndex];
+        Manager()->CallSetAutoFeature(name, c.feature, c.automatic ? 1 : 0);
+        Manager()->UpdateFeatureControls(Groups(), 8);
+        ASSERT_EQ(c.automatic, group->IsAuto());
+        std::vector<int> shown;
+        std::vector<uint32_t> camera;
+        for (int i = 0; i < group->GetCount(); ++i)
+        {
+            shown.push_back(group->GetValue(i));
+            camera.push_back(CameraValue(group->GetValueId(i)));
+            ASSERT_EQ(static_cast<uint32_t>(shown.back()), camera.back()) << i;
+        }
+
+        ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
+        Manager()->UpdateFeatureControls(Groups(), 8);
+        CamSimFailFeatureReads(-1, 0);
+        EXPECT_EQ(c.automatic, group->IsAuto());
+        for (int i = 0; i < group->GetCount(); ++i)
+        {
+            EXPECT_EQ(shown[i], group->GetValue(i)) << i;
+            EXPECT_EQ(camera[i], CameraValue(group->GetValueId(i))) << i;
+        }
+    }
 }
