@@ -4,6 +4,7 @@
 #include "camera/Translator.h"
 #include "camera/WindowSettingsKey.h"
 
+#include <climits>
 #include <commctrl.h>
 
 namespace {
@@ -28,11 +29,15 @@ bool IsUsablePlacement(DWORD x, DWORD y, DWORD width, DWORD height)
         return false;
     if (static_cast<int>(x) == CW_USEDEFAULT || static_cast<int>(y) == CW_USEDEFAULT)
         return true;
+    const long long right = static_cast<long long>(static_cast<int>(x)) + w;
+    const long long bottom = static_cast<long long>(static_cast<int>(y)) + h;
+    if (right > INT_MAX || bottom > INT_MAX)
+        return false;
     RECT rc;
     rc.left = static_cast<int>(x);
     rc.top = static_cast<int>(y);
-    rc.right = rc.left + w;
-    rc.bottom = rc.top + h;
+    rc.right = static_cast<LONG>(right);
+    rc.bottom = static_cast<LONG>(bottom);
     return MonitorFromRect(&rc, MONITOR_DEFAULTTONULL) != nullptr;
 }
 

@@ -339,6 +339,8 @@ TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
         {40, 50, 300, 320, false},         // below the minimum size
         {40, 50, 399, 600, false},
         {40, 50, 500, 420, true},
+        {2147483000, 40, 500, 420, false}, // its right edge beyond any coordinate
+        {40, 50, 0x7FFFFFFF, 420, false},
         {-100, -20, 500, 420, true}, // partly visible is still usable
     };
     for (const Case& c : cases)
