@@ -1,6 +1,7 @@
 #include "camera/CamGUIRedirector.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "camera/PictureWnd.h"
 #include "camera/Translator.h"
@@ -54,7 +55,7 @@ void OCamGUIRedirector::DestroyInstance()
     g_camGUIRedirector = nullptr;
 }
 
-OCamGUIRedirector::OCamGUIRedirector() : m_target(nullptr)
+OCamGUIRedirector::OCamGUIRedirector() : m_target(nullptr), m_guiThreadId(GetCurrentThreadId())
 {
     m_mainWindow.GetControlsWnd().SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     OPictureWnd& picture = m_mainWindow.GetPictureWnd();
@@ -116,8 +117,20 @@ bool OpenCameraWindow(HWND owner, const std::string& title)
     if (!g_hInstance)
         return false;
     OCamGUIRedirector* redirector = OCamGUIRedirector::GetInstance();
-    if (!redirector->GetCameraManager()->Init(g_hInstance))
+    // Windows made on another thread would belong to it and die with it.
+    if (!redirector->IsGuiThread())
         return false;
+    try
+    {
+        if (!redirector->GetCameraManager()->Init(g_hInstance))
+            return false;
+    }
+    catch (const std::runtime_error&)
+    {
+        // No camera library: the manager keeps the camera offline from now on, which the
+        // calibrator reports at its start; here the window simply cannot open.
+        return false;
+    }
     OGUIMainWnd* window = redirector->GetMainWindow();
     if (window->GetHWND())
     {

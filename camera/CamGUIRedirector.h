@@ -23,6 +23,10 @@ public:
     // The camera main window object, with the controls strip, feature and picture windows inside.
     OGUIMainWnd* GetMainWindow() { return &m_mainWindow; }
 
+    // True on the thread that built the redirector: the GUI thread, on which the camera windows
+    // and the manager's event window must live.
+    bool IsGuiThread() const { return GetCurrentThreadId() == m_guiThreadId; }
+
     void SetMessageProcessor(ICameraGUIMessageProcessor* target) { m_target = target; }
     ICameraGUIMessageProcessor* GetMessageProcessor() const { return m_target; }
 
@@ -39,6 +43,7 @@ private:
     OCamGUIRedirector& operator=(const OCamGUIRedirector&) = delete;
 
     ICameraGUIMessageProcessor* m_target;
+    DWORD m_guiThreadId;
     OCameraManager m_cameraManager;
     // Declared after the manager: the windows go first, the manager's shut-down last.
     OGUIMainWnd m_mainWindow;

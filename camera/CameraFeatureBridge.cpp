@@ -13,6 +13,7 @@
 #include "camera/PictureWnd.h"
 #include "camera/Translator.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -37,6 +38,10 @@ const FeatureInfo kFeatures[] = {
     {DCAM_FEATURE_TILT, "Tilt", 1.0f},               {DCAM_FEATURE_OPTICAL_FILTER, "Optical Filter", 1.0f},
     {DCAM_FEATURE_BITS, "Bits", 1.0f},
 };
+
+// Preset into the number that a feature read fills in; no camera answers it (values have at
+// most 12 bits, an automatic state is 0 or 1).
+const int kNotRead = INT_MIN;
 
 const VideoModeInfo* ModeOf(const CameraParams& params, uint32_t index)
 {
@@ -169,11 +174,14 @@ void OCameraManager::UpdateFeatureControls(std::vector<OControlGroupRef>& groups
             IControlGroupFewValues* group = dynamic_cast<IControlGroupFewValues*>(base);
             if (!group)
                 break;
-            uint32_t v = 0;
+            // A read that the camera library does not carry out stores nothing: the number keeps its
+            // mark, and the control keeps its state.
             if (group->HasAutoManual())
             {
-                CallGetAutoFeature(name, group->GetFeatureId(), reinterpret_cast<int*>(&v));
-                group->SetAuto(v != 0);
+                int automatic = kNotRead;
+                CallGetAutoFeature(name, group->GetFeatureId(), &automatic);
+                if (automatic != kNotRead)
+                    group->SetAuto(automatic != 0);
             }
             const uint32_t* inquiry = FindFeatureInquiry(group->GetFeatureId());
             if (inquiry)
@@ -187,7 +195,11 @@ void OCameraManager::UpdateFeatureControls(std::vector<OControlGroupRef>& groups
             const uint32_t maximum = static_cast<uint32_t>(group->GetRange().max);
             for (int i = 0; i < group->GetCount(); ++i)
             {
+                uint32_t v = static_cast<uint32_t>(kNotRead);
                 CallGetCameraFeature(name, group->GetValueId(i), &v);
+                // Nothing to show, and nothing that may be written back.
+                if (v == static_cast<uint32_t>(kNotRead))
+                    continue;
                 if (v < minimum || v > maximum)
                 {
                     v = v < minimum ? minimum : maximum;

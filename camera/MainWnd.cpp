@@ -4,12 +4,42 @@
 #include "camera/Translator.h"
 #include "camera/WindowSettingsKey.h"
 
+#include <climits>
 #include <commctrl.h>
 
 namespace {
 
 const int kStripWidth = 270;
 const int kMinimumSize = 400;
+const int kButtonSize = 32;
+const int kToolbarImages = 7;
+// Background colour of the toolbar strip (resources/make_camera_images.py).
+const COLORREF kToolbarKey = RGB(255, 0, 255);
+
+const DWORD kDefaultWidth = 850;
+const DWORD kDefaultHeight = 515;
+
+// A stored placement that no monitor shows, or that is below the minimum size, is of no use:
+// the window would open out of sight or as a sliver.
+bool IsUsablePlacement(DWORD x, DWORD y, DWORD width, DWORD height)
+{
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    if (w < kMinimumSize || h < kMinimumSize)
+        return false;
+    if (static_cast<int>(x) == CW_USEDEFAULT || static_cast<int>(y) == CW_USEDEFAULT)
+        return true;
+    const long long right = static_cast<long long>(static_cast<int>(x)) + w;
+    const long long bottom = static_cast<long long>(static_cast<int>(y)) + h;
+    if (right > INT_MAX || bottom > INT_MAX)
+        return false;
+    RECT rc;
+    rc.left = static_cast<int>(x);
+    rc.top = static_cast<int>(y);
+    rc.right = static_cast<LONG>(right);
+    rc.bottom = static_cast<LONG>(bottom);
+    return MonitorFromRect(&rc, MONITOR_DEFAULTTONULL) != nullptr;
+}
 
 OCameraManager& Manager()
 {
@@ -23,21 +53,22 @@ const char* Tr(const char* text)
 
 } // namespace
 
-OGUIMainWnd::OGUIMainWnd() : m_firstShow(true), m_toolbar(nullptr), m_toolbarBitmap(nullptr)
+OGUIMainWnd::OGUIMainWnd() : m_firstShow(true), m_toolbar(nullptr), m_toolbarImages(nullptr)
 {
 }
 
 OGUIMainWnd::~OGUIMainWnd()
 {
-    // The toolbar keeps its own copy of the images.
-    if (m_toolbarBitmap)
-        DeleteObject(m_toolbarBitmap);
+    if (m_toolbar && IsWindow(m_toolbar))
+        SendMessageA(m_toolbar, TB_SETIMAGELIST, 0, 0);
+    if (m_toolbarImages)
+        ImageList_Destroy(m_toolbarImages);
 }
 
 bool OGUIMainWnd::Create(HWND owner, const std::string& title)
 {
-    DWORD width = 850;
-    DWORD height = 515;
+    DWORD width = kDefaultWidth;
+    DWORD height = kDefaultHeight;
     DWORD x = static_cast<DWORD>(CW_USEDEFAULT);
     DWORD y = static_cast<DWORD>(CW_USEDEFAULT);
     {
@@ -46,6 +77,13 @@ bool OGUIMainWnd::Create(HWND owner, const std::string& title)
         key.Read("WindowSizeY", height);
         key.Read("WindowPosX", x);
         key.Read("WindowPosY", y);
+    }
+    if (!IsUsablePlacement(x, y, width, height))
+    {
+        width = kDefaultWidth;
+        height = kDefaultHeight;
+        x = static_cast<DWORD>(CW_USEDEFAULT);
+        y = static_cast<DWORD>(CW_USEDEFAULT);
     }
 
     HMENU bar = CreateMenu();
@@ -101,8 +139,21 @@ bool OGUIMainWnd::CreateToolbar()
 {
     INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
-    if (!m_toolbarBitmap)
-        m_toolbarBitmap = LoadBitmapA(GetInstance(), MAKEINTRESOURCEA(114));
+    if (!m_toolbarImages)
+    {
+        // The strip's background is the key colour; the mask lets the toolbar's face show through.
+        HBITMAP strip = LoadBitmapA(GetInstance(), MAKEINTRESOURCEA(114));
+        if (strip)
+        {
+            m_toolbarImages = ImageList_Create(kButtonSize, kButtonSize, ILC_COLOR32 | ILC_MASK, kToolbarImages, 0);
+            if (m_toolbarImages && ImageList_AddMasked(m_toolbarImages, strip, kToolbarKey) < 0)
+            {
+                ImageList_Destroy(m_toolbarImages);
+                m_toolbarImages = nullptr;
+            }
+            DeleteObject(strip);
+        }
+    }
 
     OCameraManager& manager = Manager();
     const BYTE enabled = TBSTATE_ENABLED;
@@ -136,11 +187,12 @@ bool OGUIMainWnd::CreateToolbar()
         buttons[i].fsStyle = entries[i].style;
     }
     m_toolbar = CreateToolbarEx(m_hwnd, WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | CCS_ADJUSTABLE,
-                                static_cast<UINT>(NewControlId()), 7, nullptr,
-                                reinterpret_cast<UINT_PTR>(m_toolbarBitmap), buttons, 11, 32, 32, 32, 32,
-                                sizeof(TBBUTTON));
+                                static_cast<UINT>(NewControlId()), 0, nullptr, 0, buttons, 11, kButtonSize,
+                                kButtonSize, kButtonSize, kButtonSize, sizeof(TBBUTTON));
     if (!m_toolbar)
         return false;
+    if (m_toolbarImages)
+        SendMessageA(m_toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_toolbarImages));
     SendMessageA(m_toolbar, TB_AUTOSIZE, 0, 0);
     UpdateMenuState();
     return true;
@@ -168,7 +220,8 @@ void OGUIMainWnd::UpdateMenuState()
         if (m_toolbar)
             SendMessageA(m_toolbar, TB_ENABLEBUTTON, static_cast<WPARAM>(id), MAKELONG(camera ? TRUE : FALSE, 0));
     }
-    const int language = OTranslator::GetInstance().GetLanguage();
+    // The operator's choice, not the language in use: it is what the next start will show.
+    const int language = OTranslator::GetInstance().GetSavedLanguage();
     const struct
     {
         int id;
@@ -236,23 +289,34 @@ void OGUIMainWnd::OnSize()
 
 void OGUIMainWnd::OnClose()
 {
-    WINDOWINFO info;
-    ZeroMemory(&info, sizeof(info));
-    info.cbSize = sizeof(info);
-    if (GetWindowInfo(m_hwnd, &info))
+    // The rectangle the window is restored to: closed while minimised, the window's own
+    // rectangle is only its icon's.
+    WINDOWPLACEMENT placement;
+    ZeroMemory(&placement, sizeof(placement));
+    placement.length = sizeof(placement);
+    if (GetWindowPlacement(m_hwnd, &placement))
     {
         OWindowSettingsKey key;
         if (key.IsOpen())
         {
-            const bool maximized = (info.dwStyle & WS_MAXIMIZE) != 0;
+            const bool maximized =
+                IsZoomed(m_hwnd) || (IsIconic(m_hwnd) && (placement.flags & WPF_RESTORETOMAXIMIZED) != 0);
             key.Write("IsWindowMaximized", maximized ? 1 : 0);
             // A maximised window keeps the placement it will be restored to.
             if (!maximized)
             {
-                key.Write("WindowSizeX", static_cast<DWORD>(info.rcWindow.right - info.rcWindow.left));
-                key.Write("WindowSizeY", static_cast<DWORD>(info.rcWindow.bottom - info.rcWindow.top));
-                key.Write("WindowPosX", static_cast<DWORD>(info.rcWindow.left));
-                key.Write("WindowPosY", static_cast<DWORD>(info.rcWindow.top));
+                RECT rc = placement.rcNormalPosition;
+                // Workspace coordinates: shifted by what the taskbar takes off the monitor's top left.
+                MONITORINFO monitor;
+                ZeroMemory(&monitor, sizeof(monitor));
+                monitor.cbSize = sizeof(monitor);
+                if (GetMonitorInfoA(MonitorFromRect(&rc, MONITOR_DEFAULTTONEAREST), &monitor))
+                    OffsetRect(&rc, monitor.rcWork.left - monitor.rcMonitor.left,
+                               monitor.rcWork.top - monitor.rcMonitor.top);
+                key.Write("WindowSizeX", static_cast<DWORD>(rc.right - rc.left));
+                key.Write("WindowSizeY", static_cast<DWORD>(rc.bottom - rc.top));
+                key.Write("WindowPosX", static_cast<DWORD>(rc.left));
+                key.Write("WindowPosY", static_cast<DWORD>(rc.top));
             }
         }
     }
@@ -303,14 +367,16 @@ LRESULT OGUIMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     case CMD_LANGUAGE_ENGLISH:
     case CMD_LANGUAGE_RUSSIAN:
     {
-        HMENU menu = GetMenu(m_hwnd);
-        if (GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED)
+        // Compared with the saved choice, which outlives this window; the menu is rebuilt with it.
+        const int language = id == CMD_LANGUAGE_ENGLISH ? 0 : 1;
+        if (OTranslator::GetInstance().GetSavedLanguage() == language)
             break;
+        HMENU menu = GetMenu(m_hwnd);
         const int other = id == CMD_LANGUAGE_ENGLISH ? CMD_LANGUAGE_RUSSIAN : CMD_LANGUAGE_ENGLISH;
         CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | MF_CHECKED);
         CheckMenuItem(menu, static_cast<UINT>(other), MF_BYCOMMAND | MF_UNCHECKED);
         // Shown texts change at the next start only.
-        OTranslator::GetInstance().SetSavedLanguage(id == CMD_LANGUAGE_ENGLISH ? 0 : 1);
+        OTranslator::GetInstance().SetSavedLanguage(language);
         MessageBoxA(m_hwnd, Tr("Selected language will be applied after restart"), Tr("Language"),
                     MB_ICONINFORMATION);
         break;
@@ -404,11 +470,12 @@ LRESULT OGUIMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NCDESTROY:
         m_firstShow = true;
+        // The toolbar went with its parent's children; its images go now.
         m_toolbar = nullptr;
-        if (m_toolbarBitmap)
+        if (m_toolbarImages)
         {
-            DeleteObject(m_toolbarBitmap);
-            m_toolbarBitmap = nullptr;
+            ImageList_Destroy(m_toolbarImages);
+            m_toolbarImages = nullptr;
         }
         break;
     case WM_NOTIFY:

@@ -5,6 +5,7 @@
 #include "camera/ControlsWnd.h"
 #include "camera/PictureWnd.h"
 
+#include <commctrl.h>
 #include <string>
 
 // Commands of the menu and the toolbar.
@@ -53,5 +54,7 @@ private:
     OControlsWnd m_controls;
     OPictureWnd m_picture;
     HWND m_toolbar;
-    HBITMAP m_toolbarBitmap;
+    // The toolbar's images, masked so that their background is the toolbar's own face; the
+    // toolbar does not own a list that it is given.
+    HIMAGELIST m_toolbarImages;
 };

@@ -55,18 +55,62 @@ void DrawCross(HDC dc, int width, int height)
     DeleteObject(pen);
 }
 
-// Draws the frame into the client area (cw x ch) mapped from a window of extX x extY, the
-// viewport's origin at (orgX, orgY); the flip flags mirror the viewport.
-void DrawFrame(HWND hwnd, const Frame& frame, int cw, int ch, int extX, int extY, int orgX, int orgY, bool cross)
+void MapImage(HDC dc, const Frame& frame, int cw, int ch, int extX, int extY, int orgX, int orgY)
 {
-    HDC dc = GetDC(hwnd);
     SetMapMode(dc, MM_ISOTROPIC);
     SetWindowExtEx(dc, extX, extY, nullptr);
     SetViewportExtEx(dc, frame.flipH ? -cw : cw, frame.flipV ? -ch : ch, nullptr);
     SetViewportOrgEx(dc, orgX, orgY, nullptr);
-    SetStretchBltMode(dc, COLORONCOLOR);
+}
+
+// Paints the client area around the image: where an earlier frame stood in another place, its
+// edge would otherwise stay until the window is repainted. The image's own one-pixel rim is
+// painted as well, since the frame drawn next covers it.
+void PaintMargins(HWND hwnd, HDC dc, const RECT& image, int cw, int ch)
+{
+    HBRUSH brush = reinterpret_cast<HBRUSH>(GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND));
+    if (!brush)
+        brush = GetSysColorBrush(COLOR_BTNFACE);
+    RECT inner = image;
+    InflateRect(&inner, -1, -1);
+    const RECT margins[] = {{0, 0, inner.left, ch},
+                            {inner.right, 0, cw, ch},
+                            {inner.left, 0, inner.right, inner.top},
+                            {inner.left, inner.bottom, inner.right, ch}};
+    for (const RECT& margin : margins)
+        if (margin.left < margin.right && margin.top < margin.bottom)
+            FillRect(dc, &margin, brush);
+}
+
+// Draws the frame into the client area (cw x ch) mapped from a window of extX x extY, the
+// viewport's origin at (orgX, orgY); the flip flags mirror the viewport. The margins are painted
+// whenever the image's place differs from drawn, the place it was last drawn in.
+void DrawFrame(HWND hwnd, const Frame& frame, int cw, int ch, int extX, int extY, int orgX, int orgY, bool cross,
+               OPictureWnd::Placement& drawn)
+{
     const int w = frame.width;
     const int h = frame.height;
+    HDC dc = GetDC(hwnd);
+    const int saved = SaveDC(dc);
+    MapImage(dc, frame, cw, ch, extX, extY, orgX, orgY);
+    POINT corners[2] = {{0, 0}, {w, h}};
+    LPtoDP(dc, corners, 2);
+    RestoreDC(dc, saved);
+    RECT image;
+    image.left = std::min(corners[0].x, corners[1].x);
+    image.right = std::max(corners[0].x, corners[1].x);
+    image.top = std::min(corners[0].y, corners[1].y);
+    image.bottom = std::max(corners[0].y, corners[1].y);
+    if (!EqualRect(&image, &drawn.image) || frame.flipH != drawn.flipH || frame.flipV != drawn.flipV)
+    {
+        PaintMargins(hwnd, dc, image, cw, ch);
+        drawn.image = image;
+        drawn.flipH = frame.flipH;
+        drawn.flipV = frame.flipV;
+    }
+
+    MapImage(dc, frame, cw, ch, extX, extY, orgX, orgY);
+    SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, frame.pixels, frame.info, DIB_RGB_COLORS, SRCCOPY);
     if (cross)
         DrawCross(dc, w, h);
@@ -77,6 +121,9 @@ void DrawFrame(HWND hwnd, const Frame& frame, int cw, int ch, int extX, int extY
 
 OPictureWnd::OPictureWnd() : m_scrollX(0), m_scrollY(0), m_destroyed(true), m_fitToWindow(false), m_showCross(false)
 {
+    SetRectEmpty(&m_drawn.image);
+    m_drawn.flipH = false;
+    m_drawn.flipV = false;
 }
 
 OPictureWnd::~OPictureWnd()
@@ -173,7 +220,7 @@ void OPictureWnd::DrawFitted()
         offY = static_cast<int>((extY - h) * sx * 0.5);
     }
     DrawFrame(m_hwnd, frame, cw, ch, extX, extY, frame.flipH ? cw - offX : offX, frame.flipV ? ch - offY : offY,
-              m_showCross);
+              m_showCross, m_drawn);
 }
 
 void OPictureWnd::DrawActualSize()
@@ -190,7 +237,7 @@ void OPictureWnd::DrawActualSize()
     const int dy = ch - frame.height;
     const int offY = dy > 0 ? dy / 2 : dy;
     DrawFrame(m_hwnd, frame, cw, ch, cw, ch, frame.flipH ? cw - offX - m_scrollX : std::max(offX, 0) - m_scrollX,
-              frame.flipV ? ch - offY - m_scrollY : std::max(offY, 0) - m_scrollY, m_showCross);
+              frame.flipV ? ch - offY - m_scrollY : std::max(offY, 0) - m_scrollY, m_showCross, m_drawn);
 }
 
 void OPictureWnd::UpdateScrollBars()

@@ -32,6 +32,14 @@ public:
     // Window style of the current mode: scroll bars only at actual size.
     DWORD ModeStyle() const;
 
+    // Where the image was drawn last.
+    struct Placement
+    {
+        RECT image; // client rectangle
+        bool flipH; // a mirrored image covers its rectangle shifted by a pixel
+        bool flipV;
+    };
+
 private:
     void DrawFitted();
     void DrawActualSize();
@@ -44,4 +52,6 @@ private:
     volatile bool m_destroyed;
     volatile bool m_fitToWindow;
     volatile bool m_showCross;
+    // Used under the picture lock only.
+    Placement m_drawn;
 };

@@ -9,7 +9,9 @@ import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-FACE = (212, 208, 200)
+# Background of the toolbar strip: a colour that no glyph uses. The camera window builds a masked
+# image list from it, so the toolbar's own face shows through in any theme.
+KEY = (255, 0, 255)
 DARK = (40, 40, 48)
 GREY = (110, 110, 120)
 LIGHT = (245, 245, 245)
@@ -154,7 +156,7 @@ GLYPHS = [glyph_stream, glyph_capture, glyph_capture_last, glyph_flip_horizontal
 
 
 def bmp_bytes(canvas):
-    """32-bit bottom-up BMP; the alpha byte stays 0 so every toolbar version shows it opaque."""
+    """32-bit bottom-up BMP; the alpha byte stays 0 so that image lists use the mask, not alpha."""
     rows = []
     for y in range(canvas.h - 1, -1, -1):
         rows.append(b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b, a) in canvas.px[y]))
@@ -202,7 +204,7 @@ def app_icon(size):
 
 
 def main():
-    strip = Canvas(32 * len(GLYPHS), 32, FACE)
+    strip = Canvas(32 * len(GLYPHS), 32, KEY)
     for i, make in enumerate(GLYPHS):
         strip.paste(make(), 32 * i, 0)
     with open(os.path.join(HERE, "camera_toolbar.bmp"), "wb") as f:

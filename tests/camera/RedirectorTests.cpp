@@ -1,5 +1,7 @@
 #include "tests/camera/CameraTestSupport.h"
 
+#include "camera/DcamLibrary.h"
+
 namespace
 {
 using RedirectorTest = CameraTest;
@@ -54,4 +56,20 @@ TEST_F(RedirectorTest, DestroyedRedirectorIsBuiltAfreshWithTheRegistry)
     EXPECT_EQ(OCamGUIRedirector::GetExistingInstance(), nullptr);
     WriteCameraRegistry("FlipHorizontal", 1);
     EXPECT_TRUE(OCamGUIRedirector::GetInstance()->GetCameraManager()->m_flipHorizontal);
+}
+
+TEST_F(RedirectorTest, OpenCameraWindowWithoutTheLibraryReturnsFalse)
+{
+    ODcamLibrary::SetLibraryName("camwin_no_such_dcamapi.dll");
+    // The first call meets the missing library, the second the missing-library mode: no exception either time.
+    for (int call = 0; call < 2; ++call)
+    {
+        bool opened = true;
+        EXPECT_NO_THROW(opened = OpenCameraWindow(nullptr, "")) << call;
+        EXPECT_FALSE(opened) << call;
+    }
+    EXPECT_TRUE(Manager().m_dllMissing);
+    EXPECT_EQ(OCamGUIRedirector::GetInstance()->GetMainWindow()->GetHWND(), nullptr);
+    OCamGUIRedirector::DestroyInstance();
+    ODcamLibrary::SetLibraryName("dcamapi.dll");
 }

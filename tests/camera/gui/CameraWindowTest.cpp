@@ -4,11 +4,13 @@
 #include "camera/ControlGroupSubFrame.h"
 #include "camera/ListGroup.h"
 #include "camera/Translator.h"
+#include "camsim/CamSim.h"
 #include "tests/camera/gui/GuiTestSupport.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -273,14 +275,14 @@ TEST_F(CameraWindowTest, StreamThatCannotStartStaysUnchecked)
 
 TEST_F(CameraWindowTest, PlacementIsStoredOnCloseAndTheMinimumSizeHolds)
 {
-    WriteRegistry("WindowSizeX", 300);
-    WriteRegistry("WindowSizeY", 320);
+    WriteRegistry("WindowSizeX", 450);
+    WriteRegistry("WindowSizeY", 410);
     WriteRegistry("WindowPosX", 40);
     WriteRegistry("WindowPosY", 50);
     Open();
     RECT rc;
     GetWindowRect(MainHwnd(), &rc);
-    EXPECT_EQ(300, rc.right - rc.left);
+    EXPECT_EQ(450, rc.right - rc.left);
     EXPECT_EQ(40, rc.left);
 
     RECT sizing = {40, 50, 340, 370};
@@ -324,6 +326,91 @@ TEST_F(CameraWindowTest, PlacementIsStoredOnCloseAndTheMinimumSizeHolds)
     EXPECT_EQ("Camera Controls", TextOf(hwnd));
 }
 
+TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
+{
+    struct Case
+    {
+        int x, y, width, height;
+        bool kept;
+    } cases[] = {
+        {0, 1176, 160, 24, false},         // the icon of a window closed while minimised
+        {-32000, -32000, 500, 420, false}, // where Windows parks a minimised window
+        {3000, 40, 500, 420, false},       // right of the only monitor
+        {40, 50, 300, 320, false},         // below the minimum size
+        {40, 50, 399, 600, false},
+        {40, 50, 500, 420, true},
+        {2147483000, 40, 500, 420, false}, // its right edge beyond any coordinate
+        {40, 50, 0x7FFFFFFF, 420, false},
+        {-100, -20, 500, 420, true}, // partly visible is still usable
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+        WriteRegistry("WindowPosX", static_cast<DWORD>(c.x));
+        WriteRegistry("WindowPosY", static_cast<DWORD>(c.y));
+        WriteRegistry("WindowSizeX", static_cast<DWORD>(c.width));
+        WriteRegistry("WindowSizeY", static_cast<DWORD>(c.height));
+        Open();
+        RECT rc;
+        GetWindowRect(MainHwnd(), &rc);
+        if (c.kept)
+        {
+            EXPECT_EQ(c.x, rc.left);
+            EXPECT_EQ(c.y, rc.top);
+            EXPECT_EQ(c.width, rc.right - rc.left);
+            EXPECT_EQ(c.height, rc.bottom - rc.top);
+        }
+        else
+        {
+            EXPECT_EQ(850, rc.right - rc.left);
+            EXPECT_EQ(515, rc.bottom - rc.top);
+            EXPECT_NE(nullptr, MonitorFromRect(&rc, MONITOR_DEFAULTTONULL));
+        }
+        Main()->Close();
+    }
+}
+
+TEST_F(CameraWindowTest, ClosedWhileMinimisedStoresTheRestoredPlacement)
+{
+    WriteRegistry("WindowPosX", 60);
+    WriteRegistry("WindowPosY", 70);
+    WriteRegistry("WindowSizeX", 500);
+    WriteRegistry("WindowSizeY", 420);
+    Open();
+    ShowWindow(MainHwnd(), SW_MINIMIZE);
+    PumpMessages();
+    ASSERT_TRUE(IsIconic(MainHwnd()));
+    Main()->Close();
+    const struct
+    {
+        const char* name;
+        DWORD value;
+    } expected[] = {{"WindowPosX", 60}, {"WindowPosY", 70}, {"WindowSizeX", 500}, {"WindowSizeY", 420},
+                    {"IsWindowMaximized", 0}};
+    for (const auto& e : expected)
+    {
+        DWORD value = 12345;
+        EXPECT_TRUE(ReadRegistry(e.name, value)) << e.name;
+        EXPECT_EQ(e.value, value) << e.name;
+    }
+    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    RECT rc;
+    GetWindowRect(MainHwnd(), &rc);
+    EXPECT_EQ(500, rc.right - rc.left);
+    EXPECT_EQ(60, rc.left);
+
+    // Minimised from maximised: it comes back maximised, over the same restored placement.
+    ShowWindow(MainHwnd(), SW_MAXIMIZE);
+    ShowWindow(MainHwnd(), SW_MINIMIZE);
+    PumpMessages();
+    Main()->Close();
+    DWORD value = 0;
+    ASSERT_TRUE(ReadRegistry("IsWindowMaximized", value));
+    EXPECT_EQ(1u, value);
+    ASSERT_TRUE(ReadRegistry("WindowSizeX", value));
+    EXPECT_EQ(500u, value);
+}
+
 TEST_F(CameraWindowTest, LanguageChoiceShowsTheMessageOnlyForTheOtherLanguage)
 {
     Open();
@@ -341,13 +428,52 @@ TEST_F(CameraWindowTest, LanguageChoiceShowsTheMessageOnlyForTheOtherLanguage)
     Command(CMD_LANGUAGE_RUSSIAN);
     EXPECT_EQ(1u, catcher.boxes.size());
 
-    // A later menu refresh shows the language in use again; the shut-down stores the chosen one.
+    // A later menu refresh keeps the chosen language checked; the shut-down stores it.
     Main()->UpdateMenuState();
-    EXPECT_TRUE(MenuChecked(CMD_LANGUAGE_ENGLISH));
+    EXPECT_TRUE(MenuChecked(CMD_LANGUAGE_RUSSIAN));
+    EXPECT_FALSE(MenuChecked(CMD_LANGUAGE_ENGLISH));
     OCamGUIRedirector::DestroyInstance();
     DWORD stored = 0;
     ASSERT_TRUE(ReadRegistry("Language", stored));
     EXPECT_EQ(1u, stored);
+}
+
+TEST_F(CameraWindowTest, LanguageChoiceSurvivesReopeningTheWindow)
+{
+    // The calibrator reopens the window for every run; the choice made in an earlier one holds.
+    struct Case
+    {
+        DWORD stored; // "Language" at start-up: the language in use
+        int chosen;   // command chosen before the window is closed
+        int inUse;    // command of the language in use
+    } cases[] = {
+        {0, CMD_LANGUAGE_RUSSIAN, CMD_LANGUAGE_ENGLISH},
+        {1, CMD_LANGUAGE_ENGLISH, CMD_LANGUAGE_RUSSIAN},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        WriteRegistry("Language", c.stored);
+        Open();
+        OMessageBoxCatcher catcher;
+        Command(c.chosen);
+        ASSERT_EQ(1u, catcher.boxes.size());
+        Main()->Close();
+        ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+        EXPECT_TRUE(MenuChecked(c.chosen));
+        EXPECT_FALSE(MenuChecked(c.inUse));
+
+        // Going back to the language in use changes the choice: saved, and the message shown.
+        Command(c.inUse);
+        EXPECT_EQ(2u, catcher.boxes.size());
+        EXPECT_TRUE(MenuChecked(c.inUse));
+        OCamGUIRedirector::DestroyInstance();
+        DWORD stored = 5;
+        ASSERT_TRUE(ReadRegistry("Language", stored));
+        EXPECT_EQ(c.stored, stored);
+        OTranslator::GetInstance().SetLanguage(0);
+        OTranslator::GetInstance().SetSavedLanguage(0);
+    }
 }
 
 TEST_F(CameraWindowTest, AboutShowsTheLibraryBoxOnlyWhenTheTargetHasNone)
@@ -450,7 +576,7 @@ TEST_F(CameraWindowTest, StoredRussianLanguageTranslatesMenusAndGroups)
     Open();
     char text[128] = "";
     GetMenuStringA(GetMenu(MainHwnd()), CMD_STREAM, text, sizeof(text), MF_BYCOMMAND);
-    EXPECT_STREQ("\xCE\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC \xE2\xE8\xE4\xE5\xEE\xEF\xEE\xF2\xEE\xEA", text);
+    EXPECT_STREQ("\xC7\xE0\xEF\xF3\xF1\xF2\xE8\xF2\xFC \xE2\xE8\xE4\xE5\xEE\xEF\xEE\xF2\xEE\xEA", text);
     EXPECT_TRUE(MenuChecked(CMD_LANGUAGE_RUSSIAN));
     auto* presets = GroupAs<OListGroup>(Groups(), 0);
     ASSERT_NE(nullptr, presets);
@@ -543,4 +669,175 @@ TEST_F(CameraWindowTest, ControlsStripScrollsTheFeatureWindow)
     MoveWindow(MainHwnd(), 0, 0, 850, 1150, TRUE);
     EXPECT_EQ(0, GetScrollPos(strip, SB_VERT));
     EXPECT_EQ(35, ChildRect(FeatureHwnd()).top);
+}
+
+TEST_F(CameraWindowTest, OpenCameraWindowFromAnotherThreadIsRefused)
+{
+    auto openOnAnotherThread = [] {
+        bool opened = true;
+        std::thread other([&opened] { opened = OpenCameraWindow(nullptr, ""); });
+        other.join();
+        return opened;
+    };
+    // Built on this thread, the redirector's windows belong here: another thread makes nothing.
+    Rebuild();
+    EXPECT_FALSE(openOnAnotherThread());
+    EXPECT_EQ(nullptr, MainHwnd());
+    EXPECT_FALSE(Manager()->m_initialized);
+    EXPECT_EQ(nullptr, Manager()->m_eventWindow);
+
+    // Nor does it show a hidden window.
+    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    Main()->Show(false);
+    EXPECT_FALSE(openOnAnotherThread());
+    ASSERT_NE(nullptr, MainHwnd());
+    EXPECT_FALSE(IsWindowVisible(MainHwnd()));
+    EXPECT_EQ(GetCurrentThreadId(), GetWindowThreadProcessId(MainHwnd(), nullptr));
+    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    EXPECT_TRUE(IsWindowVisible(MainHwnd()));
+    EXPECT_TRUE(Manager()->m_streaming);
+}
+
+TEST_F(CameraWindowTest, FlipInFitModeLeavesNothingOfThePreviousFrameBesideTheImage)
+{
+    WriteRegistry("FitImageToWindow", 1);
+    Open();
+    Command(CMD_STREAM); // a still picture: the capture thread draws nothing meanwhile
+    ASSERT_FALSE(Manager()->m_streaming);
+    HWND picture = Main()->GetPictureWnd().GetHWND();
+    auto repainted = [picture] {
+        InvalidateRect(picture, nullptr, TRUE);
+        UpdateWindow(picture);
+        return ClientPixels(picture);
+    };
+    // Window sizes whose scaling rounds differently at the two edges; a flip moves the image by a pixel or more.
+    const SIZE sizes[] = {{851, 517}, {903, 611}, {1013, 433}, {737, 829}, {1291, 1085}};
+    for (const SIZE& size : sizes)
+    {
+        MoveWindow(MainHwnd(), 0, 0, size.cx, size.cy, TRUE);
+        PumpMessages();
+        repainted();
+        for (int id : {CMD_FLIP_HORIZONTAL, CMD_FLIP_VERTICAL, CMD_FLIP_HORIZONTAL, CMD_FLIP_VERTICAL})
+        {
+            Command(id);
+            PumpMessages();
+            const std::vector<unsigned> drawn = ClientPixels(picture);
+            const std::vector<unsigned> expected = repainted();
+            ASSERT_EQ(expected.size(), drawn.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < drawn.size(); ++i)
+                differing += drawn[i] != expected[i];
+            EXPECT_EQ(0u, differing) << size.cx << "x" << size.cy << " after " << id;
+        }
+    }
+}
+
+TEST_F(CameraWindowTest, ToolbarGlyphsStandOnTheToolbarsOwnFace)
+{
+    Open();
+    HWND toolbar = Main()->GetToolbar();
+    ASSERT_NE(nullptr, toolbar);
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+    ASSERT_NE(nullptr, images);
+    EXPECT_EQ(7, ImageList_GetImageCount(images));
+
+    // Drawn on any background, an image shows that background around its glyph.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, 32, 32);
+    HGDIOBJ old = SelectObject(memory, canvas);
+    for (COLORREF background : {RGB(240, 240, 240), RGB(10, 120, 30)})
+    {
+        for (int image = 0; image < 7; ++image)
+        {
+            HBRUSH brush = CreateSolidBrush(background);
+            RECT all = {0, 0, 32, 32};
+            FillRect(memory, &all, brush);
+            DeleteObject(brush);
+            ASSERT_TRUE(ImageList_Draw(images, image, memory, 0, 0, ILD_NORMAL));
+            int glyph = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    glyph += GetPixel(memory, x, y) != background;
+            EXPECT_EQ(background, GetPixel(memory, 0, 0)) << image;
+            EXPECT_EQ(background, GetPixel(memory, 31, 31)) << image;
+            EXPECT_GT(glyph, 60) << image;
+            EXPECT_LT(glyph, 32 * 32 - 200) << image;
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(canvas);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    // On screen, a button's image corner has the colour of the bare toolbar beside the buttons.
+    UpdateWindow(toolbar);
+    RECT bar;
+    GetClientRect(toolbar, &bar);
+    HDC dc = GetDC(toolbar);
+    const COLORREF face = GetPixel(dc, bar.right - 3, (bar.top + bar.bottom) / 2);
+    for (int index : {2, 3}) // Capture and Capture last video frame: never checked
+    {
+        RECT button;
+        ASSERT_TRUE(SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)));
+        const int left = button.left + (button.right - button.left - 32) / 2;
+        const int top = button.top + (button.bottom - button.top - 32) / 2;
+        EXPECT_EQ(face, GetPixel(dc, left + 1, top + 1)) << index;
+        EXPECT_EQ(face, GetPixel(dc, left + 30, top + 30)) << index;
+    }
+    ReleaseDC(toolbar, dc);
+}
+
+TEST_F(CameraWindowTest, FailedFeatureReadLeavesTheControlAndWritesNothing)
+{
+    // The refresh after a preset load or mode change reads every feature again; some reads fail.
+    struct Case
+    {
+        const char* what;
+        int feature;   // group
+        int failing;   // code whose read fails
+        int kinds;     // value or automatic-state reads
+        bool automatic; // camera's automatic state before the refresh
+    } cases[] = {
+        {"value after a manual state", 0x81C, 0x81C, CAMSIM_READ_VALUE, false},
+        {"value after an automatic state", 0x81C, 0x81C, CAMSIM_READ_VALUE, true},
+        {"one value of three", 0x80C, 0x80E, CAMSIM_READ_VALUE, true},
+        {"automatic state", 0x820, 0x820, CAMSIM_READ_AUTO, true},
+        {"every read of the group", 0x80C, -1, CAMSIM_READ_BOTH, true},
+    };
+    Configure({{"Count", "1"}}, {{"Value81C", "2000"}, {"Value820", "300"}, {"Value80D", "100"}, {"Value80E", "200"},
+                                 {"Value80F", "300"}});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Open();
+        IControlGroupFewValues* group = nullptr;
+        for (OControlGroupRef& ref : Groups())
+            if (auto* values = dynamic_cast<IControlGroupFewValues*>(ref.Get()))
+                if (values->GetFeatureId() == c.feature)
+                    group = values;
+        ASSERT_NE(nullptr, group);
+        const char* name = Manager()->m_cameraList.names[Manager()->m_currentIndex];
+        Manager()->CallSetAutoFeature(name, c.feature, c.automatic ? 1 : 0);
+        Manager()->UpdateFeatureControls(Groups(), 8);
+        ASSERT_EQ(c.automatic, group->IsAuto());
+        std::vector<int> shown;
+        std::vector<uint32_t> camera;
+        for (int i = 0; i < group->GetCount(); ++i)
+        {
+            shown.push_back(group->GetValue(i));
+            camera.push_back(CameraValue(group->GetValueId(i)));
+            ASSERT_EQ(static_cast<uint32_t>(shown.back()), camera.back()) << i;
+        }
+
+        ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
+        Manager()->UpdateFeatureControls(Groups(), 8);
+        CamSimFailFeatureReads(-1, 0);
+        EXPECT_EQ(c.automatic, group->IsAuto());
+        for (int i = 0; i < group->GetCount(); ++i)
+        {
+            EXPECT_EQ(shown[i], group->GetValue(i)) << i;
+            EXPECT_EQ(camera[i], CameraValue(group->GetValueId(i))) << i;
+        }
+    }
 }

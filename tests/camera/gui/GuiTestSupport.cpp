@@ -54,6 +54,40 @@ void SendCommand(HWND parent, HWND control, WORD notification)
     SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), notification), reinterpret_cast<LPARAM>(control));
 }
 
+std::vector<unsigned> ClientPixels(HWND window)
+{
+    RECT rc;
+    GetClientRect(window, &rc);
+    const int w = rc.right;
+    const int h = rc.bottom;
+    std::vector<unsigned> pixels;
+    if (w <= 0 || h <= 0)
+        return pixels;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const unsigned* begin = static_cast<const unsigned*>(bits);
+    pixels.assign(begin, begin + static_cast<size_t>(w) * h);
+    for (unsigned& pixel : pixels)
+        pixel &= 0xFFFFFFu;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
 int ScrollPos(HWND bar)
 {
     SCROLLINFO si = {};

@@ -20,6 +20,8 @@ std::vector<HWND> Children(HWND parent, const char* className = nullptr);
 void SendScroll(HWND parent, HWND bar, WORD code, WORD thumb = 0);
 // Click notification of a button or selection change of a combo box.
 void SendCommand(HWND parent, HWND control, WORD notification);
+// The client area's pixels as shown, rows top first, 0x00RRGGBB each.
+std::vector<unsigned> ClientPixels(HWND window);
 int ScrollPos(HWND bar);
 void ScrollRange(HWND bar, int& minimum, int& maximum);
 
