@@ -1,6 +1,7 @@
 #include "tests/calibrator/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <wx/button.h>
 
@@ -53,4 +54,28 @@ void CloseMainDialog(VeskPhaseCalibratorMainDlg* dialog)
 {
     dialog->Close();
     delete dialog;
+}
+
+VeskPhaseCalibratorMainDlg* MainDialogWithCamera(int index)
+{
+    VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
+    EXPECT_EQ(_("online"), dialog->m_cameraStatusText->GetLabel());
+    dialog->m_cameraChoice->SetSelection(index);
+    wxCommandEvent choice(wxEVT_COMMAND_CHOICE_SELECTED, dialog->m_cameraChoice->GetId());
+    choice.SetEventObject(dialog->m_cameraChoice);
+    choice.SetInt(index);
+    dialog->m_cameraChoice->GetEventHandler()->ProcessEvent(choice);
+    EXPECT_EQ(index == 0 ? wxT("usb-VX1612") : wxT("fw-VX1612"), dialog->m_cameraModelText->GetValue());
+    return dialog;
+}
+
+void ClearCameraFlips()
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &key) != ERROR_SUCCESS)
+        return;
+    const DWORD off = 0;
+    RegSetValueExA(key, "FlipVertical", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
+    RegSetValueExA(key, "FlipHorizontal", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
+    RegCloseKey(key);
 }

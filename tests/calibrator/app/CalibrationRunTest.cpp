@@ -30,20 +30,6 @@ struct RunFiles
     wxString folder, archive, lastArchive, table, log;
 };
 
-// The main dialog with a simulated camera chosen: 0 "usb-VX1612-0017", 1 "fw-VX1612-0018" (fails to capture).
-VeskPhaseCalibratorMainDlg* MainDialogWithCamera(int index = 0)
-{
-    VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
-    EXPECT_EQ(_("online"), dialog->m_cameraStatusText->GetLabel());
-    dialog->m_cameraChoice->SetSelection(index);
-    wxCommandEvent choice(wxEVT_COMMAND_CHOICE_SELECTED, dialog->m_cameraChoice->GetId());
-    choice.SetEventObject(dialog->m_cameraChoice);
-    choice.SetInt(index);
-    dialog->m_cameraChoice->GetEventHandler()->ProcessEvent(choice);
-    EXPECT_EQ(index == 0 ? wxT("usb-VX1612") : wxT("fw-VX1612"), dialog->m_cameraModelText->GetValue());
-    return dialog;
-}
-
 HWND CameraWindow()
 {
     IAPIWindow* window = GetCameraMainWindow();
