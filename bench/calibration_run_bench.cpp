@@ -1,7 +1,7 @@
 // Times a whole calibration run as the operator starts it: three cycles at 1280x1024 with the images
 // saved, through the main dialog, the camera window and the simulated camera, with the application
 // tests' scripted answers to the dialogs (the operator acts at once). Prints the time of each stage
-// per run and the medians over the runs.
+// per run, then the medians and minima over the runs.
 // Usage: calibration_run_bench [RUNS]   (3 when not given)
 //
 // The stages are timed by wrappers around the functions that the run calls for them, linked into this
@@ -45,12 +45,26 @@ double Since(Clock::time_point from)
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// Seconds spent in each stage of the run in progress; the wrappers add to it while running is set.
+enum Stage
+{
+    kTotal,
+    kCaptures,
+    kSleeps,
+    kSelection,
+    kSeries,
+    kArchives,
+    kProcessing,
+    kOther,
+    kStageCount
+};
+const char* const kStageNames[kStageCount] = {"total",  "captures", "sleeps",     "selection",
+                                              "series", "archives", "processing", "other"};
+
+// Seconds spent in each stage of the run in progress, and how often the wrappers saw it.
 struct Stages
 {
-    double total = 0, captures = 0, sleeps = 0, selection = 0, series = 0, archives = 0, processing = 0;
-    int captureCount = 0, selectionCount = 0, seriesCount = 0, archiveCount = 0;
-    double Other() const { return total - captures - sleeps - selection - series - archives - processing; }
+    double seconds[kStageCount] = {};
+    int calls[kStageCount] = {};
 };
 
 Stages g_stages;
@@ -89,8 +103,8 @@ int __attribute__((thiscall)) WRAP(CAPTURE_SYMBOL)(OCameraManager* manager, ICap
     g_inCapture = true;
     const int result = REAL(CAPTURE_SYMBOL)(manager, images, ignored, dacValues, delay, additionalFrames, log);
     g_inCapture = false;
-    g_stages.captures += Since(start);
-    ++g_stages.captureCount;
+    g_stages.seconds[kCaptures] += Since(start);
+    ++g_stages.calls[kCaptures];
     return result;
 }
 
@@ -102,8 +116,9 @@ void WRAP(SLEEP_SYMBOL)(DWORD ms)
     {
         // Counted apart from the capture that makes it.
         const double slept = Since(start);
-        g_stages.sleeps += slept;
-        g_stages.captures -= slept;
+        g_stages.seconds[kSleeps] += slept;
+        ++g_stages.calls[kSleeps];
+        g_stages.seconds[kCaptures] -= slept;
     }
 }
 
@@ -111,8 +126,8 @@ bool WRAP(SELECT_SYMBOL)(wxWindow* parent, const OCameraImages& images, CarrierF
 {
     const Clock::time_point start = Clock::now();
     const bool chosen = REAL(SELECT_SYMBOL)(parent, images, freq);
-    g_stages.selection += Since(start);
-    ++g_stages.selectionCount;
+    g_stages.seconds[kSelection] += Since(start);
+    ++g_stages.calls[kSelection];
     return chosen;
 }
 
@@ -121,8 +136,8 @@ bool WRAP(SERIES_SYMBOL)(const OCameraImages& images, const CarrierFrequency& fr
     const Clock::time_point start = Clock::now();
     const bool done = REAL(SERIES_SYMBOL)(images, freq, series);
     g_lastSeriesEnd = Clock::now();
-    g_stages.series += std::chrono::duration<double>(g_lastSeriesEnd - start).count();
-    ++g_stages.seriesCount;
+    g_stages.seconds[kSeries] += std::chrono::duration<double>(g_lastSeriesEnd - start).count();
+    ++g_stages.calls[kSeries];
     return done;
 }
 
@@ -133,8 +148,8 @@ bool WRAP(ARCHIVE_SYMBOL)(const std::wstring& path, const OCameraImages& images,
     const Clock::time_point start = Clock::now();
     const bool written = REAL(ARCHIVE_SYMBOL)(path, images, cameraModel, controller, dacValues, additionalFrames,
                                               delaySteps, phaseSignPlus, capturingTimeMs);
-    g_stages.archives += Since(start);
-    ++g_stages.archiveCount;
+    g_stages.seconds[kArchives] += Since(start);
+    ++g_stages.calls[kArchives];
     return written;
 }
 }
@@ -209,22 +224,26 @@ bool TimedRun(Stages& stages)
     g_running = true;
     const Clock::time_point start = Clock::now();
     SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
-    g_stages.total = Since(start);
+    g_stages.seconds[kTotal] = Since(start);
     g_running = false;
     // From the last phase series until the dialog stands before the operator.
-    g_stages.processing = std::chrono::duration<double>(processingShown - g_lastSeriesEnd).count();
+    g_stages.seconds[kProcessing] = std::chrono::duration<double>(processingShown - g_lastSeriesEnd).count();
+    g_stages.seconds[kOther] = g_stages.seconds[kTotal];
+    for (int stage = kCaptures; stage < kOther; ++stage)
+        g_stages.seconds[kOther] -= g_stages.seconds[stage];
 
     bool ok = script.Remaining() == 0 && dialog->m_calibrationStatusText->GetLabel() == _("done");
     if (!ok)
         std::printf("the run did not end as scripted (%d dialogs shown, %zu answers left, status \"%s\")\n",
                     script.Shown(), script.Remaining(),
                     static_cast<const char*>(dialog->m_calibrationStatusText->GetLabel().utf8_str()));
-    if (g_stages.captureCount != kCycles || g_stages.seriesCount != kCycles || g_stages.selectionCount != 1 ||
-        g_stages.archiveCount != 2)
+    const int* calls = g_stages.calls;
+    if (calls[kCaptures] != kCycles || calls[kSleeps] < kCycles || calls[kSelection] != 1 ||
+        calls[kSeries] != kCycles || calls[kArchives] != 2)
     {
         // A stage that was not seen: its function is no longer called across objects, so the wrap missed it.
-        std::printf("stages seen: %d captures, %d selections, %d series, %d archives\n", g_stages.captureCount,
-                    g_stages.selectionCount, g_stages.seriesCount, g_stages.archiveCount);
+        std::printf("stages seen: %d captures, %d sleeps, %d selections, %d series, %d archives\n",
+                    calls[kCaptures], calls[kSleeps], calls[kSelection], calls[kSeries], calls[kArchives]);
         ok = false;
     }
     if (!wxFileExists(archive) || !wxFileExists(lastArchive))
@@ -238,17 +257,12 @@ bool TimedRun(Stages& stages)
     return ok;
 }
 
-void Print(const char* label, const Stages& s)
+void Print(const char* label, const double* seconds)
 {
-    std::printf("%-7s %7.3f %9.3f %7.3f %10.3f %7.3f %9.3f %11.3f %7.3f\n", label, s.total, s.captures, s.sleeps,
-                s.selection, s.series, s.archives, s.processing, s.Other());
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    std::printf("%-7s", label);
+    for (int stage = 0; stage < kStageCount; ++stage)
+        std::printf(" %10.3f", seconds[stage]);
+    std::printf("\n");
 }
 } // namespace
 
@@ -262,9 +276,11 @@ int main(int argc, char** argv)
     ClearCameraFlips();
 
     std::printf("Calibration run of %d cycles at %dx%d, images saved; seconds\n", kCycles, kWidth, kHeight);
-    std::printf("        %7s %9s %7s %10s %7s %9s %11s %7s\n", "total", "captures", "sleeps", "selection", "series",
-                "archives", "processing", "other");
-    std::vector<Stages> all;
+    std::printf("%-7s", "");
+    for (const char* name : kStageNames)
+        std::printf(" %10s", name);
+    std::printf("\n");
+    std::vector<std::vector<double>> times(kStageCount);
     bool ok = true;
     for (int i = 0; i < runs && ok; ++i)
     {
@@ -274,29 +290,26 @@ int main(int argc, char** argv)
         for (int k = 0; k < failures.total_part_count(); ++k)
             std::printf("%s\n", failures.GetTestPartResult(k).message());
         ok = ok && !failures.Failed();
-        const std::string label = "run " + std::to_string(i + 1);
-        Print(label.c_str(), stages);
-        all.push_back(stages);
+        Print(("run " + std::to_string(i + 1)).c_str(), stages.seconds);
+        for (int stage = 0; stage < kStageCount; ++stage)
+            times[stage].push_back(stages.seconds[stage]);
     }
     if (ok)
     {
-        auto median = [&all](double Stages::*field) {
-            std::vector<double> values;
-            for (const Stages& s : all)
-                values.push_back(s.*field);
-            return Median(values);
-        };
-        Stages m;
-        m.total = median(&Stages::total);
-        m.captures = median(&Stages::captures);
-        m.sleeps = median(&Stages::sleeps);
-        m.selection = median(&Stages::selection);
-        m.series = median(&Stages::series);
-        m.archives = median(&Stages::archives);
-        m.processing = median(&Stages::processing);
-        Print("median", m);
-        std::printf("captures: %d locked series without their sleeps; sleeps: the capture's own pauses; "
-                    "processing: from the last phase series until the data-processing dialog shows\n",
+        double median[kStageCount], minimum[kStageCount];
+        for (int stage = 0; stage < kStageCount; ++stage)
+        {
+            std::vector<double>& values = times[stage];
+            std::sort(values.begin(), values.end());
+            const size_t n = values.size();
+            median[stage] = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+            minimum[stage] = values[0];
+        }
+        Print("median", median);
+        Print("minimum", minimum);
+        std::printf("captures: the %d locked series without their sleeps; sleeps: the pauses the capture makes; "
+                    "processing: from the last phase series until the data-processing dialog shows; "
+                    "other: the rest of the run\n",
                     kCycles);
     }
     StopWx();
