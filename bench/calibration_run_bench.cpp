@@ -5,7 +5,7 @@
 // Usage: calibration_run_bench [RUNS]   (3 when not given)
 //
 // The stages are timed by wrappers around the functions that the run calls for them, linked into this
-// program only (ld --wrap, see bench/CMakeLists.txt): the product's code is the same as in the program.
+// program only (ld --wrap, see bench/CMakeLists.txt): the product's code runs unchanged.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,13 +73,9 @@ bool g_inCapture = false;
 Clock::time_point g_lastSeriesEnd;
 } // namespace
 
-// The wrappers: ld routes the run's calls to __wrap_<symbol> and the original stays __real_<symbol>.
-#define CAPTURE_SYMBOL _ZN14OCameraManager15CaptureImageDACEP18ICapturedImageDataPKvPSt6vectorIjSaIjEEiiP10ILogWriter
-#define SLEEP_SYMBOL _ZN13OCameraTiming5SleepEm
-#define SELECT_SYMBOL _Z22SelectCarrierFrequencyP8wxWindowRK13OCameraImagesR16CarrierFrequency
-#define SERIES_SYMBOL _Z18ComputePhaseSeriesRK13OCameraImagesRK16CarrierFrequencyRSt6vectorIfSaIfEE
-#define ARCHIVE_SYMBOL \
-    _Z18WriteImagesArchiveRKNSt7__cxx1112basic_stringIwSt11char_traitsIwESaIwEEERK13OCameraImagesS6_S6_RKSt6vectorIjSaIjEEiibi
+// The wrappers: ld routes the run's calls of <symbol> to __wrap_<symbol>; the original is __real_<symbol>.
+// The symbols come from bench/CMakeLists.txt as CAPTURE_SYMBOL, SLEEP_SYMBOL, SELECT_SYMBOL, SERIES_SYMBOL
+// and ARCHIVE_SYMBOL.
 #define JOIN(a, b) a##b
 #define REAL(symbol) JOIN(__real_, symbol)
 #define WRAP(symbol) JOIN(__wrap_, symbol)
