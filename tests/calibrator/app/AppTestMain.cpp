@@ -34,18 +34,6 @@ void WriteCamSimConfig()
     WritePrivateProfileStringA("Camera1", "LockFails", "1", path.c_str());
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, path.c_str());
 }
-
-// Flips of the camera window turn the frames, and with them the carrier's place in the spectrum.
-void ClearCameraFlips()
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &key) != ERROR_SUCCESS)
-        return;
-    const DWORD off = 0;
-    RegSetValueExA(key, "FlipVertical", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
-    RegSetValueExA(key, "FlipHorizontal", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
-    RegCloseKey(key);
-}
 }  // namespace
 
 std::string CamSimConfigPath()

@@ -1,6 +1,7 @@
 #include "tests/calibrator/app/AppTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <wx/button.h>
 
@@ -113,4 +114,15 @@ size_t CapturesInLog(const std::string& log)
          at = log.find("OCameraManager::CaptureImageDAC", at + 1))
         ++captures;
     return captures;
+}
+
+void ClearCameraFlips()
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &key) != ERROR_SUCCESS)
+        return;
+    const DWORD off = 0;
+    RegSetValueExA(key, "FlipVertical", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
+    RegSetValueExA(key, "FlipHorizontal", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
+    RegCloseKey(key);
 }

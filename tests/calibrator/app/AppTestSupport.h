@@ -26,7 +26,6 @@ void SelectSpectrumRectangle(wxDialog* selector, float x0, float y0, float x1, f
 VeskPhaseCalibratorMainDlg* CreateMainDialog();
 // Closes it as the operator would (the camera library is shut down) and deletes it.
 void CloseMainDialog(VeskPhaseCalibratorMainDlg* dialog);
-
 // The main dialog with a simulated camera chosen: 0 "usb-VX1612-0017", 1 "fw-VX1612-0018" (fails to capture).
 VeskPhaseCalibratorMainDlg* MainDialogWithCamera(int index = 0);
 // The camera main window; null when it is not open.
@@ -51,3 +50,5 @@ inline wxString TestTempDir(const wxString& name)
 std::string CamSimConfigPath();
 // Spectrum pixel of the simulated carrier for the tests' frame size.
 void CarrierSpectrumPixel(int& x, int& y);
+// Flips of the camera window turn the frames, and with them the carrier's place in the spectrum.
+void ClearCameraFlips();
