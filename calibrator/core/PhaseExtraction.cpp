@@ -36,7 +36,7 @@ void ParallelFor(int count, Job job)
         thread.join();
 }
 
-// Intensities of one row as GetPixel gives them, without the per-pixel call.
+// Intensities of one row as GetPixel gives them (2-byte samples unsigned), without the per-pixel call.
 void ReadRow(const OCameraImages& images, const unsigned char* image, int y, std::vector<double>& row)
 {
     const int width = images.GetWidth();
@@ -49,7 +49,7 @@ void ReadRow(const OCameraImages& images, const unsigned char* image, int y, std
         return;
     }
     const unsigned char* p = image + size_t(y) * width * (colour ? 3 : 1) * 2;
-    auto sample = [p](int n) { return int(int16_t(uint16_t(p[2 * n] | (p[2 * n + 1] << 8)))); };
+    auto sample = [p](int n) { return int(p[2 * n] | (p[2 * n + 1] << 8)); };
     for (int x = 0; x < width; ++x)
         row[x] = colour ? double((sample(3 * x) + sample(3 * x + 1) + sample(3 * x + 2)) / 3) : double(sample(x));
 }

@@ -65,6 +65,29 @@ TEST(AmplitudeSpectrum, PixelsShowTheMagnitudeOfTheirFrequency)
     }
 }
 
+TEST(AmplitudeSpectrum, SixteenBitSamplesAreUnsignedIntensities)
+{
+    // Columns 60000, 40000, 20000, 40000 repeating: the mean is the largest magnitude (black) and the
+    // carrier at a quarter of the width has a quarter of it: grey 255 - 63.75.
+    const int w = 64, h = 8;
+    OCameraImages set;
+    ASSERT_TRUE(set.Init(false, 2, 16, w, h, 1));
+    const int period[] = {60000, 40000, 20000, 40000};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            unsigned char* p = set.GetImage(0) + 2 * (y * w + x);
+            p[0] = static_cast<unsigned char>(period[x % 4] & 0xFF);
+            p[1] = static_cast<unsigned char>(period[x % 4] >> 8);
+        }
+    wxImage image;
+    BuildSpectrumImage(image, set);
+    EXPECT_EQ(0, Grey(image, w / 2, h / 2));
+    EXPECT_EQ(191, Grey(image, w / 2 + w / 4, h / 2));
+    EXPECT_EQ(191, Grey(image, w / 2 - w / 4, h / 2));
+    EXPECT_EQ(255, Grey(image, w, h / 2));
+}
+
 TEST(AmplitudeSpectrum, CosineOfPeriodEightShowsTwoEqualPeaks)
 {
     const int w = 64, h = 16;

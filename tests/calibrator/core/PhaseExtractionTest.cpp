@@ -119,3 +119,57 @@ TEST(PhaseExtraction, FastCoefficientsAreBitIdenticalToTheDirectSum)
         }
     }
 }
+
+namespace
+{
+// The coefficient summed as the rule states it, from intensities given row by row: the angle
+// x * fx + y * fy formed in float (or, to show a case tells the two apart, in double).
+std::complex<double> Reference(const std::vector<int>& intensities, int width, const CarrierFrequency& f,
+                               bool singleAngle = true)
+{
+    double re = 0.0, im = 0.0;
+    for (size_t n = 0; n < intensities.size(); ++n)
+    {
+        const int x = int(n) % width, y = int(n) / width;
+        const float s = float(x) * f.fx + float(y) * f.fy;
+        const double angle = singleAngle ? double(s) : double(x) * f.fx + double(y) * f.fy;
+        const double t = angle * -6.283185307179586;
+        re += double(intensities[n]) * cos(t);
+        im += double(intensities[n]) * sin(t);
+    }
+    return std::complex<double>(re, im);
+}
+
+void ExpectBits(const std::complex<double>& expected, const std::complex<double>& actual, const char* what)
+{
+    EXPECT_EQ(expected.real(), actual.real()) << what;
+    EXPECT_EQ(expected.imag(), actual.imag()) << what;
+}
+} // namespace
+
+TEST(PhaseExtraction, SixteenBitSamplesAreUnsignedIntensities)
+{
+    // Samples of 0x8000 and above are bright pixels of a 16-bit camera, not negative ones.
+    for (const bool colour : {false, true})
+    {
+        const int width = 9, height = 4, samples = (colour ? 3 : 1) * width * height;
+        OCameraImages set;
+        ASSERT_TRUE(set.Init(colour, 2, 16, width, height, 2));
+        std::vector<int> raw;
+        for (int n = 0; n < samples; ++n)
+        {
+            raw.push_back(0x7F00 + (n * 4099) % 0x8100);
+            PutSample(set, 1, n, raw.back());
+        }
+        std::vector<int> intensities;
+        for (int n = 0; n < width * height; ++n)
+            intensities.push_back(colour ? (raw[3 * n] + raw[3 * n + 1] + raw[3 * n + 2]) / 3 : raw[n]);
+        for (const CarrierFrequency& f : {CarrierFrequency{0.0f, 0.0f}, CarrierFrequency{0.25f, -0.125f}})
+        {
+            SCOPED_TRACE(testing::Message() << (colour ? "colour" : "grey") << " at " << f.fx << "," << f.fy);
+            const std::complex<double> expected = Reference(intensities, width, f);
+            ExpectBits(expected, ComputeFourierCoefficient(set, 1, f), "direct");
+            ExpectBits(expected, ComputeFourierCoefficients(set, f)[1], "shared table");
+        }
+    }
+}
