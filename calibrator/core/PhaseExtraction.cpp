@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdint>
+#include <new>
+#include <system_error>
 #include <thread>
+
+PhaseExtractionFaults g_phaseExtractionFaults;
 
 namespace
 {
@@ -18,7 +21,8 @@ inline double Angle(int x, int y, const CarrierFrequency& freq)
     return double(s) * kMinusTwoPi;
 }
 
-// Runs job(i) for i in [0, count) on up to the machine's number of cores.
+// Runs job(i) for i in [0, count) on up to the machine's number of cores. Threads that cannot be started
+// only leave more of the work to the ones that did, down to the calling thread alone. job must not throw.
 template <class Job>
 void ParallelFor(int count, Job job)
 {
@@ -29,31 +33,61 @@ void ParallelFor(int count, Job job)
             job(i);
     };
     std::vector<std::thread> threads;
-    for (int t = 1; t < workers; ++t)
-        threads.emplace_back(run);
+    try
+    {
+        threads.reserve(size_t(workers - 1));
+        for (int t = 1; t < workers; ++t)
+        {
+            const int allowed = g_phaseExtractionFaults.threadsThatStart;
+            if (allowed >= 0 && int(threads.size()) >= allowed)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            threads.emplace_back(run);
+        }
+    }
+    catch (const std::exception&)
+    {
+    }
     run();
     for (auto& thread : threads)
         thread.join();
 }
 
-// Intensities of one row as GetPixel gives them (2-byte samples unsigned), without the per-pixel call.
-void ReadRow(const OCameraImages& images, const unsigned char* image, int y, std::vector<double>& row)
+// Intensity of pixel i of one image exactly as OCameraImages::GetPixel reads it.
+template <bool OneByte, bool Colour>
+inline int Intensity(const unsigned char* image, size_t i)
 {
-    const int width = images.GetWidth();
-    const bool colour = images.IsColour();
-    if (images.GetBytesPerPixel() == 1)
+    if (OneByte)
+        return Colour ? (image[3 * i] + image[3 * i + 1] + image[3 * i + 2]) / 3 : image[i];
+    auto sample = [image](size_t n) { return int(image[2 * n] | (image[2 * n + 1] << 8)); };
+    return Colour ? (sample(3 * i) + sample(3 * i + 1) + sample(3 * i + 2)) / 3 : sample(i);
+}
+
+// The direct sum's terms in the direct sum's order (rows outer, columns inner), factors from the table.
+template <bool OneByte, bool Colour>
+std::complex<double> SumWithTable(const unsigned char* image, size_t pixels, const double* cosines, const double* sines)
+{
+    double re = 0.0, im = 0.0;
+    for (size_t i = 0; i < pixels; ++i)
     {
-        const unsigned char* p = image + size_t(y) * width * (colour ? 3 : 1);
-        for (int x = 0; x < width; ++x)
-            row[x] = colour ? double((p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3) : double(p[x]);
-        return;
+        const double intensity = double(Intensity<OneByte, Colour>(image, i));
+        re += intensity * cosines[i];
+        im += intensity * sines[i];
     }
-    const unsigned char* p = image + size_t(y) * width * (colour ? 3 : 1) * 2;
-    auto sample = [p](int n) { return int(p[2 * n] | (p[2 * n + 1] << 8)); };
-    for (int x = 0; x < width; ++x)
-        row[x] = colour ? double((sample(3 * x) + sample(3 * x + 1) + sample(3 * x + 2)) / 3) : double(sample(x));
+    return std::complex<double>(re, im);
+}
+
+std::complex<double> SumWithTable(const OCameraImages& images, const unsigned char* image, size_t pixels,
+                                  const double* cosines, const double* sines)
+{
+    const bool oneByte = images.GetBytesPerPixel() == 1;
+    if (images.IsColour())
+        return oneByte ? SumWithTable<true, true>(image, pixels, cosines, sines)
+                       : SumWithTable<false, true>(image, pixels, cosines, sines);
+    return oneByte ? SumWithTable<true, false>(image, pixels, cosines, sines)
+                   : SumWithTable<false, false>(image, pixels, cosines, sines);
 }
 }
+
 
 std::complex<double> ComputeFourierCoefficient(const OCameraImages& images, int index, const CarrierFrequency& freq)
 {
@@ -81,7 +115,23 @@ std::vector<std::complex<double>> ComputeFourierCoefficients(const OCameraImages
         return result;
 
     const size_t pixels = size_t(width) * height;
-    std::vector<double> cosines(pixels), sines(pixels);
+    std::vector<double> cosines, sines;
+    try
+    {
+        if (g_phaseExtractionFaults.tableAllocationFails)
+            throw std::bad_alloc();
+        cosines.resize(pixels);
+        sines.resize(pixels);
+    }
+    catch (const std::exception&)  // bad_alloc, or length_error for a table beyond the address space
+    {
+        // No room for the table beside the frames: sum every image directly, which gives the same bits.
+        std::vector<double>().swap(cosines);
+        std::vector<double>().swap(sines);
+        ParallelFor(count, [&](int index) { result[index] = ComputeFourierCoefficient(images, index, freq); });
+        return result;
+    }
+
     ParallelFor(height, [&](int y) {
         for (int x = 0; x < width; ++x)
         {
@@ -93,22 +143,8 @@ std::vector<std::complex<double>> ComputeFourierCoefficients(const OCameraImages
 
     ParallelFor(count, [&](int index) {
         const unsigned char* image = images.GetImage(index);
-        if (!image)
-            return;  // a block without bytes reads as all zero
-        std::vector<double> row(width);
-        double re = 0.0, im = 0.0;
-        for (int y = 0; y < height; ++y)
-        {
-            ReadRow(images, image, y, row);
-            const double* c = &cosines[size_t(y) * width];
-            const double* s = &sines[size_t(y) * width];
-            for (int x = 0; x < width; ++x)
-            {
-                re += row[x] * c[x];
-                im += row[x] * s[x];
-            }
-        }
-        result[index] = std::complex<double>(re, im);
+        if (image)  // a block without bytes reads as all zero
+            result[index] = SumWithTable(images, image, pixels, cosines.data(), sines.data());
     });
     return result;
 }

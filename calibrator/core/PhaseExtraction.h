@@ -18,7 +18,18 @@ std::complex<double> ComputeFourierCoefficient(const OCameraImages& images, int 
 
 // The coefficients of every image, each bit-identical to ComputeFourierCoefficient: the per-pixel
 // factors depend only on (x, y), so they are computed once and the images are summed on several threads.
+// The factor table takes 16 bytes per pixel; when it or the threads cannot be had, the images are summed
+// directly, with whatever threads did start, giving the same bits.
 std::vector<std::complex<double>> ComputeFourierCoefficients(const OCameraImages& images, const CarrierFrequency& freq);
 
 // Phase of every image relative to image 0, in wavelengths within [-0.5, 0.5]; image 0 gives 0.
 bool ComputePhaseSeries(const OCameraImages& images, const CarrierFrequency& freq, std::vector<float>& series);
+
+// Test seam: makes the factor table's allocation or the start of worker threads fail, as they can in a
+// crowded 32-bit process. The program leaves it at its defaults.
+struct PhaseExtractionFaults
+{
+    bool tableAllocationFails = false;
+    int threadsThatStart = -1;  // worker threads that start before the next one fails; -1: no limit
+};
+extern PhaseExtractionFaults g_phaseExtractionFaults;

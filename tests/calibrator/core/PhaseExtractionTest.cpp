@@ -173,3 +173,44 @@ TEST(PhaseExtraction, SixteenBitSamplesAreUnsignedIntensities)
         }
     }
 }
+
+namespace
+{
+// Makes the shared table's memory or the worker threads unavailable for as long as it lives.
+struct Faults
+{
+    Faults(bool table, int threads)
+    {
+        g_phaseExtractionFaults.tableAllocationFails = table;
+        g_phaseExtractionFaults.threadsThatStart = threads;
+    }
+    ~Faults() { g_phaseExtractionFaults = PhaseExtractionFaults(); }
+};
+} // namespace
+
+TEST(PhaseExtraction, WithoutTableMemoryOrThreadsTheSameCoefficientsAreComputed)
+{
+    OCameraImages set;
+    ASSERT_TRUE(set.Init(false, 2, 12, 31, 11, 12));
+    std::mt19937 random(99);
+    for (auto& image : set.m_images)
+        for (size_t n = 0; n < image.size(); n += 2)
+            image[n] = static_cast<unsigned char>(random()), image[n + 1] = static_cast<unsigned char>(random() & 0x0F);
+    const CarrierFrequency f{0.0871f, 0.1913f};
+    std::vector<float> expectedSeries;
+    ComputePhaseSeries(set, f, expectedSeries);
+
+    struct Case { bool table; int threads; };
+    for (const Case& c : {Case{true, -1}, Case{false, 0}, Case{false, 2}, Case{true, 0}, Case{true, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << "table fails " << c.table << ", threads that start " << c.threads);
+        const Faults faults(c.table, c.threads);
+        const std::vector<std::complex<double>> coefficients = ComputeFourierCoefficients(set, f);
+        ASSERT_EQ(12u, coefficients.size());
+        for (int i = 0; i < 12; ++i)
+            ExpectBits(ComputeFourierCoefficient(set, i, f), coefficients[i], "frame");
+        std::vector<float> series;
+        EXPECT_TRUE(ComputePhaseSeries(set, f, series));
+        EXPECT_EQ(expectedSeries, series);
+    }
+}
