@@ -65,6 +65,36 @@ TEST(AmplitudeSpectrum, PixelsShowTheMagnitudeOfTheirFrequency)
     }
 }
 
+TEST(AmplitudeSpectrum, GreyIsTheProductFirstThenTheDivision)
+{
+    // Rows {p, q, r, q} have the exact spectrum |F(0)| = p + 2q + r (the largest), |F(1)| = |p - r|,
+    // |F(2)| = |p - 2q + r|: pixels 0 and 4 show F(2). Here 255 - |F(2)| * 255 / m lies within a rounding of
+    // an integer, so that dividing first, scaling by 254.9 / m, multiplying by 255 / m, or working in double
+    // truncates to another grey than the single-precision product, division and subtraction in that order.
+    struct Case { int p, q, r; int grey; };
+    const Case cases[] = {
+        {24799, 8223, 24798, 126},  // 255 - 33151 * 255 / 66043 = 126.99992
+        {33486, 466, 33485, 7},     // 255 - 66039 * 255 / 67903 = 6.99998, the float quotient rounds to 248
+    };
+    for (const Case& c : cases)
+    {
+        OCameraImages set;
+        ASSERT_TRUE(set.Init(false, 2, 16, 4, 1, 1));
+        const int values[] = {c.p, c.q, c.r, c.q};
+        for (int x = 0; x < 4; ++x)
+        {
+            set.GetImage(0)[2 * x] = static_cast<unsigned char>(values[x] & 0xFF);
+            set.GetImage(0)[2 * x + 1] = static_cast<unsigned char>(values[x] >> 8);
+        }
+        wxImage image;
+        BuildSpectrumImage(image, set);
+        ASSERT_EQ(5, image.GetWidth());
+        EXPECT_EQ(0, Grey(image, 2, 0));
+        EXPECT_EQ(c.grey, Grey(image, 4, 0)) << c.p << "," << c.q << "," << c.r;
+        EXPECT_EQ(c.grey, Grey(image, 0, 0)) << c.p << "," << c.q << "," << c.r;
+    }
+}
+
 TEST(AmplitudeSpectrum, SixteenBitSamplesAreUnsignedIntensities)
 {
     // Columns 60000, 40000, 20000, 40000 repeating: the mean is the largest magnitude (black) and the

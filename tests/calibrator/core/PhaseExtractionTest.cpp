@@ -147,6 +147,24 @@ void ExpectBits(const std::complex<double>& expected, const std::complex<double>
 }
 } // namespace
 
+TEST(PhaseExtraction, AngleIsFormedInSinglePrecision)
+{
+    const int width = 13, height = 7;
+    OCameraImages set;
+    ASSERT_TRUE(set.Init(false, 1, 8, width, height, 1));
+    std::vector<int> intensities;
+    for (int n = 0; n < width * height; ++n)
+    {
+        intensities.push_back((n * 89 + 7) % 251);
+        set.GetImage(0)[n] = static_cast<unsigned char>(intensities.back());
+    }
+    const CarrierFrequency f{0.1234f, -0.3071f};
+    const std::complex<double> expected = Reference(intensities, width, f);
+    ASSERT_NE(Reference(intensities, width, f, false), expected);
+    ExpectBits(expected, ComputeFourierCoefficient(set, 0, f), "direct");
+    ExpectBits(expected, ComputeFourierCoefficients(set, f)[0], "shared table");
+}
+
 TEST(PhaseExtraction, SixteenBitSamplesAreUnsignedIntensities)
 {
     // Samples of 0x8000 and above are bright pixels of a 16-bit camera, not negative ones.
