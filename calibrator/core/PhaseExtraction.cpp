@@ -1,13 +1,13 @@
 #include "calibrator/core/PhaseExtraction.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <new>
-#include <system_error>
-#include <thread>
+#include "calibrator/core/ParallelFor.h"
 
-PhaseExtractionFaults g_phaseExtractionFaults;
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
+
+bool g_phaseTableAllocationFails = false;
 
 namespace
 {
@@ -19,37 +19,6 @@ inline double Angle(int x, int y, const CarrierFrequency& freq)
 {
     const float s = float(x) * freq.fx + float(y) * freq.fy;
     return double(s) * kMinusTwoPi;
-}
-
-// Runs job(i) for i in [0, count) on up to the machine's number of cores. Threads that cannot be started
-// only leave more of the work to the ones that did, down to the calling thread alone. job must not throw.
-template <class Job>
-void ParallelFor(int count, Job job)
-{
-    const int workers = std::max(1, std::min<int>(count, int(std::thread::hardware_concurrency())));
-    std::atomic<int> next(0);
-    auto run = [&]() {
-        for (int i = next++; i < count; i = next++)
-            job(i);
-    };
-    std::vector<std::thread> threads;
-    try
-    {
-        threads.reserve(size_t(workers - 1));
-        for (int t = 1; t < workers; ++t)
-        {
-            const int allowed = g_phaseExtractionFaults.threadsThatStart;
-            if (allowed >= 0 && int(threads.size()) >= allowed)
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-            threads.emplace_back(run);
-        }
-    }
-    catch (const std::exception&)
-    {
-    }
-    run();
-    for (auto& thread : threads)
-        thread.join();
 }
 
 // Intensity of pixel i of one image exactly as OCameraImages::GetPixel reads it.
@@ -118,7 +87,7 @@ std::vector<std::complex<double>> ComputeFourierCoefficients(const OCameraImages
     std::vector<double> cosines, sines;
     try
     {
-        if (g_phaseExtractionFaults.tableAllocationFails)
+        if (g_phaseTableAllocationFails)
             throw std::bad_alloc();
         cosines.resize(pixels);
         sines.resize(pixels);

@@ -25,11 +25,6 @@ std::vector<std::complex<double>> ComputeFourierCoefficients(const OCameraImages
 // Phase of every image relative to image 0, in wavelengths within [-0.5, 0.5]; image 0 gives 0.
 bool ComputePhaseSeries(const OCameraImages& images, const CarrierFrequency& freq, std::vector<float>& series);
 
-// Test seam: makes the factor table's allocation or the start of worker threads fail, as they can in a
-// crowded 32-bit process. The program leaves it at its defaults.
-struct PhaseExtractionFaults
-{
-    bool tableAllocationFails = false;
-    int threadsThatStart = -1;  // worker threads that start before the next one fails; -1: no limit
-};
-extern PhaseExtractionFaults g_phaseExtractionFaults;
+// Test seam: makes the factor table's allocation fail, as it can in a crowded 32-bit process.
+// The program leaves it false. (Worker threads fail through g_parallelForThreadsThatStart.)
+extern bool g_phaseTableAllocationFails;

@@ -1,4 +1,5 @@
 #include "calibrator/core/PhaseExtraction.h"
+#include "calibrator/core/ParallelFor.h"
 
 #include <gtest/gtest.h>
 
@@ -199,10 +200,14 @@ struct Faults
 {
     Faults(bool table, int threads)
     {
-        g_phaseExtractionFaults.tableAllocationFails = table;
-        g_phaseExtractionFaults.threadsThatStart = threads;
+        g_phaseTableAllocationFails = table;
+        g_parallelForThreadsThatStart = threads;
     }
-    ~Faults() { g_phaseExtractionFaults = PhaseExtractionFaults(); }
+    ~Faults()
+    {
+        g_phaseTableAllocationFails = false;
+        g_parallelForThreadsThatStart = -1;
+    }
 };
 } // namespace
 
