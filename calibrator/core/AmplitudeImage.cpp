@@ -1,9 +1,11 @@
 #include "calibrator/core/AmplitudeImage.h"
 
 #include "calibrator/core/ParallelFor.h"
+#include "calibrator/core/PixelIntensity.h"
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <complex>
@@ -35,13 +37,17 @@ void BuildSpectrumImage(wxImage& out, const OCameraImages& images)
 
     // In-place real-to-complex layout: each row of W floats is padded to 2 * (W/2 + 1) floats.
     float* real = reinterpret_cast<float*>(buffer);
-    ParallelFor(height, [&](int y) {
-        float* row = real + size_t(y) * 2 * rowLength;
-        for (int x = 0; x < width; ++x)
-            row[x] = static_cast<float>(images.GetPixel(x, y, 0));
-        for (size_t x = size_t(width); x < 2 * rowLength; ++x)
-            row[x] = 0.0f;
-    });
+    std::fill(real, real + 2 * rowLength * height, 0.0f);
+    // A set without frame 0 (a failed capture) reads as all zero.
+    if (const unsigned char* frame = images.GetImage(0))
+        WithPixelReader(images, [&](auto intensity) {
+            for (int y = 0; y < height; ++y)
+            {
+                float* row = real + size_t(y) * 2 * rowLength;
+                for (int x = 0; x < width; ++x)
+                    row[x] = static_cast<float>(intensity(frame, size_t(y) * width + x));
+            }
+        });
 
     // FFTW_ESTIMATE plans without touching the filled buffer.
     fftwf_plan plan = fftwf_plan_dft_r2c_2d(height, width, real, buffer, FFTW_ESTIMATE);
@@ -79,7 +85,8 @@ void BuildSpectrumImage(wxImage& out, const OCameraImages& images)
         return;
     }
     unsigned char* data = out.GetData();
-    ParallelFor(height, [&](int r) {
+    for (int r = 0; r < height; ++r)
+    {
         const int v = r - height / 2;
         const float* right = real + size_t(v < 0 ? v + height : v) * 2 * rowLength;
         const float* left = real + size_t(-v < 0 ? -v + height : -v) * 2 * rowLength;
@@ -89,7 +96,7 @@ void BuildSpectrumImage(wxImage& out, const OCameraImages& images)
             const int u = c - half;
             pixel[0] = pixel[1] = pixel[2] = Grey(u >= 0 ? right[u] : left[-u], largest);
         }
-    });
+    }
     fftwf_free(buffer);
 }
 

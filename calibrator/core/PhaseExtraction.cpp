@@ -1,6 +1,7 @@
 #include "calibrator/core/PhaseExtraction.h"
 
 #include "calibrator/core/ParallelFor.h"
+#include "calibrator/core/PixelIntensity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,42 +22,22 @@ inline double Angle(int x, int y, const CarrierFrequency& freq)
     return double(s) * kMinusTwoPi;
 }
 
-// Intensity of pixel i of one image exactly as OCameraImages::GetPixel reads it.
-template <bool OneByte, bool Colour>
-inline int Intensity(const unsigned char* image, size_t i)
-{
-    if (OneByte)
-        return Colour ? (image[3 * i] + image[3 * i + 1] + image[3 * i + 2]) / 3 : image[i];
-    auto sample = [image](size_t n) { return int(image[2 * n] | (image[2 * n + 1] << 8)); };
-    return Colour ? (sample(3 * i) + sample(3 * i + 1) + sample(3 * i + 2)) / 3 : sample(i);
-}
-
 // The direct sum's terms in the direct sum's order (rows outer, columns inner), factors from the table.
-template <bool OneByte, bool Colour>
-std::complex<double> SumWithTable(const unsigned char* image, size_t pixels, const double* cosines, const double* sines)
-{
-    double re = 0.0, im = 0.0;
-    for (size_t i = 0; i < pixels; ++i)
-    {
-        const double intensity = double(Intensity<OneByte, Colour>(image, i));
-        re += intensity * cosines[i];
-        im += intensity * sines[i];
-    }
-    return std::complex<double>(re, im);
-}
-
 std::complex<double> SumWithTable(const OCameraImages& images, const unsigned char* image, size_t pixels,
                                   const double* cosines, const double* sines)
 {
-    const bool oneByte = images.GetBytesPerPixel() == 1;
-    if (images.IsColour())
-        return oneByte ? SumWithTable<true, true>(image, pixels, cosines, sines)
-                       : SumWithTable<false, true>(image, pixels, cosines, sines);
-    return oneByte ? SumWithTable<true, false>(image, pixels, cosines, sines)
-                   : SumWithTable<false, false>(image, pixels, cosines, sines);
+    return WithPixelReader(images, [&](auto intensity) {
+        double re = 0.0, im = 0.0;
+        for (size_t i = 0; i < pixels; ++i)
+        {
+            const double value = double(intensity(image, i));
+            re += value * cosines[i];
+            im += value * sines[i];
+        }
+        return std::complex<double>(re, im);
+    });
 }
-}
-
+} // namespace
 
 std::complex<double> ComputeFourierCoefficient(const OCameraImages& images, int index, const CarrierFrequency& freq)
 {
