@@ -107,14 +107,21 @@ void BenchSpectrum(int width, int height)
     fftwf_free(buffer);
 }
 
-// Sums every 2-byte sample of the set: the memory traffic of reading the frames once, nothing else.
+// Sums every 2-byte sample of one frame: the memory traffic of reading the frame once, nothing else.
+// Blocks of 4096 samples are summed in 32 bits, which they cannot overflow, so the loop vectorises.
 uint64_t PlainSum(const OCameraImages& set, int index)
 {
     const unsigned char* p = set.GetImage(index);
-    const size_t bytes = set.GetImageSize();
+    const size_t samples = set.GetImageSize() / 2;
     uint64_t sum = 0;
-    for (size_t i = 0; i + 1 < bytes; i += 2)
-        sum += unsigned(p[i] | (p[i + 1] << 8));
+    for (size_t start = 0; start < samples; start += 4096)
+    {
+        const size_t end = std::min(samples, start + 4096);
+        uint32_t block = 0;
+        for (size_t i = start; i < end; ++i)
+            block += uint32_t(p[2 * i]) | uint32_t(p[2 * i + 1]) << 8;
+        sum += block;
+    }
     return sum;
 }
 
