@@ -1,11 +1,26 @@
 #include "calibrator/core/AmplitudeImage.h"
 
+#include "calibrator/core/ParallelFor.h"
+#include "calibrator/core/PixelIntensity.h"
+
 #include <fftw3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <complex>
-#include <cstring>
+
+namespace
+{
+// Grey of one magnitude: 255 - |F| * 255 / m in single precision, the product first, truncated.
+inline unsigned char Grey(float magnitude, float largest)
+{
+    if (!(largest > 0.0f))
+        return 0;
+    const float g = 255.0f - magnitude * 255.0f / largest;
+    return g <= 0.0f ? 0 : g >= 255.0f ? 255 : static_cast<unsigned char>(static_cast<int>(g));
+}
+} // namespace
 
 void BuildSpectrumImage(wxImage& out, const OCameraImages& images)
 {
@@ -16,17 +31,23 @@ void BuildSpectrumImage(wxImage& out, const OCameraImages& images)
         return;
     const int half = width / 2;
     const size_t rowLength = size_t(half) + 1;   // complex values per transform row
-    const size_t total = rowLength * size_t(height);
-    fftwf_complex* buffer = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * total));
+    fftwf_complex* buffer = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * rowLength * height));
     if (!buffer)
         return;
-    std::memset(buffer, 0, sizeof(fftwf_complex) * total);
 
     // In-place real-to-complex layout: each row of W floats is padded to 2 * (W/2 + 1) floats.
     float* real = reinterpret_cast<float*>(buffer);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            real[size_t(y) * 2 * rowLength + size_t(x)] = static_cast<float>(images.GetPixel(x, y, 0));
+    std::fill(real, real + 2 * rowLength * height, 0.0f);
+    // A set without frame 0 (a failed capture) reads as all zero.
+    if (const unsigned char* frame = images.GetImage(0))
+        WithPixelReader(images, [&](auto intensity) {
+            for (int y = 0; y < height; ++y)
+            {
+                float* row = real + size_t(y) * 2 * rowLength;
+                for (int x = 0; x < width; ++x)
+                    row[x] = static_cast<float>(intensity(frame, size_t(y) * width + x));
+            }
+        });
 
     // FFTW_ESTIMATE plans without touching the filled buffer.
     fftwf_plan plan = fftwf_plan_dft_r2c_2d(height, width, real, buffer, FFTW_ESTIMATE);
@@ -38,38 +59,42 @@ void BuildSpectrumImage(wxImage& out, const OCameraImages& images)
     fftwf_execute_dft_r2c(plan, real, buffer);
     fftwf_destroy_plan(plan);
 
-    auto magnitude = [&](size_t row, size_t column) {
-        const fftwf_complex& c = buffer[row * rowLength + column];
-        return std::abs(std::complex<float>(c[0], c[1]));
-    };
+    // Each magnitude once, written over its own row: magnitude u goes to float u of the row, which lies at
+    // or before value u, so every value is read before anything is written over it.
+    ParallelFor(height, [&](int v) {
+        const fftwf_complex* values = buffer + size_t(v) * rowLength;
+        float* magnitudes = real + size_t(v) * 2 * rowLength;
+        for (size_t u = 0; u < rowLength; ++u)
+            magnitudes[u] = std::abs(std::complex<float>(values[u][0], values[u][1]));
+    });
     float largest = 0.0f;
-    for (size_t row = 0; row < size_t(height); ++row)
-        for (size_t column = 0; column < rowLength; ++column)
-        {
-            const float m = magnitude(row, column);
-            if (m > largest)
-                largest = m;
-        }
+    for (int v = 0; v < height; ++v)
+    {
+        const float* magnitudes = real + size_t(v) * 2 * rowLength;
+        for (size_t u = 0; u < rowLength; ++u)
+            if (magnitudes[u] > largest)
+                largest = magnitudes[u];
+    }
 
-    out.Create(2 * half + 1, height, true);
+    // Pixel (c, r) shows (u, v) = (c - W/2, r - H/2). The left half mirrors the right one:
+    // |F(u, v)| = |F(-u, -v)| for a real frame.
+    const int imageWidth = 2 * half + 1;
+    if (!out.Create(imageWidth, height, false))
+    {
+        fftwf_free(buffer);
+        return;
+    }
+    unsigned char* data = out.GetData();
     for (int r = 0; r < height; ++r)
     {
-        for (int c = 0; c < 2 * half + 1; ++c)
+        const int v = r - height / 2;
+        const float* right = real + size_t(v < 0 ? v + height : v) * 2 * rowLength;
+        const float* left = real + size_t(-v < 0 ? -v + height : -v) * 2 * rowLength;
+        unsigned char* pixel = data + size_t(r) * imageWidth * 3;
+        for (int c = 0; c < imageWidth; ++c, pixel += 3)
         {
             const int u = c - half;
-            const int v = r - height / 2;
-            // The left half mirrors the right one: |F(u, v)| = |F(-u, -v)| for a real frame.
-            const int column = u >= 0 ? u : -u;
-            int row = u >= 0 ? v : -v;
-            if (row < 0)
-                row += height;
-            unsigned char grey = 0;
-            if (largest > 0.0f)
-            {
-                const float g = 255.0f - magnitude(size_t(row), size_t(column)) * 255.0f / largest;
-                grey = g <= 0.0f ? 0 : g >= 255.0f ? 255 : static_cast<unsigned char>(static_cast<int>(g));
-            }
-            out.SetRGB(c, r, grey, grey, grey);
+            pixel[0] = pixel[1] = pixel[2] = Grey(u >= 0 ? right[u] : left[-u], largest);
         }
     }
     fftwf_free(buffer);

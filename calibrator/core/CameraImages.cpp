@@ -71,9 +71,8 @@ int OCameraImages::GetPixel(int x, int y, int index) const
             return image[i];
         return (image[3 * i] + image[3 * i + 1] + image[3 * i + 2]) / 3;
     }
-    auto sample = [image](int n) {
-        return int(int16_t(uint16_t(image[2 * n] | (image[2 * n + 1] << 8))));
-    };
+    // Samples are unsigned intensities: a camera with 16 significant bits uses the top bit too.
+    auto sample = [image](int n) { return int(image[2 * n] | (image[2 * n + 1] << 8)); };
     if (!m_colour)
         return sample(i);
     return (sample(3 * i) + sample(3 * i + 1) + sample(3 * i + 2)) / 3;

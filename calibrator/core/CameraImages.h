@@ -25,7 +25,7 @@ public:
     void SetTag(int tag) override;
 
     // Intensity of pixel (x, y) of image index: colour pixels give the mean of their three samples;
-    // 2-byte samples are signed little-endian. 0 for an index outside the set.
+    // 2-byte samples are unsigned little-endian. 0 for an index outside the set.
     // The caller keeps x and y inside the image.
     int GetPixel(int x, int y, int index) const;
 

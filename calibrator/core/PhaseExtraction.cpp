@@ -1,10 +1,14 @@
 #include "calibrator/core/PhaseExtraction.h"
 
+#include "calibrator/core/ParallelFor.h"
+#include "calibrator/core/PixelIntensity.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdint>
-#include <thread>
+#include <exception>
+#include <new>
+
+bool g_phaseTableAllocationFails = false;
 
 namespace
 {
@@ -18,42 +22,22 @@ inline double Angle(int x, int y, const CarrierFrequency& freq)
     return double(s) * kMinusTwoPi;
 }
 
-// Runs job(i) for i in [0, count) on up to the machine's number of cores.
-template <class Job>
-void ParallelFor(int count, Job job)
+// The direct sum's terms in the direct sum's order (rows outer, columns inner), factors from the table.
+std::complex<double> SumWithTable(const OCameraImages& images, const unsigned char* image, size_t pixels,
+                                  const double* cosines, const double* sines)
 {
-    const int workers = std::max(1, std::min<int>(count, int(std::thread::hardware_concurrency())));
-    std::atomic<int> next(0);
-    auto run = [&]() {
-        for (int i = next++; i < count; i = next++)
-            job(i);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 1; t < workers; ++t)
-        threads.emplace_back(run);
-    run();
-    for (auto& thread : threads)
-        thread.join();
+    return WithPixelReader(images, [&](auto intensity) {
+        double re = 0.0, im = 0.0;
+        for (size_t i = 0; i < pixels; ++i)
+        {
+            const double value = double(intensity(image, i));
+            re += value * cosines[i];
+            im += value * sines[i];
+        }
+        return std::complex<double>(re, im);
+    });
 }
-
-// Intensities of one row as GetPixel gives them, without the per-pixel call.
-void ReadRow(const OCameraImages& images, const unsigned char* image, int y, std::vector<double>& row)
-{
-    const int width = images.GetWidth();
-    const bool colour = images.IsColour();
-    if (images.GetBytesPerPixel() == 1)
-    {
-        const unsigned char* p = image + size_t(y) * width * (colour ? 3 : 1);
-        for (int x = 0; x < width; ++x)
-            row[x] = colour ? double((p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3) : double(p[x]);
-        return;
-    }
-    const unsigned char* p = image + size_t(y) * width * (colour ? 3 : 1) * 2;
-    auto sample = [p](int n) { return int(int16_t(uint16_t(p[2 * n] | (p[2 * n + 1] << 8)))); };
-    for (int x = 0; x < width; ++x)
-        row[x] = colour ? double((sample(3 * x) + sample(3 * x + 1) + sample(3 * x + 2)) / 3) : double(sample(x));
-}
-}
+} // namespace
 
 std::complex<double> ComputeFourierCoefficient(const OCameraImages& images, int index, const CarrierFrequency& freq)
 {
@@ -81,7 +65,23 @@ std::vector<std::complex<double>> ComputeFourierCoefficients(const OCameraImages
         return result;
 
     const size_t pixels = size_t(width) * height;
-    std::vector<double> cosines(pixels), sines(pixels);
+    std::vector<double> cosines, sines;
+    try
+    {
+        if (g_phaseTableAllocationFails)
+            throw std::bad_alloc();
+        cosines.resize(pixels);
+        sines.resize(pixels);
+    }
+    catch (const std::exception&)  // bad_alloc, or length_error for a table beyond the address space
+    {
+        // No room for the table beside the frames: sum every image directly, which gives the same bits.
+        std::vector<double>().swap(cosines);
+        std::vector<double>().swap(sines);
+        ParallelFor(count, [&](int index) { result[index] = ComputeFourierCoefficient(images, index, freq); });
+        return result;
+    }
+
     ParallelFor(height, [&](int y) {
         for (int x = 0; x < width; ++x)
         {
@@ -93,22 +93,8 @@ std::vector<std::complex<double>> ComputeFourierCoefficients(const OCameraImages
 
     ParallelFor(count, [&](int index) {
         const unsigned char* image = images.GetImage(index);
-        if (!image)
-            return;  // a block without bytes reads as all zero
-        std::vector<double> row(width);
-        double re = 0.0, im = 0.0;
-        for (int y = 0; y < height; ++y)
-        {
-            ReadRow(images, image, y, row);
-            const double* c = &cosines[size_t(y) * width];
-            const double* s = &sines[size_t(y) * width];
-            for (int x = 0; x < width; ++x)
-            {
-                re += row[x] * c[x];
-                im += row[x] * s[x];
-            }
-        }
-        result[index] = std::complex<double>(re, im);
+        if (image)  // a block without bytes reads as all zero
+            result[index] = SumWithTable(images, image, pixels, cosines.data(), sines.data());
     });
     return result;
 }

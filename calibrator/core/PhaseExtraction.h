@@ -18,7 +18,13 @@ std::complex<double> ComputeFourierCoefficient(const OCameraImages& images, int 
 
 // The coefficients of every image, each bit-identical to ComputeFourierCoefficient: the per-pixel
 // factors depend only on (x, y), so they are computed once and the images are summed on several threads.
+// The factor table takes 16 bytes per pixel: when it cannot be had, each image is summed directly; threads
+// that cannot be started leave their share to the others. Either way the bits are the same.
 std::vector<std::complex<double>> ComputeFourierCoefficients(const OCameraImages& images, const CarrierFrequency& freq);
 
 // Phase of every image relative to image 0, in wavelengths within [-0.5, 0.5]; image 0 gives 0.
 bool ComputePhaseSeries(const OCameraImages& images, const CarrierFrequency& freq, std::vector<float>& series);
+
+// Test seam: makes the factor table's allocation fail, as it can in a crowded 32-bit process.
+// The program leaves it false. (Worker threads fail through g_parallelForThreadsThatStart.)
+extern bool g_phaseTableAllocationFails;

@@ -1,9 +1,13 @@
 #include "calibrator/core/AmplitudeImage.h"
+#include "calibrator/core/ParallelFor.h"
 
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <random>
 
 namespace
 {
@@ -63,6 +67,159 @@ TEST(AmplitudeSpectrum, PixelsShowTheMagnitudeOfTheirFrequency)
             }
         EXPECT_EQ(0, Grey(image, w / 2, h / 2));   // the zero frequency of a bright frame is the largest
     }
+}
+
+namespace
+{
+// The spectrum image written out pixel by pixel from the rule: GetPixel into the padded rows, FFTW's
+// in-place transform, then per pixel grey = 255 - |F| * 255 / m with the single-precision magnitude.
+wxImage FormulaSpectrum(const OCameraImages& set)
+{
+    const int w = set.GetWidth(), h = set.GetHeight(), half = w / 2, n = half + 1;
+    fftwf_complex* buffer = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * n * h));
+    float* real = reinterpret_cast<float*>(buffer);
+    for (int i = 0; i < 2 * n * h; ++i)
+        real[i] = 0.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            real[y * 2 * n + x] = float(set.GetPixel(x, y, 0));
+    fftwf_plan plan = fftwf_plan_dft_r2c_2d(h, w, real, buffer, FFTW_ESTIMATE);
+    fftwf_execute_dft_r2c(plan, real, buffer);
+    fftwf_destroy_plan(plan);
+    auto magnitude = [&](int row, int column) {
+        return std::abs(std::complex<float>(buffer[row * n + column][0], buffer[row * n + column][1]));
+    };
+    float m = 0.0f;
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < n; ++column)
+            m = std::max(m, magnitude(row, column));
+    wxImage image(2 * half + 1, h);
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < 2 * half + 1; ++c)
+        {
+            const int u = c - half, v = r - h / 2;
+            const int row = ((u >= 0 ? v : -v) + h) % h;
+            const int g = m > 0.0f ? int(255.0f - magnitude(row, std::abs(u)) * 255.0f / m) : 0;
+            image.SetRGB(c, r, g, g, g);
+        }
+    fftwf_free(buffer);
+    return image;
+}
+} // namespace
+
+TEST(AmplitudeSpectrum, EveryPixelIsTheFormulas)
+{
+    struct Case { bool colour; int bytes, width, height; };
+    const Case cases[] = {
+        {false, 1, 1, 1}, {false, 1, 2, 3}, {false, 2, 5, 4}, {false, 2, 7, 3}, {true, 1, 9, 6},
+        {false, 1, 33, 17}, {false, 2, 64, 16}, {true, 2, 31, 8}, {false, 2, 127, 31}, {false, 2, 200, 150},
+    };
+    std::mt19937 random(7);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.colour ? " colour " : " grey ") << c.bytes);
+        OCameraImages set;
+        ASSERT_TRUE(set.Init(c.colour, c.bytes, 8 * c.bytes, c.width, c.height, 1));
+        // A fringe with noise over the whole range of the samples, 2-byte ones beyond 0x8000.
+        const int samples = (c.colour ? 3 : 1) * c.width * c.height, top = c.bytes == 1 ? 255 : 65535;
+        for (int i = 0; i < samples; ++i)
+        {
+            const int x = (i / (c.colour ? 3 : 1)) % c.width;
+            const double fringe = 0.5 + 0.4 * std::cos(0.9 * x + 0.3 * (i / c.width)) + 0.1 * (random() % 1000) / 1000.0;
+            const int value = std::min(top, int(fringe * top));
+            unsigned char* p = set.GetImage(0);
+            if (c.bytes == 1)
+            {
+                p[i] = static_cast<unsigned char>(value);
+                continue;
+            }
+            p[2 * i] = static_cast<unsigned char>(value & 0xFF);
+            p[2 * i + 1] = static_cast<unsigned char>(value >> 8);
+        }
+        wxImage image;
+        BuildSpectrumImage(image, set);
+        const wxImage expected = FormulaSpectrum(set);
+        ASSERT_TRUE(image.IsOk());
+        ASSERT_EQ(expected.GetWidth(), image.GetWidth());
+        ASSERT_EQ(expected.GetHeight(), image.GetHeight());
+        int differing = 0;
+        for (int r = 0; r < image.GetHeight(); ++r)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (expected.GetRed(x, r) != Grey(image, x, r) && ++differing <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << r << ": " << Grey(image, x, r) << " instead of "
+                                  << int(expected.GetRed(x, r));
+        EXPECT_EQ(0, differing);
+    }
+}
+
+TEST(AmplitudeSpectrum, WorkerThreadsThatCannotStartLeaveTheImageAlone)
+{
+    const OCameraImages set = Frame(37, 23, [](int x, int y) { return (x * 37 + y * 91 + x * y * 13) % 256; });
+    const wxImage expected = FormulaSpectrum(set);
+    for (const int started : {0, 1, 3})
+    {
+        g_parallelForThreadsThatStart = started;
+        wxImage image;
+        BuildSpectrumImage(image, set);
+        g_parallelForThreadsThatStart = -1;
+        ASSERT_TRUE(image.IsOk());
+        ASSERT_EQ(expected.GetWidth(), image.GetWidth());
+        EXPECT_EQ(0, memcmp(expected.GetData(), image.GetData(), size_t(3 * image.GetWidth() * image.GetHeight())))
+            << started << " threads started";
+    }
+}
+
+TEST(AmplitudeSpectrum, GreyIsTheProductFirstThenTheDivision)
+{
+    // Rows {p, q, r, q} have the exact spectrum |F(0)| = p + 2q + r (the largest), |F(1)| = |p - r|,
+    // |F(2)| = |p - 2q + r|: pixels 0 and 4 show F(2). Here 255 - |F(2)| * 255 / m lies within a rounding of
+    // an integer, so that dividing first, scaling by 254.9 / m, multiplying by 255 / m, or working in double
+    // truncates to another grey than the single-precision product, division and subtraction in that order.
+    struct Case { int p, q, r; int grey; };
+    const Case cases[] = {
+        {24799, 8223, 24798, 126},  // 255 - 33151 * 255 / 66043 = 126.99992
+        {33486, 466, 33485, 7},     // 255 - 66039 * 255 / 67903 = 6.99998, the float quotient rounds to 248
+    };
+    for (const Case& c : cases)
+    {
+        OCameraImages set;
+        ASSERT_TRUE(set.Init(false, 2, 16, 4, 1, 1));
+        const int values[] = {c.p, c.q, c.r, c.q};
+        for (int x = 0; x < 4; ++x)
+        {
+            set.GetImage(0)[2 * x] = static_cast<unsigned char>(values[x] & 0xFF);
+            set.GetImage(0)[2 * x + 1] = static_cast<unsigned char>(values[x] >> 8);
+        }
+        wxImage image;
+        BuildSpectrumImage(image, set);
+        ASSERT_EQ(5, image.GetWidth());
+        EXPECT_EQ(0, Grey(image, 2, 0));
+        EXPECT_EQ(c.grey, Grey(image, 4, 0)) << c.p << "," << c.q << "," << c.r;
+        EXPECT_EQ(c.grey, Grey(image, 0, 0)) << c.p << "," << c.q << "," << c.r;
+    }
+}
+
+TEST(AmplitudeSpectrum, SixteenBitSamplesAreUnsignedIntensities)
+{
+    // Columns 60000, 40000, 20000, 40000 repeating: the mean is the largest magnitude (black) and the
+    // carrier at a quarter of the width has a quarter of it: grey 255 - 63.75.
+    const int w = 64, h = 8;
+    OCameraImages set;
+    ASSERT_TRUE(set.Init(false, 2, 16, w, h, 1));
+    const int period[] = {60000, 40000, 20000, 40000};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            unsigned char* p = set.GetImage(0) + 2 * (y * w + x);
+            p[0] = static_cast<unsigned char>(period[x % 4] & 0xFF);
+            p[1] = static_cast<unsigned char>(period[x % 4] >> 8);
+        }
+    wxImage image;
+    BuildSpectrumImage(image, set);
+    EXPECT_EQ(0, Grey(image, w / 2, h / 2));
+    EXPECT_EQ(191, Grey(image, w / 2 + w / 4, h / 2));
+    EXPECT_EQ(191, Grey(image, w / 2 - w / 4, h / 2));
+    EXPECT_EQ(255, Grey(image, w, h / 2));
 }
 
 TEST(AmplitudeSpectrum, CosineOfPeriodEightShowsTwoEqualPeaks)

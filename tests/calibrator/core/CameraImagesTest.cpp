@@ -84,14 +84,14 @@ TEST(CameraImages, PixelValuesByLayout)
     ASSERT_TRUE(grey16.Init(false, 2, 16, 2, 1, 1));
     const unsigned char samples[] = {0xFF, 0xFF, 0x34, 0x12};
     memcpy(grey16.GetImage(0), samples, 4);
-    EXPECT_EQ(-1, grey16.GetPixel(0, 0, 0));
+    EXPECT_EQ(0xFFFF, grey16.GetPixel(0, 0, 0));  // the top bit is an intensity bit, not a sign
     EXPECT_EQ(0x1234, grey16.GetPixel(1, 0, 0));
 
     OCameraImages colour16;
     ASSERT_TRUE(colour16.Init(true, 2, 16, 1, 1, 1));
-    const unsigned char negatives[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
-    memcpy(colour16.GetImage(0), negatives, 6);
-    EXPECT_EQ(0, colour16.GetPixel(0, 0, 0));  // (-1 - 1 + 0) / 3 truncates toward zero
+    const unsigned char bright[] = {0xFF, 0xFF, 0x00, 0x80, 0x01, 0x00};
+    memcpy(colour16.GetImage(0), bright, 6);
+    EXPECT_EQ((0xFFFF + 0x8000 + 1) / 3, colour16.GetPixel(0, 0, 0));
 }
 
 TEST(CameraImages, PackedColourIsHeldAsThreeByteSamples)

@@ -1,4 +1,5 @@
 #include "calibrator/core/PhaseExtraction.h"
+#include "calibrator/core/ParallelFor.h"
 
 #include <gtest/gtest.h>
 
@@ -117,5 +118,122 @@ TEST(PhaseExtraction, FastCoefficientsAreBitIdenticalToTheDirectSum)
                 EXPECT_EQ(direct.imag(), fast[i].imag()) << l.width << "x" << l.height << " frame " << i;
             }
         }
+    }
+}
+
+namespace
+{
+// The coefficient summed as the rule states it, from intensities given row by row: the angle
+// x * fx + y * fy formed in float (or, to show a case tells the two apart, in double).
+std::complex<double> Reference(const std::vector<int>& intensities, int width, const CarrierFrequency& f,
+                               bool singleAngle = true)
+{
+    double re = 0.0, im = 0.0;
+    for (size_t n = 0; n < intensities.size(); ++n)
+    {
+        const int x = int(n) % width, y = int(n) / width;
+        const float s = float(x) * f.fx + float(y) * f.fy;
+        const double angle = singleAngle ? double(s) : double(x) * f.fx + double(y) * f.fy;
+        const double t = angle * -6.283185307179586;
+        re += double(intensities[n]) * cos(t);
+        im += double(intensities[n]) * sin(t);
+    }
+    return std::complex<double>(re, im);
+}
+
+void ExpectBits(const std::complex<double>& expected, const std::complex<double>& actual, const char* what)
+{
+    EXPECT_EQ(expected.real(), actual.real()) << what;
+    EXPECT_EQ(expected.imag(), actual.imag()) << what;
+}
+} // namespace
+
+TEST(PhaseExtraction, AngleIsFormedInSinglePrecision)
+{
+    const int width = 13, height = 7;
+    OCameraImages set;
+    ASSERT_TRUE(set.Init(false, 1, 8, width, height, 1));
+    std::vector<int> intensities;
+    for (int n = 0; n < width * height; ++n)
+    {
+        intensities.push_back((n * 89 + 7) % 251);
+        set.GetImage(0)[n] = static_cast<unsigned char>(intensities.back());
+    }
+    const CarrierFrequency f{0.1234f, -0.3071f};
+    const std::complex<double> expected = Reference(intensities, width, f);
+    ASSERT_NE(Reference(intensities, width, f, false), expected);
+    ExpectBits(expected, ComputeFourierCoefficient(set, 0, f), "direct");
+    ExpectBits(expected, ComputeFourierCoefficients(set, f)[0], "shared table");
+}
+
+TEST(PhaseExtraction, SixteenBitSamplesAreUnsignedIntensities)
+{
+    // Samples of 0x8000 and above are bright pixels of a 16-bit camera, not negative ones.
+    for (const bool colour : {false, true})
+    {
+        const int width = 9, height = 4, samples = (colour ? 3 : 1) * width * height;
+        OCameraImages set;
+        ASSERT_TRUE(set.Init(colour, 2, 16, width, height, 2));
+        std::vector<int> raw;
+        for (int n = 0; n < samples; ++n)
+        {
+            raw.push_back(0x7F00 + (n * 4099) % 0x8100);
+            PutSample(set, 1, n, raw.back());
+        }
+        std::vector<int> intensities;
+        for (int n = 0; n < width * height; ++n)
+            intensities.push_back(colour ? (raw[3 * n] + raw[3 * n + 1] + raw[3 * n + 2]) / 3 : raw[n]);
+        for (const CarrierFrequency& f : {CarrierFrequency{0.0f, 0.0f}, CarrierFrequency{0.25f, -0.125f}})
+        {
+            SCOPED_TRACE(testing::Message() << (colour ? "colour" : "grey") << " at " << f.fx << "," << f.fy);
+            const std::complex<double> expected = Reference(intensities, width, f);
+            ExpectBits(expected, ComputeFourierCoefficient(set, 1, f), "direct");
+            ExpectBits(expected, ComputeFourierCoefficients(set, f)[1], "shared table");
+        }
+    }
+}
+
+namespace
+{
+// Makes the shared table's memory or the worker threads unavailable for as long as it lives.
+struct Faults
+{
+    Faults(bool table, int threads)
+    {
+        g_phaseTableAllocationFails = table;
+        g_parallelForThreadsThatStart = threads;
+    }
+    ~Faults()
+    {
+        g_phaseTableAllocationFails = false;
+        g_parallelForThreadsThatStart = -1;
+    }
+};
+} // namespace
+
+TEST(PhaseExtraction, WithoutTableMemoryOrThreadsTheSameCoefficientsAreComputed)
+{
+    OCameraImages set;
+    ASSERT_TRUE(set.Init(false, 2, 12, 31, 11, 12));
+    std::mt19937 random(99);
+    for (auto& image : set.m_images)
+        for (size_t n = 0; n < image.size(); n += 2)
+            image[n] = static_cast<unsigned char>(random()), image[n + 1] = static_cast<unsigned char>(random() & 0x0F);
+    const CarrierFrequency f{0.0871f, 0.1913f};
+    std::vector<float> expectedSeries;
+    ComputePhaseSeries(set, f, expectedSeries);
+
+    struct Case { bool table; int threads; };
+    for (const Case& c : {Case{true, -1}, Case{false, 0}, Case{false, 2}, Case{true, 0}, Case{true, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << "table fails " << c.table << ", threads that start " << c.threads);
+        const Faults faults(c.table, c.threads);
+        const std::vector<std::complex<double>> coefficients = ComputeFourierCoefficients(set, f);
+        ASSERT_EQ(12u, coefficients.size());
+        for (int i = 0; i < 12; ++i)
+            ExpectBits(ComputeFourierCoefficient(set, i, f), coefficients[i], "frame");
+        std::vector<float> series;
+        EXPECT_TRUE(ComputePhaseSeries(set, f, series));
+        EXPECT_EQ(expectedSeries, series);
     }
 }

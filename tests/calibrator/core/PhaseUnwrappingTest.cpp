@@ -25,6 +25,8 @@ TEST(PhaseUnwrapping, RemovesJumpsAndOrientsTheFirstStep)
         {{0.0f, 0.4f, -0.2f, 0.1f}, false, {0.0f, -0.4f, -0.8f, -1.1f}},
         {{0.0f, -0.3f, -0.45f}, true, {0.0f, 0.3f, 0.45f}},
         {{0.0f, 0.5f}, true, {0.0f, 0.5f}},          // a step of exactly 0.5 is no jump
+        {{0.25f, 0.75f}, true, {0.25f, 0.75f}},      // nor of exactly +0.5 where a correction would show
+        {{0.0f, 0.25f, -0.25f}, true, {0.0f, 0.25f, -0.25f}},   // nor of exactly -0.5
         {{0.0f, -0.25f, 0.3f}, true, {0.0f, 0.25f, 0.7f}},
         {{0.0f, 0.0f}, false, {0.0f, 0.0f}},
         {{0.0f, 0.0f, 0.3f}, false, {0.0f, 0.0f, 0.3f}},   // v[1] = 0 is never negated
@@ -40,6 +42,19 @@ TEST(PhaseUnwrapping, RemovesJumpsAndOrientsTheFirstStep)
     std::vector<float> one{0.7f};
     EXPECT_FALSE(OCalibrationDataStorage::UnwrapSeries(one, true));
     EXPECT_EQ(std::vector<float>{0.7f}, one);
+}
+
+TEST(PhaseUnwrapping, EachCorrectionIsAddedInSinglePrecision)
+{
+    // The last value is corrected twice (+1 at index 2, +1 again at index 4). Rounded to float after each
+    // correction it ends one unit in the last place away from the value carried in double and rounded once.
+    const float last = -0x1.999996p-3f;
+    const float once = last + 1.0f;
+    const float twice = once + 1.0f;
+    ASSERT_NE(float(double(last) + 2.0), twice);
+    std::vector<float> series{0.0f, 0.45f, -0.1f, 0.35f, last};
+    ASSERT_TRUE(OCalibrationDataStorage::UnwrapSeries(series, true));
+    EXPECT_EQ((std::vector<float>{0.0f, 0.45f, -0.1f + 1.0f, 0.35f + 1.0f, twice}), series);
 }
 
 TEST(PhaseUnwrapping, LastVoltageIndexEndsBeforeOneWavelength)

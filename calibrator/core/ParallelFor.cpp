@@ -1,0 +1,3 @@
+#include "calibrator/core/ParallelFor.h"
+
+int g_parallelForThreadsThatStart = -1;
