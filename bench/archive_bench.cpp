@@ -1,6 +1,10 @@
-// Times writing and reading a calibration images archive of 59 frames of 1280x1024 2-byte samples
-// (fringes with camera-like noise) against plain zlib compress2/uncompress of the same bytes at level 9.
+// Times writing and reading a calibration images archive of frames like the simulated camera's (12-bit
+// fringes with its noise, 2-byte samples) against bare zlib on the same bytes: single-thread level-9
+// compress2 for the writer, uncompress of the archive's own stream for the reader. Every side runs once
+// to warm up, then N times; median and minimum are printed.
+// Usage: archive_bench [frames=59] [runs=5] [width=1280] [height=1024]
 #include "calibrator/core/ImagesArchive.h"
+#include "camsim/FringeRenderer.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -8,88 +12,135 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from)
+struct Timing
 {
-    return std::chrono::duration<double>(Clock::now() - from).count();
+    double median;
+    double minimum;
+};
+
+Timing Measure(int runs, const std::function<bool()>& side, bool& ok)
+{
+    ok = side() && ok;   // warm-up
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i)
+    {
+        const Clock::time_point start = Clock::now();
+        ok = side() && ok;
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    return Timing{n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2, seconds.front()};
+}
+
+void Print(const char* name, const Timing& t, double megabytes)
+{
+    std::printf("%-22s median %7.3f s  min %7.3f s  %8.1f MB/s\n", name, t.median, t.minimum, megabytes / t.median);
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     wxInitializer wx;
-    const int width = 1280, height = 1024, count = 59;
+    const int count = argc > 1 ? std::atoi(argv[1]) : 59;
+    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    const int width = argc > 3 ? std::atoi(argv[3]) : 1280;
+    const int height = argc > 4 ? std::atoi(argv[4]) : 1024;
     OCameraImages set;
     if (!wx.IsOk() || !set.Init(false, 2, 12, width, height, count))
         return 1;
-    unsigned noise = 12345;
+
+    // The simulated camera's defaults: carrier, mean, contrast and noise, 12 significant bits.
+    FringeSettings fringe;
+    fringe.carrierX = 0.05;
+    fringe.carrierY = 0.0125;
+    fringe.mean = 0.45;
+    fringe.contrast = 0.6;
+    fringe.noise = 0.01;
+    std::vector<uint16_t> samples;
     for (int i = 0; i < count; ++i)
     {
+        RenderFringe(fringe, 0.1 + 0.027 * i, FringeNoiseSeed(1, 0, 0, uint32_t(i)), uint32_t(width), uint32_t(height),
+                     4095, samples);
         unsigned char* p = set.GetImage(i);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                noise = noise * 1103515245u + 12345u;
-                const int v = int(2000 + 1500 * std::cos(0.3 * x + 0.05 * y + 0.1 * i)) + int((noise >> 16) % 17) - 8;
-                p[2 * (y * width + x)] = static_cast<unsigned char>(v & 0xFF);
-                p[2 * (y * width + x) + 1] = static_cast<unsigned char>(v >> 8);
-            }
+        for (size_t k = 0; k < samples.size(); ++k)
+        {
+            p[2 * k] = static_cast<unsigned char>(samples[k] & 0xFF);
+            p[2 * k + 1] = static_cast<unsigned char>(samples[k] >> 8);
+        }
     }
     const double megabytes = double(set.GetImageSize()) * count / 1e6;
     const std::wstring path = wxFileName::CreateTempFileName(wxS("archbench")).ToStdWstring();
-    const std::vector<unsigned> dacs(count, 0);
+    const std::vector<unsigned> dacs(size_t(count), 0);
+    bool ok = true;
 
-    Clock::time_point t = Clock::now();
-    const bool written = WriteImagesArchive(path, set, L"C1234", L"Default", dacs, 20, 1100, true, 5000);
-    const double writeSeconds = Seconds(t);
-    const long long fileBytes = wxFileName::GetSize(path).GetValue();
-
-    bool same = false;
-    double readSeconds = 0;
+    const Timing write = Measure(runs, [&] {
+        return WriteImagesArchive(path, set, L"C1234", L"Default", dacs, 20, 1100, true, 5000);
+    }, ok);
+    std::vector<unsigned char> file;
     {
+        std::ifstream in(path.c_str(), std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t headerSize = 56 + 2 * 5 + 2 * 7 + 4 * size_t(count);
+    const Timing read = Measure(runs, [&] {
         OCameraImages loaded;
         std::wstring model = L"DefaultCamera", controller = L"Default";
         std::vector<unsigned> readDacs;
         int frames = 20, delay = 0, time = 0;
         bool sign = true;
-        t = Clock::now();
-        const bool read = ReadImagesArchive(path, loaded, model, controller, readDacs, frames, delay, sign, time);
-        readSeconds = Seconds(t);
-        same = read && loaded.m_images == set.m_images;
-    }
+        return ReadImagesArchive(path, loaded, model, controller, readDacs, frames, delay, sign, time) &&
+               loaded.m_images == set.m_images;
+    }, ok);
     wxRemoveFile(path);
 
-    // The same bytes in one block through plain zlib.
+    // The same bytes in one block through bare zlib.
     std::vector<unsigned char> raw;
-    raw.reserve(set.GetImageSize() * count);
-    for (const std::vector<unsigned char>& block : set.m_images)
+    raw.reserve(set.GetImageSize() * size_t(count));
+    for (const auto& block : set.m_images)
         raw.insert(raw.end(), block.begin(), block.end());
     set = OCameraImages();
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    std::vector<unsigned char> packed(packedSize);
-    t = Clock::now();
-    const int compressed = compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 9);
-    const double compressSeconds = Seconds(t);
+    std::vector<unsigned char> packed(compressBound(uLong(raw.size())));
+    uLongf packedSize = 0;
+    const Timing compress = Measure(runs, [&] {
+        packedSize = uLongf(packed.size());
+        return compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 9) == Z_OK;
+    }, ok);
     std::vector<unsigned char> unpacked(raw.size());
-    uLongf unpackedSize = uLongf(unpacked.size());
-    t = Clock::now();
-    const int uncompressed = uncompress(unpacked.data(), &unpackedSize, packed.data(), packedSize);
-    const double uncompressSeconds = Seconds(t);
-    const bool zlibSame = compressed == Z_OK && uncompressed == Z_OK && unpacked == raw;
+    const Timing inflate = Measure(runs, [&] {
+        uLongf unpackedSize = uLongf(unpacked.size());
+        return file.size() > headerSize &&
+               uncompress(unpacked.data(), &unpackedSize, file.data() + headerSize, uLong(file.size() - headerSize)) ==
+                   Z_OK &&
+               unpackedSize == raw.size();
+    }, ok);
+    ok = ok && unpacked == raw;
 
-    std::printf("archive of %d frames %dx%d x2 bytes: %.1f MB of samples, file %.1f MB (%s)\n", count, width, height,
-                megabytes, double(fileBytes) / 1e6, written && same ? "read back identical" : "MISMATCH");
-    std::printf("WriteImagesArchive  %7.2f s  %7.2f MB/s\n", writeSeconds, megabytes / writeSeconds);
-    std::printf("ReadImagesArchive   %7.2f s  %7.2f MB/s\n", readSeconds, megabytes / readSeconds);
-    std::printf("zlib compress2 (9)  %7.2f s  %7.2f MB/s  -> %.1f MB (%s)\n", compressSeconds,
-                megabytes / compressSeconds, double(packedSize) / 1e6, zlibSame ? "identical" : "MISMATCH");
-    std::printf("zlib uncompress     %7.2f s  %7.2f MB/s\n", uncompressSeconds, megabytes / uncompressSeconds);
-    return written && same && zlibSame ? 0 : 1;
+    const double archiveStream = double(file.size() - headerSize);
+    std::printf("%d frames %dx%d x2 bytes (12-bit fringes with noise): %.1f MB of samples, %d runs after a warm-up\n",
+                count, width, height, megabytes, runs);
+    Print("WriteImagesArchive", write, megabytes);
+    Print("compress2 level 9", compress, megabytes);
+    Print("ReadImagesArchive", read, megabytes);
+    Print("uncompress (archive)", inflate, megabytes);
+    std::printf("write speed-up over compress2: %.2fx (median), %.2fx (min)\n", compress.median / write.median,
+                compress.minimum / write.minimum);
+    std::printf("read / bare inflate: %.3fx (median), %.3fx (min)\n", read.median / inflate.median,
+                read.minimum / inflate.minimum);
+    std::printf("compressed: archive stream %.0f bytes, compress2 %lu bytes (%+.3f %%)\n", archiveStream,
+                (unsigned long)packedSize, 100.0 * (archiveStream / double(packedSize) - 1.0));
+    std::printf("%s\n", ok ? "all sides gave back identical bytes" : "MISMATCH");
+    return ok ? 0 : 1;
 }
