@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 namespace
 {
@@ -95,15 +96,21 @@ int main(int argc, char** argv)
         file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     const size_t headerSize = 56 + 2 * 5 + 2 * 7 + 4 * size_t(count);
-    const Timing read = Measure(runs, [&] {
-        OCameraImages loaded;
+    auto readArchive = [&](OCameraImages& loaded) {
         std::wstring model = L"DefaultCamera", controller = L"Default";
         std::vector<unsigned> readDacs;
         int frames = 20, delay = 0, time = 0;
         bool sign = true;
-        return ReadImagesArchive(path, loaded, model, controller, readDacs, frames, delay, sign, time) &&
-               loaded.m_images == set.m_images;
+        return ReadImagesArchive(path, loaded, model, controller, readDacs, frames, delay, sign, time);
+    };
+    const Timing read = Measure(runs, [&] {
+        OCameraImages loaded;
+        return readArchive(loaded);
     }, ok);
+    {
+        OCameraImages loaded;
+        ok = readArchive(loaded) && loaded.m_images == set.m_images && ok;
+    }
     wxRemoveFile(path);
 
     // The same bytes in one block through bare zlib.
@@ -118,15 +125,21 @@ int main(int argc, char** argv)
         packedSize = uLongf(packed.size());
         return compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 9) == Z_OK;
     }, ok);
-    std::vector<unsigned char> unpacked(raw.size());
-    const Timing inflate = Measure(runs, [&] {
-        uLongf unpackedSize = uLongf(unpacked.size());
+    // Bare inflate of the archive's stream, into memory already in use and into fresh memory (as any
+    // reader must place a new set somewhere).
+    auto inflateInto = [&](unsigned char* out) {
+        uLongf unpackedSize = uLongf(raw.size());
         return file.size() > headerSize &&
-               uncompress(unpacked.data(), &unpackedSize, file.data() + headerSize, uLong(file.size() - headerSize)) ==
-                   Z_OK &&
+               uncompress(out, &unpackedSize, file.data() + headerSize, uLong(file.size() - headerSize)) == Z_OK &&
                unpackedSize == raw.size();
-    }, ok);
+    };
+    std::vector<unsigned char> unpacked(raw.size());
+    const Timing inflate = Measure(runs, [&] { return inflateInto(unpacked.data()); }, ok);
     ok = ok && unpacked == raw;
+    const Timing inflateFresh = Measure(runs, [&] {
+        std::unique_ptr<unsigned char[]> out(new unsigned char[raw.size()]);
+        return inflateInto(out.get());
+    }, ok);
 
     const double archiveStream = double(file.size() - headerSize);
     std::printf("%d frames %dx%d x2 bytes (12-bit fringes with noise): %.1f MB of samples, %d runs after a warm-up\n",
@@ -135,10 +148,12 @@ int main(int argc, char** argv)
     Print("compress2 level 9", compress, megabytes);
     Print("ReadImagesArchive", read, megabytes);
     Print("uncompress (archive)", inflate, megabytes);
+    Print("  into fresh memory", inflateFresh, megabytes);
     std::printf("write speed-up over compress2: %.2fx (median), %.2fx (min)\n", compress.median / write.median,
                 compress.minimum / write.minimum);
-    std::printf("read / bare inflate: %.3fx (median), %.3fx (min)\n", read.median / inflate.median,
-                read.minimum / inflate.minimum);
+    std::printf("read / bare inflate: %.3fx (median), %.3fx (min); into fresh memory %.3fx (median), %.3fx (min)\n",
+                read.median / inflate.median, read.minimum / inflate.minimum, read.median / inflateFresh.median,
+                read.minimum / inflateFresh.minimum);
     std::printf("compressed: archive stream %.0f bytes, compress2 %lu bytes (%+.3f %%)\n", archiveStream,
                 (unsigned long)packedSize, 100.0 * (archiveStream / double(packedSize) - 1.0));
     std::printf("%s\n", ok ? "all sides gave back identical bytes" : "MISMATCH");
