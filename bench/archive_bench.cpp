@@ -10,6 +10,8 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 
+#include <windows.h>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -29,26 +32,47 @@ struct Timing
 {
     double median;
     double minimum;
+    double cpu;   // median processor time of all threads, which shows the work apart from the machine's load
 };
+
+// User and kernel time of the whole process so far.
+double ProcessorSeconds()
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user))
+        return 0;
+    auto seconds = [](const FILETIME& t) {
+        return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 Timing Measure(int runs, const std::function<bool()>& side, bool& ok)
 {
     ok = side() && ok;   // warm-up
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     for (int i = 0; i < runs; ++i)
     {
+        const double cpuStart = ProcessorSeconds();
         const Clock::time_point start = Clock::now();
         ok = side() && ok;
         seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        cpu.push_back(ProcessorSeconds() - cpuStart);
     }
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    return Timing{n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2, seconds.front()};
+    return Timing{Median(seconds), *std::min_element(seconds.begin(), seconds.end()), Median(cpu)};
 }
 
 void Print(const char* name, const Timing& t, double megabytes)
 {
-    std::printf("%-22s median %7.3f s  min %7.3f s  %8.1f MB/s\n", name, t.median, t.minimum, megabytes / t.median);
+    std::printf("%-22s median %7.3f s  min %7.3f s  %8.1f MB/s  (processor %7.3f s)\n", name, t.median, t.minimum,
+                megabytes / t.median, t.cpu);
 }
 } // namespace
 
@@ -149,6 +173,8 @@ int main(int argc, char** argv)
     Print("ReadImagesArchive", read, megabytes);
     Print("uncompress (archive)", inflate, megabytes);
     Print("  into fresh memory", inflateFresh, megabytes);
+    std::printf("processors busy during the write: %.1f of %u\n", write.cpu / write.median,
+                std::max(1u, std::thread::hardware_concurrency()));
     std::printf("write speed-up over compress2: %.2fx (median), %.2fx (min)\n", compress.median / write.median,
                 compress.minimum / write.minimum);
     std::printf("read / bare inflate: %.3fx (median), %.3fx (min); into fresh memory %.3fx (median), %.3fx (min)\n",
