@@ -1,7 +1,7 @@
 // Times writing and reading a calibration images archive of frames like the simulated camera's (12-bit
-// fringes with its noise, 2-byte samples) against bare zlib on the same bytes: single-thread level-9
-// compress2 for the writer, uncompress of the archive's own stream for the reader. Every side runs once
-// to warm up, then N times; median and minimum are printed.
+// fringes with its noise, 2-byte samples) against bare zlib on the same bytes: one single-thread level-9
+// deflate stream for the writer, uncompress of the archive's own stream for the reader. Every side runs
+// once to warm up, then N times in turn with the side it is compared with; median and minimum are printed.
 // Usage: archive_bench [frames=59] [runs=5] [width=1280] [height=1024]
 #include "calibrator/core/ImagesArchive.h"
 #include "camsim/FringeRenderer.h"
@@ -54,19 +54,27 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-Timing Measure(int runs, const std::function<bool()>& side, bool& ok)
+// Runs every side once to warm up, then the sides in turn, runs times, so that a change in the machine's
+// load falls on all of them alike.
+std::vector<Timing> Measure(int runs, const std::vector<std::function<bool()>>& sides, bool& ok)
 {
-    ok = side() && ok;   // warm-up
-    std::vector<double> seconds, cpu;
-    for (int i = 0; i < runs; ++i)
-    {
-        const double cpuStart = ProcessorSeconds();
-        const Clock::time_point start = Clock::now();
+    for (const auto& side : sides)
         ok = side() && ok;
-        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        cpu.push_back(ProcessorSeconds() - cpuStart);
-    }
-    return Timing{Median(seconds), *std::min_element(seconds.begin(), seconds.end()), Median(cpu)};
+    std::vector<std::vector<double>> seconds(sides.size()), cpu(sides.size());
+    for (int i = 0; i < runs; ++i)
+        for (size_t k = 0; k < sides.size(); ++k)
+        {
+            const double cpuStart = ProcessorSeconds();
+            const Clock::time_point start = Clock::now();
+            ok = sides[k]() && ok;
+            seconds[k].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            cpu[k].push_back(ProcessorSeconds() - cpuStart);
+        }
+    std::vector<Timing> timings;
+    for (size_t k = 0; k < sides.size(); ++k)
+        timings.push_back(
+            Timing{Median(seconds[k]), *std::min_element(seconds[k].begin(), seconds[k].end()), Median(cpu[k])});
+    return timings;
 }
 
 void Print(const char* name, const Timing& t, double megabytes)
@@ -111,9 +119,31 @@ int main(int argc, char** argv)
     const std::vector<unsigned> dacs(size_t(count), 0);
     bool ok = true;
 
-    const Timing write = Measure(runs, [&] {
+    // Bare zlib: one level-9 stream over the same blocks on this thread, as compress2 would make it.
+    std::vector<unsigned char> packed(compressBound(uLong(set.GetImageSize() * size_t(count))));
+    uLong packedSize = 0;
+    auto deflateAlone = [&] {
+        z_stream z{};
+        if (deflateInit(&z, 9) != Z_OK)
+            return false;
+        z.next_out = packed.data();
+        z.avail_out = uInt(packed.size());
+        bool done = true;
+        for (size_t i = 0; i < set.m_images.size() && done; ++i)
+        {
+            z.next_in = set.m_images[i].data();
+            z.avail_in = uInt(set.m_images[i].size());
+            done = deflate(&z, i + 1 == set.m_images.size() ? Z_FINISH : Z_NO_FLUSH) != Z_STREAM_ERROR;
+        }
+        packedSize = z.total_out;
+        return deflateEnd(&z) == Z_OK && done;
+    };
+    const std::vector<Timing> writing = Measure(runs, {[&] {
         return WriteImagesArchive(path, set, L"C1234", L"Default", dacs, 20, 1100, true, 5000);
-    }, ok);
+    }, deflateAlone}, ok);
+    const Timing& write = writing[0];
+    const Timing& compress = writing[1];
+
     std::vector<unsigned char> file;
     {
         std::ifstream in(path.c_str(), std::ios::binary);
@@ -127,60 +157,54 @@ int main(int argc, char** argv)
         bool sign = true;
         return ReadImagesArchive(path, loaded, model, controller, readDacs, frames, delay, sign, time);
     };
-    const Timing read = Measure(runs, [&] {
+    // Bare inflate of the archive's stream, into memory already in use and into fresh memory (as any
+    // reader must place a new set somewhere).
+    const size_t rawSize = set.GetImageSize() * size_t(count);
+    auto inflateInto = [&](unsigned char* out) {
+        uLongf unpackedSize = uLongf(rawSize);
+        return file.size() > headerSize &&
+               uncompress(out, &unpackedSize, file.data() + headerSize, uLong(file.size() - headerSize)) == Z_OK &&
+               unpackedSize == rawSize;
+    };
+    std::vector<unsigned char> unpacked(rawSize);
+    const std::vector<Timing> reading = Measure(runs, {[&] {
         OCameraImages loaded;
         return readArchive(loaded);
-    }, ok);
+    }, [&] { return inflateInto(unpacked.data()); }, [&] {
+        std::unique_ptr<unsigned char[]> out(new unsigned char[rawSize]);
+        return inflateInto(out.get());
+    }}, ok);
+    const Timing& read = reading[0];
+    const Timing& inflate = reading[1];
+    const Timing& inflateFresh = reading[2];
     {
         OCameraImages loaded;
         ok = readArchive(loaded) && loaded.m_images == set.m_images && ok;
+        size_t offset = 0;
+        for (const auto& block : set.m_images)
+        {
+            ok = ok && std::equal(block.begin(), block.end(), unpacked.begin() + std::ptrdiff_t(offset));
+            offset += block.size();
+        }
     }
     wxRemoveFile(path);
-
-    // The same bytes in one block through bare zlib.
-    std::vector<unsigned char> raw;
-    raw.reserve(set.GetImageSize() * size_t(count));
-    for (const auto& block : set.m_images)
-        raw.insert(raw.end(), block.begin(), block.end());
-    set = OCameraImages();
-    std::vector<unsigned char> packed(compressBound(uLong(raw.size())));
-    uLongf packedSize = 0;
-    const Timing compress = Measure(runs, [&] {
-        packedSize = uLongf(packed.size());
-        return compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 9) == Z_OK;
-    }, ok);
-    // Bare inflate of the archive's stream, into memory already in use and into fresh memory (as any
-    // reader must place a new set somewhere).
-    auto inflateInto = [&](unsigned char* out) {
-        uLongf unpackedSize = uLongf(raw.size());
-        return file.size() > headerSize &&
-               uncompress(out, &unpackedSize, file.data() + headerSize, uLong(file.size() - headerSize)) == Z_OK &&
-               unpackedSize == raw.size();
-    };
-    std::vector<unsigned char> unpacked(raw.size());
-    const Timing inflate = Measure(runs, [&] { return inflateInto(unpacked.data()); }, ok);
-    ok = ok && unpacked == raw;
-    const Timing inflateFresh = Measure(runs, [&] {
-        std::unique_ptr<unsigned char[]> out(new unsigned char[raw.size()]);
-        return inflateInto(out.get());
-    }, ok);
 
     const double archiveStream = double(file.size() - headerSize);
     std::printf("%d frames %dx%d x2 bytes (12-bit fringes with noise): %.1f MB of samples, %d runs after a warm-up\n",
                 count, width, height, megabytes, runs);
     Print("WriteImagesArchive", write, megabytes);
-    Print("compress2 level 9", compress, megabytes);
+    Print("deflate level 9", compress, megabytes);
     Print("ReadImagesArchive", read, megabytes);
     Print("uncompress (archive)", inflate, megabytes);
     Print("  into fresh memory", inflateFresh, megabytes);
     std::printf("processors busy during the write: %.1f of %u\n", write.cpu / write.median,
                 std::max(1u, std::thread::hardware_concurrency()));
-    std::printf("write speed-up over compress2: %.2fx (median), %.2fx (min)\n", compress.median / write.median,
+    std::printf("write speed-up over single-thread deflate: %.2fx (median), %.2fx (min)\n", compress.median / write.median,
                 compress.minimum / write.minimum);
     std::printf("read / bare inflate: %.3fx (median), %.3fx (min); into fresh memory %.3fx (median), %.3fx (min)\n",
                 read.median / inflate.median, read.minimum / inflate.minimum, read.median / inflateFresh.median,
                 read.minimum / inflateFresh.minimum);
-    std::printf("compressed: archive stream %.0f bytes, compress2 %lu bytes (%+.3f %%)\n", archiveStream,
+    std::printf("compressed: archive stream %.0f bytes, single deflate %lu bytes (%+.3f %%)\n", archiveStream,
                 (unsigned long)packedSize, 100.0 * (archiveStream / double(packedSize) - 1.0));
     std::printf("%s\n", ok ? "all sides gave back identical bytes" : "MISMATCH");
     return ok ? 0 : 1;
