@@ -1,95 +1,211 @@
-// Times writing and reading a calibration images archive of 59 frames of 1280x1024 2-byte samples
-// (fringes with camera-like noise) against plain zlib compress2/uncompress of the same bytes at level 9.
+// Times writing and reading a calibration images archive of frames like the simulated camera's (12-bit
+// fringes with its noise, 2-byte samples) against bare zlib on the same bytes: one single-thread level-9
+// deflate stream for the writer, uncompress of the archive's own stream for the reader. Every side runs
+// once to warm up, then N times in turn with the side it is compared with; median and minimum are printed.
+// Usage: archive_bench [frames=59] [runs=5] [width=1280] [height=1024]
 #include "calibrator/core/ImagesArchive.h"
+#include "camsim/FringeRenderer.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 
+#include <windows.h>
+
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <thread>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from)
+struct Timing
 {
-    return std::chrono::duration<double>(Clock::now() - from).count();
+    double median;
+    double minimum;
+    double cpu;   // median processor time of all threads, which shows the work apart from the machine's load
+};
+
+// User and kernel time of the whole process so far.
+double ProcessorSeconds()
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user))
+        return 0;
+    auto seconds = [](const FILETIME& t) {
+        return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs every side once to warm up, then the sides in turn, runs times, so that a change in the machine's
+// load falls on all of them alike.
+std::vector<Timing> Measure(int runs, const std::vector<std::function<bool()>>& sides, bool& ok)
+{
+    for (const auto& side : sides)
+        ok = side() && ok;
+    std::vector<std::vector<double>> seconds(sides.size()), cpu(sides.size());
+    for (int i = 0; i < runs; ++i)
+        for (size_t k = 0; k < sides.size(); ++k)
+        {
+            const double cpuStart = ProcessorSeconds();
+            const Clock::time_point start = Clock::now();
+            ok = sides[k]() && ok;
+            seconds[k].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            cpu[k].push_back(ProcessorSeconds() - cpuStart);
+        }
+    std::vector<Timing> timings;
+    for (size_t k = 0; k < sides.size(); ++k)
+        timings.push_back(
+            Timing{Median(seconds[k]), *std::min_element(seconds[k].begin(), seconds[k].end()), Median(cpu[k])});
+    return timings;
+}
+
+void Print(const char* name, const Timing& t, double megabytes)
+{
+    std::printf("%-22s median %7.3f s  min %7.3f s  %8.1f MB/s  (processor %7.3f s)\n", name, t.median, t.minimum,
+                megabytes / t.median, t.cpu);
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     wxInitializer wx;
-    const int width = 1280, height = 1024, count = 59;
+    const int count = argc > 1 ? std::atoi(argv[1]) : 59;
+    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    const int width = argc > 3 ? std::atoi(argv[3]) : 1280;
+    const int height = argc > 4 ? std::atoi(argv[4]) : 1024;
     OCameraImages set;
     if (!wx.IsOk() || !set.Init(false, 2, 12, width, height, count))
         return 1;
-    unsigned noise = 12345;
+
+    // The simulated camera's defaults: carrier, mean, contrast and noise, 12 significant bits.
+    FringeSettings fringe;
+    fringe.carrierX = 0.05;
+    fringe.carrierY = 0.0125;
+    fringe.mean = 0.45;
+    fringe.contrast = 0.6;
+    fringe.noise = 0.01;
+    std::vector<uint16_t> samples;
     for (int i = 0; i < count; ++i)
     {
+        RenderFringe(fringe, 0.1 + 0.027 * i, FringeNoiseSeed(1, 0, 0, uint32_t(i)), uint32_t(width), uint32_t(height),
+                     4095, samples);
         unsigned char* p = set.GetImage(i);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                noise = noise * 1103515245u + 12345u;
-                const int v = int(2000 + 1500 * std::cos(0.3 * x + 0.05 * y + 0.1 * i)) + int((noise >> 16) % 17) - 8;
-                p[2 * (y * width + x)] = static_cast<unsigned char>(v & 0xFF);
-                p[2 * (y * width + x) + 1] = static_cast<unsigned char>(v >> 8);
-            }
+        for (size_t k = 0; k < samples.size(); ++k)
+        {
+            p[2 * k] = static_cast<unsigned char>(samples[k] & 0xFF);
+            p[2 * k + 1] = static_cast<unsigned char>(samples[k] >> 8);
+        }
     }
     const double megabytes = double(set.GetImageSize()) * count / 1e6;
     const std::wstring path = wxFileName::CreateTempFileName(wxS("archbench")).ToStdWstring();
-    const std::vector<unsigned> dacs(count, 0);
+    const std::vector<unsigned> dacs(size_t(count), 0);
+    bool ok = true;
 
-    Clock::time_point t = Clock::now();
-    const bool written = WriteImagesArchive(path, set, L"C1234", L"Default", dacs, 20, 1100, true, 5000);
-    const double writeSeconds = Seconds(t);
-    const long long fileBytes = wxFileName::GetSize(path).GetValue();
+    // Bare zlib: one level-9 stream over the same blocks on this thread, as compress2 would make it.
+    std::vector<unsigned char> packed(compressBound(uLong(set.GetImageSize() * size_t(count))));
+    uLong packedSize = 0;
+    auto deflateAlone = [&] {
+        z_stream z{};
+        if (deflateInit(&z, 9) != Z_OK)
+            return false;
+        z.next_out = packed.data();
+        z.avail_out = uInt(packed.size());
+        bool done = true;
+        for (size_t i = 0; i < set.m_images.size() && done; ++i)
+        {
+            z.next_in = set.m_images[i].data();
+            z.avail_in = uInt(set.m_images[i].size());
+            done = deflate(&z, i + 1 == set.m_images.size() ? Z_FINISH : Z_NO_FLUSH) != Z_STREAM_ERROR;
+        }
+        packedSize = z.total_out;
+        return deflateEnd(&z) == Z_OK && done;
+    };
+    const std::vector<Timing> writing = Measure(runs, {[&] {
+        return WriteImagesArchive(path, set, L"C1234", L"Default", dacs, 20, 1100, true, 5000);
+    }, deflateAlone}, ok);
+    const Timing& write = writing[0];
+    const Timing& compress = writing[1];
 
-    bool same = false;
-    double readSeconds = 0;
+    std::vector<unsigned char> file;
     {
-        OCameraImages loaded;
+        std::ifstream in(path.c_str(), std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t headerSize = 56 + 2 * 5 + 2 * 7 + 4 * size_t(count);
+    auto readArchive = [&](OCameraImages& loaded) {
         std::wstring model = L"DefaultCamera", controller = L"Default";
         std::vector<unsigned> readDacs;
         int frames = 20, delay = 0, time = 0;
         bool sign = true;
-        t = Clock::now();
-        const bool read = ReadImagesArchive(path, loaded, model, controller, readDacs, frames, delay, sign, time);
-        readSeconds = Seconds(t);
-        same = read && loaded.m_images == set.m_images;
+        return ReadImagesArchive(path, loaded, model, controller, readDacs, frames, delay, sign, time);
+    };
+    // Bare inflate of the archive's stream, into memory already in use and into fresh memory (as any
+    // reader must place a new set somewhere).
+    const size_t rawSize = set.GetImageSize() * size_t(count);
+    auto inflateInto = [&](unsigned char* out) {
+        uLongf unpackedSize = uLongf(rawSize);
+        return file.size() > headerSize &&
+               uncompress(out, &unpackedSize, file.data() + headerSize, uLong(file.size() - headerSize)) == Z_OK &&
+               unpackedSize == rawSize;
+    };
+    std::vector<unsigned char> unpacked(rawSize);
+    const std::vector<Timing> reading = Measure(runs, {[&] {
+        OCameraImages loaded;
+        return readArchive(loaded);
+    }, [&] { return inflateInto(unpacked.data()); }, [&] {
+        std::unique_ptr<unsigned char[]> out(new unsigned char[rawSize]);
+        return inflateInto(out.get());
+    }}, ok);
+    const Timing& read = reading[0];
+    const Timing& inflate = reading[1];
+    const Timing& inflateFresh = reading[2];
+    {
+        OCameraImages loaded;
+        ok = readArchive(loaded) && loaded.m_images == set.m_images && ok;
+        size_t offset = 0;
+        for (const auto& block : set.m_images)
+        {
+            ok = ok && std::equal(block.begin(), block.end(), unpacked.begin() + std::ptrdiff_t(offset));
+            offset += block.size();
+        }
     }
     wxRemoveFile(path);
 
-    // The same bytes in one block through plain zlib.
-    std::vector<unsigned char> raw;
-    raw.reserve(set.GetImageSize() * count);
-    for (const std::vector<unsigned char>& block : set.m_images)
-        raw.insert(raw.end(), block.begin(), block.end());
-    set = OCameraImages();
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    std::vector<unsigned char> packed(packedSize);
-    t = Clock::now();
-    const int compressed = compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 9);
-    const double compressSeconds = Seconds(t);
-    std::vector<unsigned char> unpacked(raw.size());
-    uLongf unpackedSize = uLongf(unpacked.size());
-    t = Clock::now();
-    const int uncompressed = uncompress(unpacked.data(), &unpackedSize, packed.data(), packedSize);
-    const double uncompressSeconds = Seconds(t);
-    const bool zlibSame = compressed == Z_OK && uncompressed == Z_OK && unpacked == raw;
-
-    std::printf("archive of %d frames %dx%d x2 bytes: %.1f MB of samples, file %.1f MB (%s)\n", count, width, height,
-                megabytes, double(fileBytes) / 1e6, written && same ? "read back identical" : "MISMATCH");
-    std::printf("WriteImagesArchive  %7.2f s  %7.2f MB/s\n", writeSeconds, megabytes / writeSeconds);
-    std::printf("ReadImagesArchive   %7.2f s  %7.2f MB/s\n", readSeconds, megabytes / readSeconds);
-    std::printf("zlib compress2 (9)  %7.2f s  %7.2f MB/s  -> %.1f MB (%s)\n", compressSeconds,
-                megabytes / compressSeconds, double(packedSize) / 1e6, zlibSame ? "identical" : "MISMATCH");
-    std::printf("zlib uncompress     %7.2f s  %7.2f MB/s\n", uncompressSeconds, megabytes / uncompressSeconds);
-    return written && same && zlibSame ? 0 : 1;
+    const double archiveStream = double(file.size() - headerSize);
+    std::printf("%d frames %dx%d x2 bytes (12-bit fringes with noise): %.1f MB of samples, %d runs after a warm-up\n",
+                count, width, height, megabytes, runs);
+    Print("WriteImagesArchive", write, megabytes);
+    Print("deflate level 9", compress, megabytes);
+    Print("ReadImagesArchive", read, megabytes);
+    Print("uncompress (archive)", inflate, megabytes);
+    Print("  into fresh memory", inflateFresh, megabytes);
+    std::printf("processors busy during the write: %.1f of %u\n", write.cpu / write.median,
+                std::max(1u, std::thread::hardware_concurrency()));
+    std::printf("write speed-up over single-thread deflate: %.2fx (median), %.2fx (min)\n", compress.median / write.median,
+                compress.minimum / write.minimum);
+    std::printf("read / bare inflate: %.3fx (median), %.3fx (min); into fresh memory %.3fx (median), %.3fx (min)\n",
+                read.median / inflate.median, read.minimum / inflate.minimum, read.median / inflateFresh.median,
+                read.minimum / inflateFresh.minimum);
+    std::printf("compressed: archive stream %.0f bytes, single deflate %lu bytes (%+.3f %%)\n", archiveStream,
+                (unsigned long)packedSize, 100.0 * (archiveStream / double(packedSize) - 1.0));
+    std::printf("%s\n", ok ? "all sides gave back identical bytes" : "MISMATCH");
+    return ok ? 0 : 1;
 }

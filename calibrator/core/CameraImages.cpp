@@ -1,35 +1,109 @@
 #include "calibrator/core/CameraImages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
-#include <cstdint>
+#include <cstring>
+
+namespace
+{
+std::atomic<int> g_failBlockAllocation{-1};
+
+ImageBlock AllocateBlock(size_t size)
+{
+    int fail = g_failBlockAllocation.load();
+    while (fail >= 0 && !g_failBlockAllocation.compare_exchange_weak(fail, fail - 1))
+    {
+    }
+    if (fail == 0)
+        throw std::bad_alloc();
+    ImageBlock block;
+    block.resize(size);
+    return block;
+}
+} // namespace
+
+void CameraImagesTesting::FailBlockAllocation(int n)
+{
+    g_failBlockAllocation = n;
+}
+
+int64_t BoundedProduct(std::initializer_list<int64_t> factors, int64_t limit)
+{
+    int64_t product = 1;
+    for (int64_t factor : factors)
+    {
+        if (factor <= 0 || product > limit / factor)
+            return -1;
+        product *= factor;
+    }
+    return product;
+}
 
 OCameraImages::OCameraImages()
     : m_bytesPerPixel(1), m_bitsPerPixel(8), m_width(1), m_height(1), m_colour(false), m_tag(0)
 {
 }
 
+int OCameraImages::HeldBytesPerSample(bool colour, int bytesPerPixel)
+{
+    return colour && bytesPerPixel == 3 ? 1 : bytesPerPixel;
+}
+
 bool OCameraImages::Init(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count)
 {
-    // A 24-bit colour mode arrives as 3 bytes per pixel: hold it as three 1-byte samples, which is
-    // exactly what the capture writes and what GetPixel averages.
-    if (colour && bytesPerPixel == 3)
-        bytesPerPixel = 1;
-    // Every factor must be positive (two negatives make a positive product) and the whole set must
-    // stay addressable with an int, or the resize below would fail or wrap.
-    if (bytesPerPixel <= 0 || width <= 0 || height <= 0 || count <= 0)
+    return Size(colour, bytesPerPixel, bitsPerPixel, width, height, count, true);
+}
+
+bool OCameraImages::InitUnset(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count)
+{
+    return m_images.empty() && Size(colour, bytesPerPixel, bitsPerPixel, width, height, count, false);
+}
+
+bool OCameraImages::Size(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count,
+                         bool zero)
+{
+    bytesPerPixel = HeldBytesPerSample(colour, bytesPerPixel);
+    // The whole set must stay addressable with an int; a description the process cannot hold is refused
+    // like an impossible one, and either leaves the set as it was.
+    const int64_t blockSize = BoundedProduct({colour ? 3 : 1, width, height, bytesPerPixel}, INT_MAX);
+    if (blockSize < 0 || BoundedProduct({blockSize, count}, INT_MAX) < 0)
         return false;
-    const int64_t blockSize = int64_t(colour ? 3 : 1) * width * height * bytesPerPixel;
-    if (blockSize > INT_MAX || blockSize * count > INT_MAX)
+    const size_t size = size_t(blockSize);
+
+    // Every allocation happens before the set changes: blocks of the right size are taken over as they
+    // are, the others are replaced by new blocks that keep the bytes they share.
+    std::vector<ImageBlock> images;
+    try
+    {
+        images.resize(size_t(count));
+        for (size_t i = 0; i < images.size(); ++i)
+        {
+            const bool kept = i < m_images.size();
+            if (kept && m_images[i].size() == size)
+                continue;
+            images[i] = AllocateBlock(size);
+            const size_t copied = kept ? std::min(size, m_images[i].size()) : 0;
+            if (copied > 0)
+                std::memcpy(images[i].data(), m_images[i].data(), copied);
+            if (zero || kept)
+                std::memset(images[i].data() + copied, 0, size - copied);
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
         return false;
+    }
+    for (size_t i = 0; i < images.size() && i < m_images.size(); ++i)
+        if (m_images[i].size() == size)
+            images[i].swap(m_images[i]);
+    m_images.swap(images);
 
     m_height = height;
     m_colour = colour;
     m_bytesPerPixel = bytesPerPixel;
     m_bitsPerPixel = bitsPerPixel;
     m_width = width;
-    m_images.resize(count);
-    for (auto& image : m_images)
-        image.resize(size_t(blockSize), 0);
     return true;
 }
 

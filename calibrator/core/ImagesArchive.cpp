@@ -1,16 +1,20 @@
 #include "calibrator/core/ImagesArchive.h"
 
 #include "calibrator/core/NarrowToWide.h"
+#include "calibrator/core/ParallelDeflate.h"
 
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
-#include <wx/zstream.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <new>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -112,6 +116,77 @@ private:
     int64_t m_remaining;
 };
 
+// Whether the exact product of the factors is positive: none is zero and an even number are negative.
+bool ProductIsPositive(std::initializer_list<int32_t> factors)
+{
+    int negatives = 0;
+    for (int32_t factor : factors)
+    {
+        if (factor == 0)
+            return false;
+        negatives += factor < 0;
+    }
+    return negatives % 2 == 0;
+}
+
+bool Inflatable(int64_t imageBytes, int64_t compressedBytes)
+{
+    return compressedBytes >= (INT64_MAX - InflateSlack) / MaxInflateRatio ||
+           imageBytes <= compressedBytes * MaxInflateRatio + InflateSlack;
+}
+
+// Inflates the zlib stream that follows in the file straight into the set's blocks, each of which takes
+// the first bytes of a frame of fileImageSize bytes. Bytes that a short or damaged stream does not
+// deliver are zero.
+void InflateImages(wxInputStream& file, OCameraImages& images, size_t fileImageSize)
+{
+    const size_t blockSize = images.GetImageSize();
+    size_t frame = 0, done = 0;   // done: bytes of the current frame delivered
+    z_stream s{};
+    if (inflateInit(&s) == Z_OK)
+    {
+        try
+        {
+            std::vector<unsigned char> input(size_t(1) << 18);
+            std::vector<unsigned char> skipped(fileImageSize > blockSize ? size_t(1) << 16 : 0);
+            while (frame < images.m_images.size())
+            {
+                if (s.avail_in == 0)
+                {
+                    file.Read(input.data(), input.size());
+                    if (file.LastRead() == 0)
+                        break;
+                    s.next_in = input.data();
+                    s.avail_in = uInt(file.LastRead());
+                }
+                const size_t want = done < blockSize ? blockSize - done : std::min(fileImageSize - done, skipped.size());
+                s.next_out = done < blockSize ? images.m_images[frame].data() + done : skipped.data();
+                s.avail_out = uInt(std::min<size_t>(want, UINT_MAX));
+                const uInt room = s.avail_out;
+                const int result = inflate(&s, Z_NO_FLUSH);
+                done += room - s.avail_out;
+                if (done == fileImageSize)
+                {
+                    ++frame;
+                    done = 0;
+                }
+                if (result != Z_OK && result != Z_BUF_ERROR)
+                    break;   // the stream's end, or damage
+            }
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        inflateEnd(&s);
+    }
+    for (; frame < images.m_images.size(); ++frame, done = 0)
+    {
+        ImageBlock& block = images.m_images[frame];
+        const size_t from = std::min(done, blockSize);
+        std::memset(block.data() + from, 0, blockSize - from);
+    }
+}
+
 void Report(const ArchiveMessageSink& report, ArchiveMessage::Kind kind)
 {
     if (!report)
@@ -151,23 +226,26 @@ bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, c
     PutInt(header, phaseSignPlus ? 1 : 0);
     PutInt(header, capturingTimeMs);
 
-    bool ok;
+    bool ok = WriteAll(file, header.data(), header.size());
+
+    // The images as one run of bytes; a block shorter than the description (never made by Init) is
+    // padded with zeros, never over-read.
+    const size_t imageSize = images.GetImageSize();
+    std::vector<DeflateSegment> segments;
+    for (const ImageBlock& block : images.m_images)
     {
-        // The zlib stream writes nothing before the first image byte, so the header lands first.
-        wxZlibOutputStream zlib(file, 9, wxZLIB_ZLIB);
-        ok = WriteAll(file, header.data(), header.size());
-        const size_t imageSize = images.GetImageSize();
-        for (const std::vector<unsigned char>& block : images.m_images)
-        {
-            size_t have = block.size() < imageSize ? block.size() : imageSize;
-            ok = ok && WriteAll(zlib, block.data(), have);
-            // A block shorter than the description (never made by Init) is padded, never over-read.
-            if (have < imageSize)
-                ok = ok && WriteAll(zlib, std::vector<unsigned char>(imageSize - have).data(), imageSize - have);
-        }
-        ok = zlib.Close() && ok;
+        const size_t have = block.size() < imageSize ? block.size() : imageSize;
+        segments.push_back(DeflateSegment{block.data(), have});
+        if (have < imageSize)
+            segments.push_back(DeflateSegment{nullptr, imageSize - have});
     }
+    ok = ok && ParallelDeflate(segments, [&file](const unsigned char* data, size_t size) {
+             return WriteAll(file, data, size);
+         });
     ok = file.Close() && ok;
+    // An archive that stops early would still read, with zero frames; leave none behind.
+    if (!ok)
+        wxRemoveFile(path);
     return ok;
 }
 
@@ -252,24 +330,20 @@ bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wst
         }
     }
 
+    // The file's block size follows its header; the set may hold fewer bytes per frame (24-bit colour).
     OCameraImages loaded;
-    const int64_t product = int64_t(count) * height * width * bytesPerSample;
-    if (product > 0)
+    int64_t fileImageSize = 0;
+    if (ProductIsPositive({count, height, width, bytesPerSample}))
     {
         // Sizes that are not all positive, or blocks that the file's compressed bytes cannot fill, or that
         // overflow the set's int arithmetic, are a damaged header.
-        const int64_t imageSize = (colour != 0 ? 3 : 1) * int64_t(width) * height * bytesPerSample;
-        if (count <= 0 || width <= 0 || height <= 0 || bytesPerSample <= 0 || product > INT_MAX ||
-            imageSize > INT_MAX || imageSize * count > header.Remaining() * MaxInflateRatio + InflateSlack)
+        fileImageSize = BoundedProduct({colour != 0 ? 3 : 1, width, height, bytesPerSample}, INT_MAX);
+        if (BoundedProduct({count, height, width, bytesPerSample}, INT_MAX) < 0 || fileImageSize < 0 ||
+            !Inflatable(fileImageSize * count, header.Remaining()))
             return broken();
-        try
-        {
-            loaded.Init(colour != 0, bytesPerSample, bits, width, height, count);
-        }
-        catch (const std::bad_alloc&)
-        {
+        // A set that this process cannot hold is refused like a damaged one.
+        if (!loaded.InitUnset(colour != 0, bytesPerSample, bits, width, height, count))
             return broken();
-        }
     }
     if (version == 1)
     {
@@ -284,18 +358,8 @@ bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wst
     if (nameEmpty)
         Report(report, ArchiveMessage::CameraNameEmpty);
 
-    // Bytes that a short or damaged stream does not deliver stay zero.
     if (loaded.GetCount() > 0)
-    {
-        wxZlibInputStream zlib(file, wxZLIB_ZLIB);
-        const size_t imageSize = loaded.GetImageSize();
-        for (std::vector<unsigned char>& block : loaded.m_images)
-        {
-            zlib.Read(block.data(), imageSize);
-            if (zlib.LastRead() != imageSize)
-                break;
-        }
-    }
+        InflateImages(file, loaded, size_t(fileImageSize));
 
     images = std::move(loaded);
     cameraModel = model;

@@ -22,8 +22,9 @@ struct ArchiveMessage
 
 using ArchiveMessageSink = std::function<void(const ArchiveMessage&)>;
 
-// Writes the frames and run settings as a version 6 calibration images archive. A file that cannot be
-// created is skipped silently; the result (ignored by the run) tells whether every byte was written.
+// Writes the frames and run settings as a version 6 calibration images archive, compressing on all
+// cores. A file that cannot be created is skipped silently; the result (ignored by the run) tells
+// whether every byte was written, and a file that could not be finished is removed.
 bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, const std::wstring& cameraModel,
                         const std::wstring& controller, const std::vector<unsigned>& dacValues,
                         int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs);
@@ -32,7 +33,9 @@ bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, c
 // with the caller's defaults; the four settings are the main dialog's members and change as the
 // version carries them. False after reporting FileBroken: the file cannot be opened, or its header is
 // short or holds lengths, counts or sizes that the file cannot back; nothing of the caller's state has
-// changed then. A zlib stream that ends early or is damaged leaves the undelivered bytes zero.
+// changed then; so is a set that this process cannot hold. Each frame of the file takes the size its
+// header gives; a 24-bit colour frame (3 bytes per sample) is held as its first third, the part that
+// the capture fills. A zlib stream that ends early or is damaged leaves the undelivered bytes zero.
 bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,
                        std::wstring& controller, std::vector<unsigned>& dacValues, int& additionalFrames,
                        int& delaySteps, bool& phaseSignPlus, int& capturingTimeMs,

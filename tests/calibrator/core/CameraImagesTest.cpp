@@ -53,6 +53,8 @@ TEST(CameraImages, RefusedDescriptionsLeaveTheSetUnchanged)
         {false, 2, -4, 2, -3},
         {false, 1, 65537, 65537, 1},  // the 32-bit product wraps to a small positive number
         {true, 2, 30000, 30000, 1},
+        {false, 2147418113, 1718039348, 5, 1},  // the 64-bit product wraps to 4
+        {true, 65536, 1342177280, 65536, 1},     // only the colour factor makes it wrap (negative)
     };
     for (const Case& c : refused)
     {
@@ -105,4 +107,58 @@ TEST(CameraImages, PackedColourIsHeldAsThreeByteSamples)
     set.GetImage(0)[22] = 60;
     set.GetImage(0)[23] = 90;
     EXPECT_EQ(60, set.GetPixel(3, 1, 0));
+}
+
+// A description the 32-bit process cannot hold is refused like an impossible one.
+TEST(CameraImages, SetTooLargeToHoldIsRefused)
+{
+    OCameraImages set;
+    ASSERT_TRUE(set.Init(false, 1, 8, 3, 2, 1));
+    set.GetImage(0)[5] = 1;
+    EXPECT_FALSE(set.Init(false, 2, 12, 4800, 3600, 59));
+    EXPECT_EQ(1, set.GetCount());
+    EXPECT_EQ(1, set.GetImage(0)[5]);
+}
+
+TEST(CameraImages, AllocationFailureLeavesTheSetAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height, count, failingBlock;
+    };
+    const Case cases[] = {
+        {"59 frames of a 3072 x 3072 camera", 3072, 3072, 59, 30},
+        {"larger frames, first replacement", 8, 8, 3, 0},
+        {"more frames of the same size", 3, 2, 4, 1},  // the kept blocks need no allocation
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OCameraImages set;
+        ASSERT_TRUE(set.Init(false, 2, 12, 3, 2, 2));
+        set.GetImage(1)[11] = 42;
+        CameraImagesTesting::FailBlockAllocation(c.failingBlock);
+        EXPECT_FALSE(set.Init(false, 2, 12, c.width, c.height, c.count));
+        CameraImagesTesting::FailBlockAllocation(-1);
+        EXPECT_EQ(2, set.GetCount());
+        EXPECT_EQ(3, set.GetWidth());
+        EXPECT_EQ(2, set.GetHeight());
+        ASSERT_EQ(12u, set.m_images[1].size());
+        EXPECT_EQ(42, set.GetImage(1)[11]);
+    }
+}
+
+TEST(CameraImages, GrowingKeepsSharedBytesAndZeroesTheRest)
+{
+    OCameraImages set;
+    ASSERT_TRUE(set.Init(false, 1, 8, 2, 2, 1));
+    set.GetImage(0)[3] = 7;
+    ASSERT_TRUE(set.Init(false, 1, 8, 4, 2, 2));
+    ASSERT_EQ(8u, set.m_images[0].size());
+    EXPECT_EQ(7, set.GetImage(0)[3]);
+    for (size_t i = 4; i < 8; ++i)
+        EXPECT_EQ(0, set.GetImage(0)[i]);
+    for (unsigned char b : set.m_images[1])
+        EXPECT_EQ(0, b);
 }

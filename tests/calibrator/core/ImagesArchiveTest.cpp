@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -118,12 +119,23 @@ Loaded Load(const Bytes& file)
     return Loaded(temp.Path());
 }
 
+// Block index of a set as plain bytes (empty when there is none).
+Bytes Block(const OCameraImages& set, size_t index)
+{
+    if (index >= set.m_images.size())
+        return Bytes();
+    return Bytes(set.m_images[index].begin(), set.m_images[index].end());
+}
+
 OCameraImages Frames(bool colour, int bytesPerSample, int width, int height, int count)
 {
     OCameraImages set;
     set.Init(colour, bytesPerSample, bytesPerSample * 8 - 4, width, height, count);
     for (int i = 0; i < count; ++i)
-        set.m_images[size_t(i)] = Pattern(set.GetImageSize(), i);
+    {
+        const Bytes pattern = Pattern(set.GetImageSize(), i);
+        set.m_images[size_t(i)].assign(pattern.begin(), pattern.end());
+    }
     return set;
 }
 } // namespace
@@ -210,7 +222,7 @@ TEST(ImagesArchive, VersionOneTakesNameFromFileAndDefaults)
     EXPECT_EQ(0, loaded.capturingTime);
     EXPECT_EQ(12, loaded.images.GetBitsPerPixel());
     ASSERT_EQ(59, loaded.images.GetCount());
-    EXPECT_EQ(Bytes(frames.end() - 6, frames.end()), loaded.images.m_images[58]);
+    EXPECT_EQ(Bytes(frames.end() - 6, frames.end()), Block(loaded.images, 58));
 }
 
 TEST(ImagesArchive, OlderVersionsReadOnlyTheFieldsTheyCarry)
@@ -241,7 +253,7 @@ TEST(ImagesArchive, OlderVersionsReadOnlyTheFieldsTheyCarry)
         EXPECT_TRUE(loaded.phaseSignPlus);
         EXPECT_EQ(c.capturingTime, loaded.capturingTime);
         EXPECT_EQ(c.bits, loaded.images.GetBitsPerPixel());
-        EXPECT_EQ(Pattern(4, 0), loaded.images.m_images.at(0));
+        EXPECT_EQ(Pattern(4, 0), Block(loaded.images, 0));
     }
 }
 
@@ -258,7 +270,7 @@ TEST(ImagesArchive, EmptyNamesAndNonZeroFlags)
     EXPECT_EQ(L"Default", loaded.controller);
     EXPECT_TRUE(loaded.phaseSignPlus);
     EXPECT_TRUE(loaded.images.IsColour());
-    EXPECT_EQ(Pattern(12, 0), loaded.images.m_images.at(0));
+    EXPECT_EQ(Pattern(12, 0), Block(loaded.images, 0));
 
     spec.cameraName.clear();   // L1 = 0: warning, "DefaultCamera"
     spec.controllerName = Utf16(L"B");
@@ -305,8 +317,8 @@ TEST(ImagesArchive, ShortOrDamagedStreamLeavesUndeliveredBytesZero)
     Loaded loaded = Load(Archive(spec, first));
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(2, loaded.images.GetCount());
-    EXPECT_EQ(first, loaded.images.m_images[0]);
-    EXPECT_EQ(Bytes(128, 0), loaded.images.m_images[1]);
+    EXPECT_EQ(first, Block(loaded.images, 0));
+    EXPECT_EQ(Bytes(128, 0), Block(loaded.images, 1));
 
     // Only the zlib header, then garbage that is no deflate data.
     Bytes file = Header(spec);
@@ -314,8 +326,8 @@ TEST(ImagesArchive, ShortOrDamagedStreamLeavesUndeliveredBytesZero)
     loaded = Load(file);
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(2, loaded.images.GetCount());
-    EXPECT_EQ(Bytes(128, 0), loaded.images.m_images[0]);
-    EXPECT_EQ(Bytes(128, 0), loaded.images.m_images[1]);
+    EXPECT_EQ(Bytes(128, 0), Block(loaded.images, 0));
+    EXPECT_EQ(Bytes(128, 0), Block(loaded.images, 1));
 }
 
 TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
@@ -349,6 +361,8 @@ TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
         {"negative sample size and count", with([](ArchiveSpec& s) { s.bytesPerSample = -1; s.count = -1; })},
         {"size product beyond 32 bits", with([](ArchiveSpec& s) { s.width = 65536; s.height = 65536; })},
         {"colour frame beyond 32 bits", with([](ArchiveSpec& s) { s.colour = 1; s.width = 40000; s.height = 20000; s.bytesPerSample = 2; })},
+        {"64-bit size product wrapping to 4", with([](ArchiveSpec& s) { s.width = 1718039348; s.height = 5; s.bytesPerSample = 2147418113; })},
+        {"64-bit size product wrapping negative", with([](ArchiveSpec& s) { s.width = 1342177280; s.height = 65536; s.bytesPerSample = 65536; s.count = 5; })},
         {"frames no small file can hold", with([](ArchiveSpec& s) { s.width = 1280; s.height = 1024; s.bytesPerSample = 2; s.count = 59; })},
     };
     for (const Case& c : cases)
@@ -382,4 +396,79 @@ TEST(ImagesArchive, UncreatableFileIsSkipped)
 {
     const OCameraImages set = Frames(false, 1, 2, 2, 1);
     EXPECT_FALSE(WriteImagesArchive(L"Z:\\no such folder\\none.dat", set, L"A", L"B", {5}, 20, 0, true, 0));
+}
+
+// Archives built from the documented layout: a frame of (colour ? 3 : 1) x width x height x bytes per
+// sample bytes for every header combination. A 24-bit colour capture describes its frames with 3 bytes
+// per sample and fills the first third of each; the set holds that third as 1-byte samples.
+TEST(ImagesArchive, FramesFollowTheHeaderSizesForEveryColourAndSampleSize)
+{
+    const int width = 4, height = 3, count = 3;
+    for (int32_t colour : {0, 1, 2})
+        for (int32_t bytesPerSample : {1, 2, 3, 4})
+        {
+            SCOPED_TRACE(testing::Message() << "colour " << colour << " bytes per sample " << bytesPerSample);
+            const size_t frameSize = size_t(colour ? 3 : 1) * width * height * bytesPerSample;
+            const bool packedColour = colour != 0 && bytesPerSample == 3;
+            const size_t heldSize = packedColour ? frameSize / 3 : frameSize;
+            ArchiveSpec spec;
+            spec.colour = colour;
+            spec.bytesPerSample = bytesPerSample;
+            spec.width = width;
+            spec.height = height;
+            spec.count = count;
+            spec.cameraName = Utf16(L"M");
+            Bytes frames;
+            for (int i = 0; i < count; ++i)
+            {
+                Bytes frame = Pattern(frameSize, i);
+                if (packedColour)
+                    std::fill(frame.begin() + heldSize, frame.end(), 0);   // what the capture leaves
+                PutRaw(frames, frame);
+            }
+            const Loaded loaded = Load(Archive(spec, frames));
+            ASSERT_TRUE(loaded.ok);
+            ASSERT_EQ(count, loaded.images.GetCount());
+            EXPECT_EQ(colour != 0, loaded.images.IsColour());
+            EXPECT_EQ(packedColour ? 1 : bytesPerSample, loaded.images.GetBytesPerPixel());
+            EXPECT_EQ(heldSize, loaded.images.GetImageSize());
+            Bytes held;
+            for (int i = 0; i < count; ++i)
+            {
+                const Bytes expected(frames.begin() + i * frameSize, frames.begin() + i * frameSize + heldSize);
+                EXPECT_EQ(expected, Block(loaded.images, size_t(i))) << "frame " << i;
+                PutRaw(held, expected);
+            }
+
+            // Written back, the header and the stream agree with each other the same way.
+            TempFile again;
+            ASSERT_TRUE(WriteImagesArchive(again.Path(), loaded.images, L"M", L"C", {5}, 20, 0, true, 0));
+            const Bytes file = ReadBytes(again.Path());
+            const int32_t writtenBytes = GetInt(file, 8);
+            EXPECT_EQ(heldSize * count, size_t(colour ? 3 : 1) * width * height * writtenBytes * count);
+            EXPECT_EQ(held, Inflate(Bytes(file.begin() + 64, file.end()), held.size()));
+            const Loaded reread(again.Path());
+            ASSERT_TRUE(reread.ok);
+            EXPECT_EQ(loaded.images.m_images, reread.images.m_images);
+        }
+}
+
+TEST(ImagesArchive, ShortPackedColourStreamLeavesTheRestZero)
+{
+    ArchiveSpec spec;
+    spec.colour = 1;
+    spec.bytesPerSample = 3;
+    spec.width = 2;
+    spec.height = 2;
+    spec.count = 2;
+    spec.cameraName = Utf16(L"M");
+    // Frame 0 whole (36 bytes, its first 12 held), then 5 bytes of frame 1.
+    const Bytes frames = Pattern(41, 3);
+    const Loaded loaded = Load(Archive(spec, frames));
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(2, loaded.images.GetCount());
+    EXPECT_EQ(Bytes(frames.begin(), frames.begin() + 12), Block(loaded.images, 0));
+    Bytes second(12, 0);
+    std::copy(frames.begin() + 36, frames.end(), second.begin());
+    EXPECT_EQ(second, Block(loaded.images, 1));
 }
