@@ -1,0 +1,57 @@
+#include "tests/camera/device/CameraTestSupport.h"
+
+namespace
+{
+using RedirectorTest = CameraTest;
+
+class RecordingTarget : public ICameraGUIMessageProcessor
+{
+public:
+    void OnCameraWindowClosed() override { calls += "closed;"; }
+    void OnCaptureImage() override { calls += "capture;"; }
+    void OnCaptureLastVideoFrame() override { calls += "last;"; }
+    bool OnAbout(HWND, int language) override
+    {
+        calls += "about" + std::to_string(language) + ";";
+        return true;
+    }
+    std::string calls;
+};
+}
+
+TEST_F(RedirectorTest, CameraModelNameIsTheNameBeforeTheLastHyphen)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"usb-VX1612", "usb"}, {"usb-VX1612-0017", "usb-VX1612"}, {"VX1612", "VX1612"}, {"-VX", ""}, {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetCameraModelName(c.first), c.second) << c.first;
+}
+
+TEST_F(RedirectorTest, CommandsReachTheTargetOnlyWhenOneIsSet)
+{
+    OCamGUIRedirector* redirector = OCamGUIRedirector::GetInstance();
+    EXPECT_EQ(redirector->GetMessageProcessor(), nullptr);
+    // Without a target nothing happens and About shows nothing.
+    redirector->OnCaptureImage();
+    EXPECT_TRUE(redirector->OnAbout(nullptr, 1));
+
+    RecordingTarget target;
+    redirector->SetMessageProcessor(&target);
+    EXPECT_EQ(redirector->GetMessageProcessor(), &target);
+    redirector->OnCaptureImage();
+    redirector->OnCaptureLastVideoFrame();
+    redirector->OnCameraWindowClosed();
+    // The target hears the translator's language, not the caller's argument.
+    EXPECT_TRUE(redirector->OnAbout(nullptr, 1));
+    EXPECT_EQ(target.calls, "capture;last;closed;about0;");
+}
+
+TEST_F(RedirectorTest, DestroyedRedirectorIsBuiltAfreshWithTheRegistry)
+{
+    OCamGUIRedirector* first = OCamGUIRedirector::GetInstance();
+    EXPECT_EQ(OCamGUIRedirector::GetExistingInstance(), first);
+    OCamGUIRedirector::DestroyInstance();
+    EXPECT_EQ(OCamGUIRedirector::GetExistingInstance(), nullptr);
+    WriteCameraRegistry("FlipHorizontal", 1);
+    EXPECT_TRUE(OCamGUIRedirector::GetInstance()->GetCameraManager()->m_flipHorizontal);
+}
