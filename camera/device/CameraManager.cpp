@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "camera/device/CameraManagerHost.h"
 #include "camera/device/DcamLibrary.h"
-#include "camera/window/Translator.h"
 #include "camera/device/WindowSettingsKey.h"
 
 HINSTANCE g_hInstance = GetModuleHandleA(nullptr);
@@ -58,11 +58,12 @@ void OCameraManager::ReadRegistrySettings()
         m_flipVertical = value != 0;
     if (key.Read("FlipHorizontal", value))
         m_flipHorizontal = value != 0;
-    if (key.Read("Language", value))
+    ICameraLanguage* windowLanguage = GetCameraLanguage();
+    if (key.Read("Language", value) && windowLanguage)
     {
         const int language = value == 1 ? 1 : 0;
-        OTranslator::GetInstance().SetLanguage(language);
-        OTranslator::GetInstance().SetSavedLanguage(language);
+        windowLanguage->SetLanguage(language);
+        windowLanguage->SetSavedLanguage(language);
     }
     if (key.Read("Pause", value))
         m_pauseMs = static_cast<int32_t>(value);
@@ -73,7 +74,8 @@ void OCameraManager::WriteRegistrySettings()
     OWindowSettingsKey key;
     key.Write("FlipVertical", m_flipVertical ? 1u : 0u);
     key.Write("FlipHorizontal", m_flipHorizontal ? 1u : 0u);
-    key.Write("Language", static_cast<DWORD>(OTranslator::GetInstance().GetSavedLanguage()));
+    if (ICameraLanguage* windowLanguage = GetCameraLanguage())
+        key.Write("Language", static_cast<DWORD>(windowLanguage->GetSavedLanguage()));
 }
 
 bool OCameraManager::Init(HINSTANCE instance)

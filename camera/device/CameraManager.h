@@ -81,7 +81,8 @@ public:
     void CopyFrame(const void* source, uint8_t* destination, uint32_t width, uint32_t height, bool colour,
                    bool invertVertical);
 
-    // Bridge between the feature window's control groups and the camera; defined with the feature window.
+    // Bridge between the feature window's control groups and the camera; defined in the window
+    // library with the feature window, never called from this one.
     void BuildFeatureControls(std::vector<OControlGroupRef>& groups);
     void UpdateFeatureControls(std::vector<OControlGroupRef>& groups, const int& refresh);
     void ApplyControlGroup(const OControlGroupRef& group);
@@ -140,7 +141,8 @@ private:
     const DcamEntryPoints* EntryPoints();
     void Shutdown();
 
-    // Refreshing the camera windows; nothing happens while the camera main window does not exist.
+    // Refreshing the camera windows through the registered host (CameraManagerHost.h); nothing
+    // happens without one or while the camera main window does not exist.
     void RefreshMenuState();
     void RefreshCameraCombo();
     void RecreateFeatureWindow();

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "camera/window/CamGUIRedirector.h"
+#include "camera/device/CameraManagerHost.h"
 #include "camera/device/CameraTiming.h"
 
 HANDLE g_frameReadyEvent = nullptr;
@@ -92,10 +92,10 @@ void OCameraManager::CreateBitmapInfo()
 
 LRESULT CALLBACK OCameraManager::EventWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    OCamGUIRedirector* redirector = OCamGUIRedirector::GetExistingInstance();
-    if (message != WM_CREATE && redirector)
+    ICameraManagerHost* host = GetCameraManagerHost();
+    if (message != WM_CREATE && host)
     {
-        OCameraManager* manager = redirector->GetCameraManager();
+        OCameraManager* manager = host->GetCameraManager();
         if (window == manager->m_eventWindow)
         {
             if (message == DCAM_MSG_LIST_CHANGED || message == DCAM_MSG_LIST_CHANGED_ALT)

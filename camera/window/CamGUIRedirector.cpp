@@ -18,6 +18,17 @@ void DestroyRedirectorAtExit()
     OCamGUIRedirector::DestroyInstance();
 }
 
+// The manager keeps its language setting in the translator.
+class OTranslatorLanguage final : public ICameraLanguage
+{
+public:
+    void SetLanguage(int language) override { OTranslator::GetInstance().SetLanguage(language); }
+    void SetSavedLanguage(int language) override { OTranslator::GetInstance().SetSavedLanguage(language); }
+    int GetSavedLanguage() const override { return OTranslator::GetInstance().GetSavedLanguage(); }
+};
+
+OTranslatorLanguage g_translatorLanguage;
+
 const char* const kAboutText =
     "Camera Quillon camera library\n"
     "Copyright (c) 2009-2026 ZORBEL-LAB. All rights reserved.";
@@ -27,7 +38,10 @@ OCamGUIRedirector* OCamGUIRedirector::GetInstance()
 {
     if (!g_camGUIRedirector)
     {
+        // The manager reads the stored language while it is built.
+        SetCameraLanguage(&g_translatorLanguage);
         g_camGUIRedirector = new OCamGUIRedirector;
+        SetCameraManagerHost(g_camGUIRedirector);
         // Registered once the first redirector stands: every static object that its
         // shut-down uses (window list, translator, class name) is built by then and
         // is therefore destroyed only after the handler has run.
@@ -52,6 +66,7 @@ void OCamGUIRedirector::DestroyInstance()
         return;
     delete redirector;
     g_camGUIRedirector = nullptr;
+    SetCameraManagerHost(nullptr);
 }
 
 OCamGUIRedirector::OCamGUIRedirector() : m_target(nullptr)

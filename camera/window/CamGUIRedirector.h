@@ -5,11 +5,13 @@
 
 #include "camera/window/CameraGUIMessageProcessor.h"
 #include "camera/device/CameraManager.h"
+#include "camera/device/CameraManagerHost.h"
 #include "camera/window/MainWnd.h"
 
 // The camera library as one process-wide object: it owns the camera manager and the
-// camera windows and hands the windows' commands to the current command target.
-class OCamGUIRedirector final : public ICameraGUIMessageProcessor
+// camera windows and hands the windows' commands to the current command target. It is the
+// manager's host while it exists: the manager's window refreshes and drawing come through it.
+class OCamGUIRedirector final : public ICameraGUIMessageProcessor, public ICameraManagerHost
 {
 public:
     // Built on the first call.
@@ -19,7 +21,7 @@ public:
     static OCamGUIRedirector* GetExistingInstance();
     static void DestroyInstance();
 
-    OCameraManager* GetCameraManager() { return &m_cameraManager; }
+    OCameraManager* GetCameraManager() override { return &m_cameraManager; }
     // The camera main window object, with the controls strip, feature and picture windows inside.
     OGUIMainWnd* GetMainWindow() { return &m_mainWindow; }
 
@@ -30,6 +32,14 @@ public:
     void OnCaptureImage() override;
     void OnCaptureLastVideoFrame() override;
     bool OnAbout(HWND owner, int language) override;
+
+    // The manager's calls into the camera windows; defined in CameraWindowRefresh.cpp.
+    void RefreshMenuState() override;
+    void RefreshCameraCombo() override;
+    void RecreateFeatureWindow() override;
+    void InvalidatePicture() override;
+    void RefreshScrollBars() override;
+    void DrawPicture() override;
 
 private:
     OCamGUIRedirector();

@@ -1,8 +1,7 @@
-// The camera manager's calls into the camera windows. Each is skipped while the camera
-// main window does not exist.
-#include "camera/device/CameraManager.h"
-
+// The redirector as the camera manager's host: the manager's calls into the camera windows. Each
+// is skipped while the camera main window does not exist.
 #include "camera/window/CamGUIRedirector.h"
+
 #include "camera/window/MainWnd.h"
 
 namespace
@@ -15,41 +14,38 @@ OGUIMainWnd* ExistingMainWindow()
 }
 }
 
-void OCameraManager::RefreshMenuState()
+void OCamGUIRedirector::RefreshMenuState()
 {
     if (OGUIMainWnd* window = ExistingMainWindow())
         window->UpdateMenuState();
 }
 
-void OCameraManager::RefreshCameraCombo()
+void OCamGUIRedirector::RefreshCameraCombo()
 {
     if (OGUIMainWnd* window = ExistingMainWindow())
         window->GetControlsWnd().FillCameraCombo();
 }
 
-void OCameraManager::RecreateFeatureWindow()
+void OCamGUIRedirector::RecreateFeatureWindow()
 {
     if (OGUIMainWnd* window = ExistingMainWindow())
         window->GetControlsWnd().RecreateFeatureWindow();
 }
 
-void OCameraManager::InvalidatePicture()
+void OCamGUIRedirector::InvalidatePicture()
 {
     if (OGUIMainWnd* window = ExistingMainWindow())
         InvalidateRect(window->GetPictureWnd().GetHWND(), nullptr, TRUE);
 }
 
-void OCameraManager::RefreshScrollBars()
+void OCamGUIRedirector::RefreshScrollBars()
 {
     if (OGUIMainWnd* window = ExistingMainWindow())
         window->GetPictureWnd().UpdateScrollBars();
 }
 
-void OCameraManager::DrawPicture()
+void OCamGUIRedirector::DrawPicture()
 {
-    // Called with the frame lock held, so the redirector's StopDrawing cannot overtake it.
-    if (m_drawingStopped)
-        return;
     if (OGUIMainWnd* window = ExistingMainWindow())
         window->GetPictureWnd().Draw();
 }
