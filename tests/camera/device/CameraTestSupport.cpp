@@ -6,13 +6,13 @@
 
 #include "camera/device/CameraTiming.h"
 #include "camera/device/DcamLibrary.h"
-#include "camera/window/Translator.h"
 #include "camsim/CamSim.h"
 
 namespace
 {
 const char* const kKey = "Software\\ZORBEL-LAB Camera Quillon";
 int g_iniCounter = 0;
+TestCameraHost* g_host = nullptr;
 std::string g_iniPath;
 
 void WriteIni(const std::string& path, const SimSettings& settings)
@@ -58,21 +58,47 @@ void CameraTest::SetUp()
 {
     OCameraTiming::SetScale(0);
     ClearCameraRegistry();
-    OTranslator::GetInstance().SetLanguage(0);
-    OTranslator::GetInstance().SetSavedLanguage(0);
+    Language().SetLanguage(0);
+    Language().SetSavedLanguage(0);
 }
 
 void CameraTest::TearDown()
 {
-    OCamGUIRedirector::DestroyInstance();
+    DestroyManager();
     ClearCameraRegistry();
-    OTranslator::GetInstance().SetLanguage(0);
-    OTranslator::GetInstance().SetSavedLanguage(0);
+    Language().SetLanguage(0);
+    Language().SetSavedLanguage(0);
 }
 
 OCameraManager& CameraTest::Manager()
 {
-    return *OCamGUIRedirector::GetInstance()->GetCameraManager();
+    return Host().manager;
+}
+
+TestCameraHost& CameraTest::Host()
+{
+    // Registered as the redirector registers itself: the language before the manager is built,
+    // the host once it stands.
+    if (!g_host)
+    {
+        SetCameraLanguage(&Language());
+        g_host = new TestCameraHost;
+        SetCameraManagerHost(g_host);
+    }
+    return *g_host;
+}
+
+void CameraTest::DestroyManager()
+{
+    delete g_host;
+    g_host = nullptr;
+    SetCameraManagerHost(nullptr);
+}
+
+TestCameraLanguage& CameraTest::Language()
+{
+    static TestCameraLanguage language;
+    return language;
 }
 
 std::string CameraTest::SimIniPath()

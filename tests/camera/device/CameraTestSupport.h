@@ -1,16 +1,17 @@
-// Shared fixture of the camera library tests: the redirector's manager against the simulated
-// camera (dcamapi.dll), the recording fake (fakedcamapi.dll) or no library at all.
+// Shared fixture of the camera device tests: a manager owned by a windowless host, against the
+// simulated camera (dcamapi.dll), the recording fake (fakedcamapi.dll) or no library at all.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "camera/window/CamGUIRedirector.h"
 #include "camera/device/CameraManager.h"
+#include "camera/device/CameraManagerHost.h"
 #include "camera/device/CapturedImageData.h"
 #include "tests/camera/device/fakedcam/FakeDcamState.h"
 
@@ -37,6 +38,37 @@ public:
     std::vector<std::vector<unsigned char>> images;
 };
 
+// Stands in for the redirector: owns the manager, has no windows and notes the manager's calls
+// into them ("menu;combo;feature;picture;scroll;"; drawing is counted apart).
+class TestCameraHost final : public ICameraManagerHost
+{
+public:
+    OCameraManager* GetCameraManager() override { return &manager; }
+    void RefreshMenuState() override { calls += "menu;"; }
+    void RefreshCameraCombo() override { calls += "combo;"; }
+    void RecreateFeatureWindow() override { calls += "feature;"; }
+    void InvalidatePicture() override { calls += "picture;"; }
+    void RefreshScrollBars() override { calls += "scroll;"; }
+    void DrawPicture() override { ++draws; }
+
+    std::string calls;
+    std::atomic<int> draws{0};
+    OCameraManager manager;
+};
+
+// Stands in for the translator's language.
+class TestCameraLanguage final : public ICameraLanguage
+{
+public:
+    int GetLanguage() const { return language; }
+    void SetLanguage(int value) override { language = value; }
+    void SetSavedLanguage(int value) override { savedLanguage = value; }
+    int GetSavedLanguage() const override { return savedLanguage; }
+
+    int language = 0;
+    int savedLanguage = 0;
+};
+
 // Simulated camera configuration: [section] key=value lines, written to a fresh INI file.
 typedef std::vector<std::pair<std::string, std::string>> SimSettings;   // "Section.Key" -> value
 
@@ -46,7 +78,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The host's manager, built with its host on first use.
     static OCameraManager& Manager();
+    static TestCameraHost& Host();
+    // Destroys the host and its manager (the manager's shut-down); the next Manager() builds anew.
+    static void DestroyManager();
+    static TestCameraLanguage& Language();
     // Points the library at the simulated camera with these settings ("CamSim.Count" = "3", ...).
     void UseSimulator(const SimSettings& settings);
     // Points the library at the recording fake: one camera of this name, an 8 x 3 Mono16 mode.

@@ -50,7 +50,7 @@ TEST_F(CaptureDacTest, DacValuesSpreadOverTheContrastRangeWithoutItsMinimum)
             ASSERT_EQ(dacValues.size(), static_cast<size_t>(kFrames));
             for (int i = 0; i < kFrames; ++i)
                 EXPECT_EQ(dacValues[i], c.first + i * c.step) << camera << " range " << c.max << " frame " << i;
-            OCamGUIRedirector::DestroyInstance();
+            DestroyManager();
         }
 }
 
@@ -147,7 +147,7 @@ TEST_F(CaptureDacTest, FailedLockLeavesTheStreamStoppedAndTheImagesUntouched)
     EXPECT_NE(log.GetText().find("LockFramesEx returned: 5\n"), std::string::npos);
     EXPECT_NE(log.GetText().find("\tLockFrames failed\n"), std::string::npos);
 
-    OCamGUIRedirector::DestroyInstance();
+    DestroyManager();
     FakeDcamState& other = Start("fw-FAKE-1");
     other.lockResult = 0;
     EXPECT_EQ(Capture(), 1);
@@ -203,7 +203,7 @@ TEST_F(CaptureDacTest, FramesAreCopiedTopDownWithTheWindowFlips)
                     EXPECT_EQ(Sample(j, x, y), Pattern(j + lead, c.flipHorizontal ? 7 - x : x,
                                                        c.flipVertical ? 2 - y : y))
                         << c.camera << " v" << c.flipVertical << " h" << c.flipHorizontal << " frame " << j;
-        OCamGUIRedirector::DestroyInstance();
+        DestroyManager();
     }
 }
 

@@ -1,7 +1,5 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
-#include "camera/window/Translator.h"
-
 using ManagerLifetimeTest = CameraTest;
 
 TEST_F(ManagerLifetimeTest, MissingKeyGivesDefaults)
@@ -10,7 +8,7 @@ TEST_F(ManagerLifetimeTest, MissingKeyGivesDefaults)
     EXPECT_FALSE(manager.m_flipVertical);
     EXPECT_FALSE(manager.m_flipHorizontal);
     EXPECT_EQ(manager.m_pauseMs, 0);
-    EXPECT_EQ(OTranslator::GetInstance().GetLanguage(), 0);
+    EXPECT_EQ(Language().GetLanguage(), 0);
     EXPECT_EQ(manager.m_currentIndex, -1);
     EXPECT_TRUE(manager.m_currentName.empty());
 }
@@ -32,13 +30,13 @@ TEST_F(ManagerLifetimeTest, SettingsAreReadAtConstructionAndWrittenAtShutDownWit
         EXPECT_TRUE(manager.m_flipVertical);
         EXPECT_FALSE(manager.m_flipHorizontal);
         EXPECT_EQ(manager.m_pauseMs, 250);
-        EXPECT_EQ(OTranslator::GetInstance().GetLanguage(), c.expected);
-        EXPECT_EQ(OTranslator::GetInstance().GetSavedLanguage(), c.expected);
+        EXPECT_EQ(Language().GetLanguage(), c.expected);
+        EXPECT_EQ(Language().GetSavedLanguage(), c.expected);
 
         manager.m_flipVertical = false;
         manager.m_flipHorizontal = true;
-        OTranslator::GetInstance().SetSavedLanguage(1 - c.expected);
-        OCamGUIRedirector::DestroyInstance();
+        Language().SetSavedLanguage(1 - c.expected);
+        DestroyManager();
 
         DWORD value = 9;
         EXPECT_TRUE(ReadCameraRegistry("FlipVertical", value) && value == 0);
@@ -65,7 +63,7 @@ TEST_F(ManagerLifetimeTest, ShutDownAfterTheThreadEndedReleasesEverything)
     ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), g_captureThread, GetCurrentProcess(), &thread, 0, FALSE,
                                 DUPLICATE_SAME_ACCESS));
 
-    OCamGUIRedirector::DestroyInstance();
+    DestroyManager();
     EXPECT_EQ(g_captureThread, nullptr);
     EXPECT_EQ(g_frameReadyEvent, nullptr);
     EXPECT_EQ(g_threadFinishedEvent, nullptr);
@@ -88,7 +86,7 @@ TEST_F(ManagerLifetimeTest, ThreadEndsOnTheStopRequestOfTheShutDown)
     HANDLE thread = nullptr;
     ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), g_captureThread, GetCurrentProcess(), &thread, 0, FALSE,
                                 DUPLICATE_SAME_ACCESS));
-    OCamGUIRedirector::DestroyInstance();
+    DestroyManager();
     EXPECT_EQ(WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(thread);
 }

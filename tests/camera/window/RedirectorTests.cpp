@@ -1,8 +1,8 @@
-#include "tests/camera/device/CameraTestSupport.h"
+#include "tests/camera/window/CameraWindowFixture.h"
 
 namespace
 {
-using RedirectorTest = CameraTest;
+using RedirectorTest = CameraWindowTest;
 
 class RecordingTarget : public ICameraGUIMessageProcessor
 {
@@ -52,6 +52,6 @@ TEST_F(RedirectorTest, DestroyedRedirectorIsBuiltAfreshWithTheRegistry)
     EXPECT_EQ(OCamGUIRedirector::GetExistingInstance(), first);
     OCamGUIRedirector::DestroyInstance();
     EXPECT_EQ(OCamGUIRedirector::GetExistingInstance(), nullptr);
-    WriteCameraRegistry("FlipHorizontal", 1);
+    WriteRegistry("FlipHorizontal", 1);
     EXPECT_TRUE(OCamGUIRedirector::GetInstance()->GetCameraManager()->m_flipHorizontal);
 }
