@@ -6,7 +6,7 @@
 
 #include "camera/device/CameraManagerHost.h"
 #include "camera/device/DcamLibrary.h"
-#include "camera/device/WindowSettingsKey.h"
+#include "camera/device/CameraSettingsKey.h"
 
 HINSTANCE g_hInstance = GetModuleHandleA(nullptr);
 const std::string g_eventWindowClassName = "CameraEventProcessorWindow";
@@ -52,7 +52,7 @@ OFrameLock& OCameraManager::GetFrameLock()
 void OCameraManager::ReadRegistrySettings()
 {
     // A value that cannot be read leaves its setting as it was.
-    OWindowSettingsKey key;
+    OCameraSettingsKey key;
     DWORD value = 0;
     if (key.Read("FlipVertical", value))
         m_flipVertical = value != 0;
@@ -71,7 +71,7 @@ void OCameraManager::ReadRegistrySettings()
 
 void OCameraManager::WriteRegistrySettings()
 {
-    OWindowSettingsKey key;
+    OCameraSettingsKey key;
     key.Write("FlipVertical", m_flipVertical ? 1u : 0u);
     key.Write("FlipHorizontal", m_flipHorizontal ? 1u : 0u);
     if (ICameraLanguage* windowLanguage = GetCameraLanguage())

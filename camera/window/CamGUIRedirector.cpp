@@ -4,7 +4,7 @@
 
 #include "camera/window/PictureWnd.h"
 #include "camera/window/Translator.h"
-#include "camera/device/WindowSettingsKey.h"
+#include "camera/device/CameraSettingsKey.h"
 
 namespace
 {
@@ -74,7 +74,7 @@ OCamGUIRedirector::OCamGUIRedirector() : m_target(nullptr)
     m_mainWindow.GetControlsWnd().SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     OPictureWnd& picture = m_mainWindow.GetPictureWnd();
     {
-        OWindowSettingsKey key;
+        OCameraSettingsKey key;
         DWORD value = 0;
         if (key.Read("FitImageToWindow", value))
             picture.SetFitToWindow(value != 0);

@@ -2,7 +2,7 @@
 
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/Translator.h"
-#include "camera/device/WindowSettingsKey.h"
+#include "camera/device/CameraSettingsKey.h"
 
 #include <commctrl.h>
 
@@ -41,7 +41,7 @@ bool OGUIMainWnd::Create(HWND owner, const std::string& title)
     DWORD x = static_cast<DWORD>(CW_USEDEFAULT);
     DWORD y = static_cast<DWORD>(CW_USEDEFAULT);
     {
-        OWindowSettingsKey key;
+        OCameraSettingsKey key;
         key.Read("WindowSizeX", width);
         key.Read("WindowSizeY", height);
         key.Read("WindowPosX", x);
@@ -241,7 +241,7 @@ void OGUIMainWnd::OnClose()
     info.cbSize = sizeof(info);
     if (GetWindowInfo(m_hwnd, &info))
     {
-        OWindowSettingsKey key;
+        OCameraSettingsKey key;
         if (key.IsOpen())
         {
             const bool maximized = (info.dwStyle & WS_MAXIMIZE) != 0;
@@ -393,7 +393,7 @@ LRESULT OGUIMainWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_firstShow)
         {
             m_firstShow = false;
-            OWindowSettingsKey key;
+            OCameraSettingsKey key;
             DWORD maximized = 0;
             if (key.Read("IsWindowMaximized", maximized) && maximized != 0)
                 ShowWindow(m_hwnd, SW_MAXIMIZE);

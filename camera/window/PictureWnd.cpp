@@ -3,7 +3,7 @@
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/device/FrameLock.h"
 #include "camera/window/ScrollStep.h"
-#include "camera/device/WindowSettingsKey.h"
+#include "camera/device/CameraSettingsKey.h"
 
 #include <algorithm>
 
@@ -81,7 +81,7 @@ OPictureWnd::OPictureWnd() : m_scrollX(0), m_scrollY(0), m_destroyed(true), m_fi
 
 OPictureWnd::~OPictureWnd()
 {
-    OWindowSettingsKey key;
+    OCameraSettingsKey key;
     if (key.IsOpen())
     {
         key.Write("FitImageToWindow", m_fitToWindow ? 1 : 0);

@@ -1,18 +1,18 @@
-#include "camera/device/WindowSettingsKey.h"
+#include "camera/device/CameraSettingsKey.h"
 
-OWindowSettingsKey::OWindowSettingsKey() : m_key(nullptr)
+OCameraSettingsKey::OCameraSettingsKey() : m_key(nullptr)
 {
     if (RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &m_key) != ERROR_SUCCESS)
         m_key = nullptr;
 }
 
-OWindowSettingsKey::~OWindowSettingsKey()
+OCameraSettingsKey::~OCameraSettingsKey()
 {
     if (m_key)
         RegCloseKey(m_key);
 }
 
-bool OWindowSettingsKey::Read(const char* name, DWORD& value) const
+bool OCameraSettingsKey::Read(const char* name, DWORD& value) const
 {
     if (!m_key)
         return false;
@@ -24,7 +24,7 @@ bool OWindowSettingsKey::Read(const char* name, DWORD& value) const
     return true;
 }
 
-void OWindowSettingsKey::Write(const char* name, DWORD value) const
+void OCameraSettingsKey::Write(const char* name, DWORD value) const
 {
     if (m_key)
         RegSetValueExA(m_key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
