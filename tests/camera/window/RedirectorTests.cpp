@@ -2,7 +2,12 @@
 
 namespace
 {
-using RedirectorTest = CameraWindowTest;
+// The redirector on an empty registry key, destroyed after every test.
+class RedirectorTest : public CameraWindowTest
+{
+protected:
+    static OCameraManager& Manager() { return *OCamGUIRedirector::GetInstance()->GetCameraManager(); }
+};
 
 class RecordingTarget : public ICameraGUIMessageProcessor
 {
