@@ -1,5 +1,5 @@
 // The twenty C exports of the simulated dcamapi.dll (names undecorated through dcamapi.def).
-#include "camera/DcamApi.h"
+#include "camera/device/DcamApi.h"
 #include "camsim/SimDevice.h"
 
 extern "C" {

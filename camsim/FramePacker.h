@@ -1,7 +1,7 @@
 // Writes rendered images into the byte layouts that the camera manager's buffers expect.
 #pragma once
 
-#include "camera/DcamApi.h"
+#include "camera/device/DcamApi.h"
 
 #include <cstddef>
 #include <cstdint>

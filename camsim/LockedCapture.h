@@ -1,7 +1,7 @@
 // The DAC-stepped (locked) captures: one fringe frame per DAC table entry.
 #pragma once
 
-#include "camera/DcamApi.h"
+#include "camera/device/DcamApi.h"
 #include "camsim/SimCamera.h"
 #include "camsim/SimConfig.h"
 

@@ -2,7 +2,7 @@
 // Not thread-safe: the DLL's exports serialise every access.
 #pragma once
 
-#include "camera/DcamApi.h"
+#include "camera/device/DcamApi.h"
 #include "camsim/SimConfig.h"
 
 #include <map>

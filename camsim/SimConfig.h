@@ -1,7 +1,7 @@
 // Configuration of the simulated camera DLL, read from the INI file that CAMSIM_CONFIG names.
 #pragma once
 
-#include "camera/DcamApi.h"
+#include "camera/device/DcamApi.h"
 #include "camsim/CamSim.h"
 #include "camsim/FringeRenderer.h"
 

@@ -2,7 +2,7 @@
 // the registered window. Every export locks it; streams are stopped outside the lock.
 #pragma once
 
-#include "camera/DcamApi.h"
+#include "camera/device/DcamApi.h"
 #include "camsim/ListChangeWatcher.h"
 #include "camsim/ReadFaults.h"
 #include "camsim/SimCamera.h"

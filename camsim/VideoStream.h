@@ -2,7 +2,7 @@
 // into the buffers StreamParams names and announces each of them.
 #pragma once
 
-#include "camera/DcamApi.h"
+#include "camera/device/DcamApi.h"
 #include "camsim/FringeRenderer.h"
 #include "camsim/SimCamera.h"
 

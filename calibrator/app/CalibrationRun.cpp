@@ -16,9 +16,9 @@
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
-#include "camera/APIWindow.h"
-#include "camera/CamGUIRedirector.h"
-#include "camera/LogWriter.h"
+#include "camera/window/APIWindow.h"
+#include "camera/window/CamGUIRedirector.h"
+#include "camera/device/LogWriter.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "calibrator/app/CameraMainWindow.h"
 
-#include "camera/CamGUIRedirector.h"
-#include "camera/MainWnd.h"
+#include "camera/window/CamGUIRedirector.h"
+#include "camera/window/MainWnd.h"
 
 IAPIWindow* GetCameraMainWindow()
 {

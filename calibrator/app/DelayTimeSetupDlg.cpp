@@ -6,8 +6,8 @@
 
 #include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayConversion.h"
-#include "camera/APIWindow.h"
-#include "camera/CamGUIRedirector.h"
+#include "camera/window/APIWindow.h"
+#include "camera/window/CamGUIRedirector.h"
 
 namespace
 {

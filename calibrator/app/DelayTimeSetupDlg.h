@@ -2,7 +2,7 @@
 // Settings of a calibration run before it starts. While it shows the camera window through
 // "Show camera..." it is the camera window's command target and gives the place back afterwards.
 #include "calibrator/app/DelayTimeSetupDlgBase.h"
-#include "camera/CameraGUIMessageProcessor.h"
+#include "camera/window/CameraGUIMessageProcessor.h"
 // windows.h renames FindWindow, GetMessage and others that wx classes use.
 #include <wx/msw/winundef.h>
 

@@ -11,7 +11,7 @@
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseShiftsTable.h"
-#include "camera/CamGUIRedirector.h"
+#include "camera/window/CamGUIRedirector.h"
 
 namespace
 {

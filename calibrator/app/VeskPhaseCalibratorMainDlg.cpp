@@ -11,8 +11,8 @@
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
 #include "calibrator/dialogs/EditControllersList.h"
-#include "camera/APIWindow.h"
-#include "camera/CamGUIRedirector.h"
+#include "camera/window/APIWindow.h"
+#include "camera/window/CamGUIRedirector.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "calibrator/app/VeskPhaseCalibratorMainDlgBase.h"
 #include "calibrator/core/CameraImages.h"
 #include "calibrator/core/PhaseExtraction.h"
-#include "camera/CameraGUIMessageProcessor.h"
+#include "camera/window/CameraGUIMessageProcessor.h"
 // windows.h renames FindWindow, GetMessage and others that wx classes use.
 #include <wx/msw/winundef.h>
 

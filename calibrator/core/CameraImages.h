@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camera/CapturedImageData.h"
+#include "camera/device/CapturedImageData.h"
 
 #include <cstddef>
 #include <cstdint>

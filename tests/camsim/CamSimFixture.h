@@ -2,7 +2,7 @@
 // message window registered with the DLL.
 #pragma once
 
-#include "camera/DcamApi.h"
+#include "camera/device/DcamApi.h"
 #include "camsim/CamSim.h"
 
 #include <gtest/gtest.h>

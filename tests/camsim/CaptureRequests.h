@@ -2,7 +2,7 @@
 // the range of feature 0x804, the DAC table, and buffers preset to the manager's fill bytes.
 #pragma once
 
-#include "camera/DcamApi.h"
+#include "camera/device/DcamApi.h"
 
 #include <cstring>
 #include <memory>

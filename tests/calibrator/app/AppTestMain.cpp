@@ -8,7 +8,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "camera/CameraTiming.h"
+#include "camera/device/CameraTiming.h"
 #include "camsim/CamSim.h"
 #include "tests/calibrator/app/AppTestSupport.h"
 #include "tests/support/WxTestStart.h"

@@ -9,7 +9,7 @@
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
-#include "camera/APIWindow.h"
+#include "camera/window/APIWindow.h"
 
 namespace
 {

@@ -14,9 +14,9 @@
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlgBase.h"
-#include "camera/APIWindow.h"
-#include "camera/CamGUIRedirector.h"
-#include "camera/MainWnd.h"
+#include "camera/window/APIWindow.h"
+#include "camera/window/CamGUIRedirector.h"
+#include "camera/window/MainWnd.h"
 #include "camsim/CamSim.h"
 #include "tests/calibrator/app/AppTestSupport.h"
 

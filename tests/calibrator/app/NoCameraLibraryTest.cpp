@@ -10,7 +10,7 @@
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/PhaseShiftsTable.h"
-#include "camera/DcamLibrary.h"
+#include "camera/device/DcamLibrary.h"
 #include "tests/calibrator/app/AppTestSupport.h"
 
 namespace

@@ -11,8 +11,8 @@
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
-#include "camera/CamGUIRedirector.h"
-#include "camera/MainWnd.h"
+#include "camera/window/CamGUIRedirector.h"
+#include "camera/window/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
 
 namespace

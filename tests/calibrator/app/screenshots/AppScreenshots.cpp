@@ -19,8 +19,8 @@
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/dialogs/FrequencySelectorDlgBase.h"
-#include "camera/APIWindow.h"
-#include "camera/MainWnd.h"
+#include "camera/window/APIWindow.h"
+#include "camera/window/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
 #include "tests/support/WxTestStart.h"
 

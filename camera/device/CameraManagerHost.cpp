@@ -1,0 +1,72 @@
+// The registered host and language, and the camera manager's calls into the camera windows
+// through the host.
+#include "camera/device/CameraManagerHost.h"
+
+#include <atomic>
+
+#include "camera/device/CameraManager.h"
+
+namespace
+{
+std::atomic<ICameraManagerHost*> g_host{nullptr};
+ICameraLanguage* g_language = nullptr;
+}
+
+void SetCameraManagerHost(ICameraManagerHost* host)
+{
+    g_host = host;
+}
+
+ICameraManagerHost* GetCameraManagerHost()
+{
+    return g_host;
+}
+
+void SetCameraLanguage(ICameraLanguage* language)
+{
+    g_language = language;
+}
+
+ICameraLanguage* GetCameraLanguage()
+{
+    return g_language;
+}
+
+void OCameraManager::RefreshMenuState()
+{
+    if (ICameraManagerHost* host = GetCameraManagerHost())
+        host->RefreshMenuState();
+}
+
+void OCameraManager::RefreshCameraCombo()
+{
+    if (ICameraManagerHost* host = GetCameraManagerHost())
+        host->RefreshCameraCombo();
+}
+
+void OCameraManager::RecreateFeatureWindow()
+{
+    if (ICameraManagerHost* host = GetCameraManagerHost())
+        host->RecreateFeatureWindow();
+}
+
+void OCameraManager::InvalidatePicture()
+{
+    if (ICameraManagerHost* host = GetCameraManagerHost())
+        host->InvalidatePicture();
+}
+
+void OCameraManager::RefreshScrollBars()
+{
+    if (ICameraManagerHost* host = GetCameraManagerHost())
+        host->RefreshScrollBars();
+}
+
+void OCameraManager::DrawPicture()
+{
+    // Called with the frame lock held, so the redirector's StopDrawing cannot overtake it.
+    if (m_drawingStopped)
+        return;
+    if (ICameraManagerHost* host = GetCameraManagerHost())
+        host->DrawPicture();
+}

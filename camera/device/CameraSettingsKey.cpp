@@ -1,0 +1,31 @@
+#include "camera/device/CameraSettingsKey.h"
+
+OCameraSettingsKey::OCameraSettingsKey() : m_key(nullptr)
+{
+    if (RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &m_key) != ERROR_SUCCESS)
+        m_key = nullptr;
+}
+
+OCameraSettingsKey::~OCameraSettingsKey()
+{
+    if (m_key)
+        RegCloseKey(m_key);
+}
+
+bool OCameraSettingsKey::Read(const char* name, DWORD& value) const
+{
+    if (!m_key)
+        return false;
+    DWORD data = 0;
+    DWORD size = sizeof(data);
+    if (RegQueryValueExA(m_key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
+        return false;
+    value = data;
+    return true;
+}
+
+void OCameraSettingsKey::Write(const char* name, DWORD value) const
+{
+    if (m_key)
+        RegSetValueExA(m_key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+}

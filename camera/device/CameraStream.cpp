@@ -1,0 +1,207 @@
+// Video stream, display header, event window, capture thread and shut-down of the camera manager.
+#include "camera/device/CameraManager.h"
+
+#include <cstring>
+#include <new>
+
+#include "camera/device/CameraManagerHost.h"
+#include "camera/device/CameraTiming.h"
+
+HANDLE g_frameReadyEvent = nullptr;
+HANDLE g_threadFinishedEvent = nullptr;
+HANDLE g_captureThread = nullptr;
+
+void OCameraManager::StartStream()
+{
+    {
+        // Checked under the lock: waiting for it may let a list refresh run first.
+        OFrameLockGuard guard(GetFrameLock());
+        const CameraEntry* entry = CurrentEntry();
+        if (m_streaming || !entry || !entry->params || entry->params->currentMode >= static_cast<uint32_t>(CAMERA_MAX_VIDEO_MODES))
+            return;
+        const VideoModeInfo* mode = &entry->params->modes[entry->params->currentMode];
+        if (!m_frameBuffers.Allocate(mode->bitmapBits, mode->depth, mode->maxWidth, mode->maxHeight))
+            return;
+        std::memset(&m_streamParams, 0, sizeof m_streamParams);
+        m_streamParams.streamBuffer = m_frameBuffers.streamBuffer;
+        m_streamParams.frameReadyEvent = g_frameReadyEvent;
+        m_streamParams.currentFrameField = &m_frameBuffers.currentFrame;
+        m_effectiveDepth = GetEffectiveDepth();
+    }
+    if (CallStartVideoStreamEx(CurrentSlot(), &m_streamParams) != 0)
+        m_streaming = true;
+}
+
+void OCameraManager::StopStream()
+{
+    if (!m_streaming)
+        return;
+    CallStopVideoStream(CurrentSlot());
+    m_streaming = false;
+}
+
+void OCameraManager::CreateBitmapInfo()
+{
+    OFrameLockGuard guard(GetFrameLock());
+    if (!IsCurrentCameraInitialized())
+        return;
+    const uint32_t width = GetImageWidth();
+    const uint32_t height = GetImageHeight();
+    const uint32_t bitmapBits = GetBitmapBitsPerPixel();
+    if (m_displayInfo)
+    {
+        const BITMAPINFOHEADER& header = m_displayInfo->bmiHeader;
+        if (static_cast<uint32_t>(header.biWidth) == width && static_cast<uint32_t>(header.biHeight) == height &&
+            header.biBitCount == bitmapBits)
+            return;
+        delete[] reinterpret_cast<uint8_t*>(m_displayInfo);
+        m_displayInfo = nullptr;
+    }
+
+    const WORD bitCount = bitmapBits == 24 ? 24 : 8;
+    const DWORD coloursUsed = bitCount == 8 ? 256 : 0;
+    uint8_t* memory = nullptr;
+    try
+    {
+        memory = new uint8_t[sizeof(BITMAPINFOHEADER) + 4 * coloursUsed]();
+    }
+    catch (const std::bad_alloc&)
+    {
+        return;   // nothing is drawn without a header
+    }
+    BITMAPINFO* info = reinterpret_cast<BITMAPINFO*>(memory);
+    BITMAPINFOHEADER& header = info->bmiHeader;
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = static_cast<LONG>(width);
+    header.biHeight = static_cast<LONG>(height);   // positive: rows bottom-up
+    header.biPlanes = 1;
+    header.biBitCount = bitCount;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>((static_cast<uint64_t>(bitCount) * width * height + 7) / 8);
+    header.biClrUsed = coloursUsed;
+    RGBQUAD* palette = info->bmiColors;
+    for (DWORD i = 0; i < coloursUsed; ++i)
+    {
+        palette[i].rgbBlue = static_cast<BYTE>(i);
+        palette[i].rgbGreen = static_cast<BYTE>(i);
+        palette[i].rgbRed = static_cast<BYTE>(i);
+        palette[i].rgbReserved = 0;
+    }
+    m_displayInfo = info;
+}
+
+LRESULT CALLBACK OCameraManager::EventWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ICameraManagerHost* host = GetCameraManagerHost();
+    if (message != WM_CREATE && host)
+    {
+        OCameraManager* manager = host->GetCameraManager();
+        if (window == manager->m_eventWindow)
+        {
+            if (message == DCAM_MSG_LIST_CHANGED || message == DCAM_MSG_LIST_CHANGED_ALT)
+                manager->RefreshCameraList();
+            else if (message == DCAM_MSG_FRAME_READY)
+                SetEvent(g_frameReadyEvent);
+        }
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void OCameraManager::ConvertCurrentFrame()
+{
+    uint8_t* destination = m_frameBuffers.displayCopy;
+    const int16_t* source = reinterpret_cast<const int16_t*>(m_frameBuffers.currentFrame);
+    if (!destination || !source)
+        return;
+    const uint32_t width = GetImageWidth();
+    const uint32_t height = GetImageHeight();
+    const uint32_t firstRow = m_interfaceType == 1 ? USB_SERVICE_ROWS : 0;
+    // The display copy is an 8-bit DIB for StretchDIBits: its rows are padded to whole DWORDs.
+    const uint32_t stride = (width + 3) & ~3u;
+    // A mode that does not fit the buffers (16-bit samples in, one byte per pixel out) is not converted.
+    if (static_cast<uint64_t>(firstRow + height) * width * 2 > m_frameBuffers.frameSize ||
+        static_cast<uint64_t>(stride) * height > m_frameBuffers.streamBufferSize)
+        return;
+    int shift = m_effectiveDepth - 8;
+    if (shift < 0)
+        shift = 0;
+
+    for (uint32_t r = 0; r < height; ++r)
+    {
+        const int16_t* sourceRow = source + static_cast<size_t>(firstRow + height - 1 - r) * width;
+        uint8_t* outputRow = destination + static_cast<size_t>(r) * stride;
+        for (uint32_t x = 0; x < width; ++x)
+            outputRow[x] = static_cast<uint8_t>(sourceRow[x] >> shift);
+    }
+}
+
+DWORD WINAPI OCameraManager::CaptureThreadProc(LPVOID parameter)
+{
+    OCameraManager* manager = static_cast<OCameraManager*>(parameter);
+    for (;;)
+    {
+        if (WaitForSingleObject(g_frameReadyEvent, INFINITE) != WAIT_OBJECT_0)
+            break;
+        // Frames announced while this one is handled fold into one more pass.
+        ResetEvent(g_frameReadyEvent);
+        if (manager->m_stopThread)
+            break;
+
+        OFrameLockGuard guard(GetFrameLock());
+        if (manager->m_streaming)
+        {
+            manager->ConvertCurrentFrame();
+            manager->DrawPicture();
+        }
+    }
+    SetEvent(g_threadFinishedEvent);
+    return 0;
+}
+
+void OCameraManager::StopDrawing()
+{
+    OFrameLockGuard guard(GetFrameLock());
+    m_drawingStopped = true;
+}
+
+void OCameraManager::Shutdown()
+{
+    StopDrawing();
+    if (m_initialized)
+    {
+        StopStream();
+        try
+        {
+            CallDeRegisterApp(m_eventWindow);
+        }
+        catch (...)
+        {
+        }
+        OCameraTiming::Sleep(1000);
+
+        m_stopThread = true;
+        SetEvent(g_frameReadyEvent);
+        if (WaitForSingleObject(g_threadFinishedEvent, 10000) != WAIT_OBJECT_0)
+            TerminateThread(g_captureThread, 0);
+
+        CloseHandle(g_captureThread);
+        CloseHandle(g_frameReadyEvent);
+        CloseHandle(g_threadFinishedEvent);
+        g_captureThread = nullptr;
+        g_frameReadyEvent = nullptr;
+        g_threadFinishedEvent = nullptr;
+
+        SendMessageA(m_eventWindow, WM_CLOSE, 0, 0);
+        UnregisterClassA(g_eventWindowClassName.c_str(), m_instance);
+        m_eventWindow = nullptr;
+    }
+
+    WriteRegistrySettings();
+
+    // The capture thread is gone: nothing reads these any more.
+    delete[] reinterpret_cast<uint8_t*>(m_displayInfo);
+    m_displayInfo = nullptr;
+    m_frameBuffers.Free();
+    m_cameras.clear();
+    m_currentName.clear();
+}

@@ -1,0 +1,274 @@
+#include "tests/camera/device/CameraTestSupport.h"
+
+#include "camera/device/LogWriter.h"
+
+namespace
+{
+const int kFrames = 59;
+
+class CaptureDacTest : public CameraTest
+{
+protected:
+    FakeDcamState& Start(const std::string& cameraName, uint32_t dacMin = 0, uint32_t dacMax = 4095)
+    {
+        FakeDcamState& fake = UseFake(cameraName);
+        *DcamInquiryWord(fake.params, DCAM_FEATURE_CONTRAST) = DcamMakeInquiry(true, false, true, dacMin, dacMax);
+        EXPECT_TRUE(Manager().Init(g_hInstance));
+        return fake;
+    }
+
+    int Capture(int delay = 100, int additionalFrames = 20)
+    {
+        return Manager().CaptureImageDAC(&images, &dacValues, &dacValues, delay, additionalFrames, &log);
+    }
+
+    // Sample of frame k at (x, y) as the fake DLL renders it, top-down.
+    static uint16_t Pattern(uint32_t k, uint32_t x, uint32_t y) { return static_cast<uint16_t>(k * 256 + y * 16 + x); }
+    uint16_t Sample(int frame, uint32_t x, uint32_t y) const
+    {
+        const unsigned char* p = images.images[frame].data() + 2 * (y * 8 + x);
+        return static_cast<uint16_t>(p[0] | p[1] << 8);
+    }
+
+    TestImageSet images;
+    std::vector<uint32_t> dacValues;
+    OLogWriter log;
+};
+}
+
+TEST_F(CaptureDacTest, DacValuesSpreadOverTheContrastRangeWithoutItsMinimum)
+{
+    const struct
+    {
+        uint32_t min, max, first, step;
+    } cases[] = {{0, 4095, 17, 70}, {0, 40, 20, 0}, {100, 300, 13, 3}};
+    for (const char* camera : {"usb-FAKE-1", "fw-FAKE-1"})
+        for (const auto& c : cases)
+        {
+            Start(camera, c.min, c.max);
+            ASSERT_EQ(Capture(), 0) << camera;
+            ASSERT_EQ(dacValues.size(), static_cast<size_t>(kFrames));
+            for (int i = 0; i < kFrames; ++i)
+                EXPECT_EQ(dacValues[i], c.first + i * c.step) << camera << " range " << c.max << " frame " << i;
+            DestroyManager();
+        }
+}
+
+TEST_F(CaptureDacTest, UsbTableStartsWithTheFirstFrame)
+{
+    FakeDcamState& fake = Start("usb-FAKE-1");
+    ASSERT_EQ(Capture(250), 0);
+    for (int i = 0; i < kFrames; ++i)
+        EXPECT_EQ(fake.table[i], 17 + 70 * i);
+    EXPECT_EQ(fake.table[59], 59);
+    EXPECT_EQ(fake.table[255], 255);
+    EXPECT_EQ(fake.tableBytes, 512);
+    EXPECT_EQ(fake.registers[0], 250u);   // delay unchanged on "usb" cameras
+    EXPECT_EQ(fake.onOffFeature, DCAM_FEATURE_TRIGGER);
+    EXPECT_EQ(fake.onOffCalls, 2);
+    EXPECT_EQ(fake.lastOnOff, 0);
+
+    EXPECT_EQ(fake.lockEx.count, 59u);
+    EXPECT_EQ(fake.lockEx.notColour, 1u);
+    EXPECT_EQ(fake.sequence.sequenceMode, 1u);
+    EXPECT_EQ(fake.sequence.count, 59u);
+    EXPECT_EQ(fake.sequence.additionalFrames, 20u);
+    EXPECT_EQ(fake.sequence.serviceEnabled, 1u);
+}
+
+TEST_F(CaptureDacTest, OtherTableHasALeadingFrameAndDelayOffset)
+{
+    FakeDcamState& fake = Start("fw-FAKE-1");
+    *DcamInquiryWord(fake.params, DCAM_FEATURE_FRAME_EXPOSURE) = DcamMakeInquiry(true, false, true, 0, 15);
+    *DcamInquiryWord(fake.params, DCAM_FEATURE_SHUTTER) = DcamMakeInquiry(true, false, true, 1, 4000);
+    fake.features[DCAM_FEATURE_FRAME_EXPOSURE] = 3;
+    fake.features[DCAM_FEATURE_SHUTTER] = 1000;
+    Manager().RefreshCameraList();
+    ASSERT_EQ(Capture(250), 0);
+
+    EXPECT_EQ(fake.table[0], 17);
+    for (int i = 0; i < kFrames; ++i)
+        EXPECT_EQ(fake.table[1 + i], 17 + 70 * i);
+    EXPECT_EQ(fake.table[60], 60);
+    EXPECT_EQ(fake.table[255], 255);
+    EXPECT_EQ(fake.registers[0], 1350u);
+    // Exposure: (ShutterMax - Shutter) + ShutterMax * Frame Exposure.
+    EXPECT_EQ(fake.registers[1], 3000u + 4000u * 3u);
+
+    EXPECT_EQ(fake.lock.FrameWidth, 8u);
+    EXPECT_EQ(fake.lock.FrameHeight, 3u);
+    EXPECT_EQ(fake.lock.mode, 0u);
+    EXPECT_EQ(fake.lock.NumberFrames, 60u);
+    EXPECT_EQ(fake.lock.Timeout, 600000u * 4u);
+}
+
+TEST_F(CaptureDacTest, ServiceRecords)
+{
+    FakeDcamState& fake = Start("usb-FAKE-1");
+    fake.customService = true;
+    for (int j = 0; j < kFrames; ++j)
+    {
+        fake.serviceCount[j] = 2;
+        fake.serviceParams[j][0] = j;
+        fake.serviceParams[j][1] = 17 + 70 * j;
+    }
+    // Three parameters: not compared, the table value stays.
+    fake.serviceCount[5] = 3;
+    fake.serviceParams[5][1] = 999;
+    ASSERT_EQ(Capture(), 0);
+    EXPECT_EQ(dacValues[5], 17u + 70u * 5u);
+
+    // Another frame index, then another DAC value: result 2, the reported values are kept.
+    fake.serviceParams[7][0] = 8;
+    fake.serviceParams[9][1] = 1234;
+    Manager().StartStream();
+    ASSERT_TRUE(Manager().m_streaming);
+    EXPECT_EQ(Capture(), 2);
+    EXPECT_EQ(dacValues[7], 17u + 70u * 7u);
+    EXPECT_EQ(dacValues[9], 1234u);
+    EXPECT_EQ(images.GetCount(), kFrames);
+    EXPECT_EQ(Sample(58, 3, 2), Pattern(58, 3, 2));
+    EXPECT_TRUE(Manager().m_streaming);
+    Manager().StopStream();
+}
+
+TEST_F(CaptureDacTest, FailedLockLeavesTheStreamStoppedAndTheImagesUntouched)
+{
+    FakeDcamState& fake = Start("usb-FAKE-1");
+    fake.lockExResult = 5;
+    Manager().StartStream();
+    EXPECT_EQ(Capture(), 1);
+    EXPECT_EQ(images.initCalls, 0);
+    EXPECT_FALSE(Manager().m_streaming);
+    EXPECT_EQ(fake.startStreamCalls, 1);
+    EXPECT_EQ(fake.lastOnOff, 0);
+    ASSERT_EQ(dacValues.size(), static_cast<size_t>(kFrames));
+    EXPECT_EQ(dacValues[58], 4077u);
+    EXPECT_NE(log.GetText().find("LockFramesEx returned: 5\n"), std::string::npos);
+    EXPECT_NE(log.GetText().find("\tLockFrames failed\n"), std::string::npos);
+
+    DestroyManager();
+    FakeDcamState& other = Start("fw-FAKE-1");
+    other.lockResult = 0;
+    EXPECT_EQ(Capture(), 1);
+    const std::string text = MaskTimeStamps(log.GetText());
+    const std::string ending = "[T]\tLockFrames called\n[T]\tLockFrames failed\n";
+    EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
+}
+
+TEST_F(CaptureDacTest, RefusedImageSetGivesThreeAndKeepsTheStreamStopped)
+{
+    Start("fw-FAKE-1");
+    images.refuse = true;
+    Manager().StartStream();
+    EXPECT_EQ(Capture(), 3);
+    EXPECT_EQ(images.initCalls, 1);
+    EXPECT_FALSE(Manager().m_streaming);
+}
+
+TEST_F(CaptureDacTest, NoCurrentCameraGivesOne)
+{
+    FakeDcamState& fake = UseFake("usb-FAKE-1");
+    fake.list.count = 0;
+    ASSERT_TRUE(Manager().Init(g_hInstance));
+    EXPECT_EQ(Manager().CaptureImageDAC(&images, nullptr, &dacValues, 0, 0, nullptr), 1);
+    EXPECT_EQ(fake.lockCalls, 0);
+    EXPECT_EQ(Capture(), 1);
+    EXPECT_EQ(MaskTimeStamps(log.GetText()), "[T]OCameraManager::CaptureImageDAC\n");
+}
+
+TEST_F(CaptureDacTest, FramesAreCopiedTopDownWithTheWindowFlips)
+{
+    const struct
+    {
+        const char* camera;
+        bool flipVertical, flipHorizontal;
+    } cases[] = {{"usb-FAKE-1", false, false}, {"usb-FAKE-1", true, false}, {"usb-FAKE-1", false, true},
+                 {"fw-FAKE-1", false, false},  {"fw-FAKE-1", true, true}};
+    for (const auto& c : cases)
+    {
+        Start(c.camera);
+        Manager().m_flipVertical = c.flipVertical;
+        Manager().m_flipHorizontal = c.flipHorizontal;
+        ASSERT_EQ(Capture(), 0);
+        ASSERT_EQ(images.bytesPerSample, 2);
+        EXPECT_EQ(images.bitsPerSample, 12);
+        EXPECT_EQ(images.width, 8);
+        EXPECT_EQ(images.height, 3);
+        // Frame j of a non-"usb" camera is the DLL's frame j + 1, after the leading one.
+        const uint32_t lead = std::string(c.camera).compare(0, 3, "usb") == 0 ? 0 : 1;
+        for (int j : {0, 30, 58})
+            for (uint32_t y = 0; y < 3; ++y)
+                for (uint32_t x = 0; x < 8; ++x)
+                    EXPECT_EQ(Sample(j, x, y), Pattern(j + lead, c.flipHorizontal ? 7 - x : x,
+                                                       c.flipVertical ? 2 - y : y))
+                        << c.camera << " v" << c.flipVertical << " h" << c.flipHorizontal << " frame " << j;
+        DestroyManager();
+    }
+}
+
+TEST_F(CaptureDacTest, LogOfACaptureOnAnotherCamera)
+{
+    Start("fw-FAKE-1", 0, 40);
+    ASSERT_EQ(Capture(), 0);
+    EXPECT_EQ(MaskTimeStamps(log.GetText()),
+              "[T]OCameraManager::CaptureImageDAC\n"
+              "[T]\tTrigger mode parameters has been set\n"
+              "[T]\tTrigger mode has been switched on\n"
+              "\tCamera Name: fw-FAKE-1\n"
+              "\tCamera Model Name: FAKE\n"
+              "\tCamera Parameters: \n\t\tbit count bitmap: 8\n\t\tbit count camera: 16\n"
+              "[T]\tDACDistributeToFullRange mode\n"
+              "[T]\tTrigger mode, exposure and delay time has been set\n"
+              "[T]\tCreated place for 59 buffers\n"
+              "[T]\tEach buffer holds 48 bytes\n"
+              "[T]\tEach pixel requires 16 bits\n"
+              "[T]Camera data structure info\n\tFrameHeight: 3\n\tFrameWidth: 8\n\tNumberFrames: 60\n"
+              "\tTimeout: 600000\n"
+              "[T]\tLockFrames called\n"
+              "[T]\tSetup image parameters\n"
+              "[T]\tNumber of image buffers is 59\n"
+              "[T]\t Size of unsigned short is 2\n");
+}
+
+TEST_F(CaptureDacTest, LogOfAStreamingUsbCapture)
+{
+    Start("usb-FAKE-1", 0, 40);
+    Manager().StartStream();
+    ASSERT_EQ(Capture(), 0);
+    const std::string text = MaskTimeStamps(log.GetText());
+    const std::string expectedStart =
+        "[T]OCameraManager::CaptureImageDAC\n"
+        "[T]\tVideo stream was run. Stop the stream.\n"
+        "[T]\tVideo stream has been stopped\n"
+        "[T]\tTrigger mode parameters has been set\n";
+    EXPECT_EQ(text.substr(0, expectedStart.size()), expectedStart);
+    const std::string expectedLock =
+        "[T]\tCreated place for 59 buffers\n"
+        "[T]Additional frames was set to: 20\n"
+        "[T]LockFramesEx returned: 0\n"
+        "\tulFrameWidth: 8\n\tulFrameHeight: 3\n\tulBitPerPixel: 16\n\tulFilterNumber: 7\n"
+        "\tDAC value of 0 frame was 20, returned service data is\n"
+        "\t\tService data marker for 0 frame: ffff8001\n"
+        "\t\tNumber of parameters: 2\n"
+        "\t\tParameter0: 0\n"
+        "\t\tParameter1: 20\n"
+        "\tDAC value of 1 frame was 20, returned service data is\n";
+    EXPECT_NE(text.find(expectedLock), std::string::npos) << text;
+    const std::string expectedEnd =
+        "\t\tParameter1: 20\n"
+        "[T]\tSetup image parameters\n"
+        "[T]\tNumber of image buffers is 59\n"
+        "[T]\t Size of unsigned short is 2\n"
+        "[T]\tStream has been restored\n";
+    EXPECT_EQ(text.substr(text.size() - expectedEnd.size()), expectedEnd);
+    EXPECT_TRUE(Manager().m_streaming);
+}
+
+TEST_F(CaptureDacTest, NullLogWritesNothingAndCapturesAlike)
+{
+    Start("usb-FAKE-1");
+    EXPECT_EQ(Manager().CaptureImageDAC(&images, nullptr, &dacValues, 0, 0, nullptr), 0);
+    EXPECT_EQ(dacValues[1], 87u);
+    EXPECT_EQ(images.GetCount(), kFrames);
+}

@@ -1,0 +1,17 @@
+# Fails when a file of the camera device layer includes a header of the window layer:
+# cmake -DDEVICE_DIR=<camera/device> -P DeviceIncludesNoWindow.cmake
+file(GLOB files ${DEVICE_DIR}/*.h ${DEVICE_DIR}/*.cpp)
+if(NOT files)
+  message(FATAL_ERROR "no files in ${DEVICE_DIR}")
+endif()
+set(found "")
+foreach(file ${files})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]camera/window/")
+  foreach(line ${lines})
+    list(APPEND found "${file}: ${line}")
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n" text)
+  message(FATAL_ERROR "The device layer includes the window layer:\n${text}")
+endif()

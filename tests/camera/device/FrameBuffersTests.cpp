@@ -1,0 +1,174 @@
+#include "tests/camera/device/CameraTestSupport.h"
+
+#include <cstring>
+
+#include "camera/device/FrameBuffers.h"
+
+TEST(FrameBuffersTest, BuffersAreKeptAcrossModesThatFit)
+{
+    OFrameBuffers buffers;
+    ASSERT_TRUE(buffers.Allocate(8, 16, 640, 480));
+    EXPECT_EQ(buffers.streamBufferSize, 640u * 484u);
+    EXPECT_EQ(buffers.frameSize, 2u * 640u * 484u);
+    EXPECT_EQ(buffers.frameCount, 2);
+    EXPECT_EQ(buffers.currentFrame, buffers.frames[0]);
+    ASSERT_NE(buffers.displayCopy, nullptr);
+    ASSERT_NE(buffers.frames[1], nullptr);
+    EXPECT_EQ(buffers.frames[2], nullptr);
+    uint8_t* const stream = buffers.streamBuffer;
+    uint8_t* const frame = buffers.frames[0];
+
+    // An 8-bit mode of the same size keeps the buffers and drops the display copy.
+    ASSERT_TRUE(buffers.Allocate(8, 8, 640, 480));
+    EXPECT_EQ(buffers.streamBuffer, stream);
+    EXPECT_EQ(buffers.frames[0], frame);
+    EXPECT_EQ(buffers.displayCopy, nullptr);
+
+    // Back to 16 bits, or a smaller mode: the display copy comes back, nothing else changes.
+    ASSERT_TRUE(buffers.Allocate(8, 16, 320, 240));
+    EXPECT_EQ(buffers.streamBuffer, stream);
+    EXPECT_EQ(buffers.frames[0], frame);
+    EXPECT_NE(buffers.displayCopy, nullptr);
+    EXPECT_EQ(buffers.frameSize, 2u * 640u * 484u);
+
+    // A colour mode needs a larger bitmap: everything is made anew for it.
+    ASSERT_TRUE(buffers.Allocate(24, 8, 640, 480));
+    EXPECT_EQ(buffers.streamBufferSize, 3u * 640u * 484u);
+    EXPECT_EQ(buffers.frameSize, 640u * 484u);
+    EXPECT_EQ(buffers.displayCopy, nullptr);
+    EXPECT_EQ(buffers.currentFrame, buffers.frames[0]);
+
+    buffers.Free();
+    EXPECT_EQ(buffers.streamBuffer, nullptr);
+    EXPECT_EQ(buffers.currentFrame, nullptr);
+    EXPECT_EQ(buffers.frames[0], nullptr);
+    EXPECT_EQ(buffers.frames[1], nullptr);
+    EXPECT_EQ(buffers.streamBufferSize, 0u);
+    EXPECT_EQ(buffers.frameSize, 0u);
+}
+
+TEST(FrameBuffersTest, FailedAllocationLeavesNoSizes)
+{
+    OFrameBuffers buffers;
+    // 3.6 GB of stream buffer cannot exist in a 32-bit process.
+    EXPECT_FALSE(buffers.Allocate(32, 32, 30000, 29996));
+    EXPECT_EQ(buffers.streamBufferSize, 0u);
+    EXPECT_EQ(buffers.frameSize, 0u);
+}
+
+namespace
+{
+class DisplayTest : public CameraTest
+{
+protected:
+    // A current W x H Mono16 camera with buffers for it, without any DLL.
+    void MakeCamera(int interfaceType, uint32_t width, uint32_t height, int effectiveDepth)
+    {
+        OCameraManager& manager = Manager();
+        manager.m_cameras.clear();
+        manager.m_cameras.emplace_back();
+        manager.m_cameras[0].params.reset(new CameraParams);
+        std::memset(manager.m_cameras[0].params.get(), 0, sizeof(CameraParams));
+        VideoModeInfo& mode = manager.m_cameras[0].params->modes[0];
+        mode.width = mode.maxWidth = static_cast<uint16_t>(width);
+        mode.height = mode.maxHeight = static_cast<uint16_t>(height);
+        mode.depth = 16;
+        mode.bitmapBits = 8;
+        manager.m_currentIndex = 0;
+        manager.m_interfaceType = interfaceType;
+        manager.m_effectiveDepth = effectiveDepth;
+        ASSERT_TRUE(manager.m_frameBuffers.Allocate(8, 16, width, height));
+    }
+
+    // Source row r of the current frame gets samples base + 16 r + x.
+    void FillFrame(uint32_t width, uint32_t rows, int base)
+    {
+        int16_t* samples = reinterpret_cast<int16_t*>(Manager().m_frameBuffers.currentFrame);
+        for (uint32_t r = 0; r < rows; ++r)
+            for (uint32_t x = 0; x < width; ++x)
+                samples[r * width + x] = static_cast<int16_t>(base + 16 * r + x);
+    }
+};
+}
+
+TEST_F(DisplayTest, UsbFrameSkipsServiceRowsAndTurnsBottomUp)
+{
+    const uint32_t w = 4, h = 3;
+    MakeCamera(1, w, h, 12);
+    FillFrame(w, h + 4, 0x0A00);
+    Manager().ConvertCurrentFrame();
+    const uint8_t* out = Manager().m_frameBuffers.displayCopy;
+    for (uint32_t r = 0; r < h; ++r)
+        for (uint32_t x = 0; x < w; ++x)
+        {
+            const int sample = 0x0A00 + 16 * static_cast<int>(2 + h - 1 - r) + static_cast<int>(x);
+            EXPECT_EQ(out[r * w + x], static_cast<uint8_t>(sample >> 4)) << r << "," << x;
+        }
+}
+
+TEST_F(DisplayTest, OtherCameraStartsAtTheLastRowAndDepth8KeepsTheLowByte)
+{
+    const uint32_t w = 5, h = 2;
+    MakeCamera(0, w, h, 8);
+    FillFrame(w, h, 0x7F30);
+    Manager().ConvertCurrentFrame();
+    const uint8_t* out = Manager().m_frameBuffers.displayCopy;
+    // Output rows are DIB rows: 5 pixels padded to 8 bytes, so a width that is not a multiple of 4
+    // is not drawn sheared.
+    const uint32_t stride = 8;
+    EXPECT_EQ(out[0], 0x40);            // source row 1, x 0: 0x7F40
+    EXPECT_EQ(out[stride + 4], 0x34);   // source row 0, x 4: 0x7F34
+    for (uint32_t pad = w; pad < stride; ++pad)
+        EXPECT_EQ(out[pad], 0);
+    EXPECT_EQ(out[stride * h], 0);
+}
+
+TEST_F(DisplayTest, NegativeSamplesShiftAsSigned)
+{
+    MakeCamera(0, 1, 1, 12);
+    *reinterpret_cast<int16_t*>(Manager().m_frameBuffers.currentFrame) = static_cast<int16_t>(0xF123);
+    Manager().ConvertCurrentFrame();
+    EXPECT_EQ(Manager().m_frameBuffers.displayCopy[0], 0x12);
+}
+
+TEST_F(DisplayTest, ModeLargerThanTheBuffersIsNotConverted)
+{
+    MakeCamera(0, 4, 3, 12);
+    VideoModeInfo& mode = Manager().m_cameras[0].params->modes[0];
+    mode.width = mode.maxWidth = 400;
+    mode.height = mode.maxHeight = 300;
+    FillFrame(4, 3, 0x100);
+    Manager().ConvertCurrentFrame();
+    EXPECT_EQ(Manager().m_frameBuffers.displayCopy[0], 0);
+}
+
+TEST_F(DisplayTest, GreyBitmapHeaderIsReusedWhileTheModeFits)
+{
+    MakeCamera(0, 6, 5, 12);
+    OCameraManager& manager = Manager();
+    manager.CreateBitmapInfo();
+    ASSERT_NE(manager.m_displayInfo, nullptr);
+    const BITMAPINFOHEADER& header = manager.m_displayInfo->bmiHeader;
+    EXPECT_EQ(header.biSize, 40u);
+    EXPECT_EQ(header.biWidth, 6);
+    EXPECT_EQ(header.biHeight, 5);
+    EXPECT_EQ(header.biBitCount, 8);
+    EXPECT_EQ(header.biSizeImage, 30u);
+    EXPECT_EQ(header.biClrUsed, 256u);
+    const RGBQUAD& grey = manager.m_displayInfo->bmiColors[200];
+    EXPECT_EQ(grey.rgbBlue, 200);
+    EXPECT_EQ(grey.rgbGreen, 200);
+    EXPECT_EQ(grey.rgbRed, 200);
+    EXPECT_EQ(grey.rgbReserved, 0);
+
+    const BITMAPINFO* first = manager.m_displayInfo;
+    manager.CreateBitmapInfo();
+    EXPECT_EQ(manager.m_displayInfo, first);
+
+    manager.m_cameras[0].params->modes[0].bitmapBits = 24;
+    manager.CreateBitmapInfo();
+    ASSERT_NE(manager.m_displayInfo, nullptr);
+    EXPECT_EQ(manager.m_displayInfo->bmiHeader.biBitCount, 24);
+    EXPECT_EQ(manager.m_displayInfo->bmiHeader.biClrUsed, 0u);
+    EXPECT_EQ(manager.m_displayInfo->bmiHeader.biSizeImage, 90u);
+}

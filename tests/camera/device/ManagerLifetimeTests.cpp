@@ -1,0 +1,115 @@
+#include "tests/camera/device/CameraTestSupport.h"
+
+using ManagerLifetimeTest = CameraTest;
+
+TEST_F(ManagerLifetimeTest, MissingKeyGivesDefaults)
+{
+    OCameraManager& manager = Manager();
+    EXPECT_FALSE(manager.m_flipVertical);
+    EXPECT_FALSE(manager.m_flipHorizontal);
+    EXPECT_EQ(manager.m_pauseMs, 0);
+    EXPECT_EQ(Language().GetLanguage(), 0);
+    EXPECT_EQ(manager.m_currentIndex, -1);
+    EXPECT_TRUE(manager.m_currentName.empty());
+}
+
+TEST_F(ManagerLifetimeTest, SettingsAreReadAtConstructionAndWrittenAtShutDownWithoutInit)
+{
+    const struct
+    {
+        DWORD language;
+        int expected;
+    } languages[] = {{1, 1}, {2, 0}};
+    for (const auto& c : languages)
+    {
+        WriteCameraRegistry("FlipVertical", 1);
+        WriteCameraRegistry("FlipHorizontal", 0);
+        WriteCameraRegistry("Language", c.language);
+        WriteCameraRegistry("Pause", 250);
+        OCameraManager& manager = Manager();
+        EXPECT_TRUE(manager.m_flipVertical);
+        EXPECT_FALSE(manager.m_flipHorizontal);
+        EXPECT_EQ(manager.m_pauseMs, 250);
+        EXPECT_EQ(Language().GetLanguage(), c.expected);
+        EXPECT_EQ(Language().GetSavedLanguage(), c.expected);
+
+        manager.m_flipVertical = false;
+        manager.m_flipHorizontal = true;
+        Language().SetSavedLanguage(1 - c.expected);
+        DestroyManager();
+
+        DWORD value = 9;
+        EXPECT_TRUE(ReadCameraRegistry("FlipVertical", value) && value == 0);
+        EXPECT_TRUE(ReadCameraRegistry("FlipHorizontal", value) && value == 1);
+        EXPECT_TRUE(ReadCameraRegistry("Language", value) && value == static_cast<DWORD>(1 - c.expected));
+        // The pause is only read.
+        EXPECT_TRUE(ReadCameraRegistry("Pause", value) && value == 250);
+    }
+}
+
+TEST_F(ManagerLifetimeTest, ShutDownAfterTheThreadEndedReleasesEverything)
+{
+    UseFake("fw-FAKE-1");
+    OCameraManager& manager = Manager();
+    ASSERT_TRUE(manager.Init(g_hInstance));
+    ASSERT_NE(g_captureThread, nullptr);
+    const HWND window = manager.m_eventWindow;
+    ASSERT_TRUE(IsWindow(window));
+
+    manager.m_stopThread = true;
+    SetEvent(g_frameReadyEvent);
+    ASSERT_EQ(WaitForSingleObject(g_threadFinishedEvent, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+    HANDLE thread = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), g_captureThread, GetCurrentProcess(), &thread, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+
+    DestroyManager();
+    EXPECT_EQ(g_captureThread, nullptr);
+    EXPECT_EQ(g_frameReadyEvent, nullptr);
+    EXPECT_EQ(g_threadFinishedEvent, nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    EXPECT_FALSE(GetClassInfoExA(g_hInstance, g_eventWindowClassName.c_str(), &windowClass));
+    DWORD exitCode = STILL_ACTIVE;
+    EXPECT_TRUE(GetExitCodeThread(thread, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    CloseHandle(thread);
+    DWORD value = 9;
+    EXPECT_TRUE(ReadCameraRegistry("FlipVertical", value));
+}
+
+TEST_F(ManagerLifetimeTest, ThreadEndsOnTheStopRequestOfTheShutDown)
+{
+    UseFake("fw-FAKE-1");
+    ASSERT_TRUE(Manager().Init(g_hInstance));
+    HANDLE thread = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), g_captureThread, GetCurrentProcess(), &thread, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    DestroyManager();
+    EXPECT_EQ(WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
+}
+
+TEST_F(ManagerLifetimeTest, StreamStartsOnceAndStopsOnce)
+{
+    FakeDcamState& fake = UseFake("fw-FAKE-1");
+    OCameraManager& manager = Manager();
+    ASSERT_TRUE(manager.Init(g_hInstance));
+    manager.StopStream();
+    EXPECT_EQ(fake.stopStreamCalls, 0);
+
+    manager.StartStream();
+    manager.StartStream();
+    EXPECT_EQ(fake.startStreamCalls, 1);
+    EXPECT_TRUE(manager.m_streaming);
+    EXPECT_EQ(manager.m_streamParams.streamBuffer, manager.m_frameBuffers.streamBuffer);
+    EXPECT_EQ(manager.m_streamParams.frameReadyEvent, g_frameReadyEvent);
+    EXPECT_EQ(manager.m_streamParams.currentFrameField, &manager.m_frameBuffers.currentFrame);
+    EXPECT_EQ(manager.m_effectiveDepth, 12);
+
+    manager.StopStream();
+    manager.StopStream();
+    EXPECT_EQ(fake.stopStreamCalls, 1);
+    EXPECT_FALSE(manager.m_streaming);
+}

@@ -1,0 +1,183 @@
+#include "tests/camera/window/GuiTestSupport.h"
+
+#include "camera/window/APIWindow.h"
+
+namespace {
+OMessageBoxCatcher* g_catcher = nullptr;
+}
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+std::string TextOf(HWND window)
+{
+    char text[512] = "";
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
+}
+
+RECT ChildRect(HWND child)
+{
+    RECT rc;
+    GetWindowRect(child, &rc);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+std::vector<HWND> Children(HWND parent, const char* className)
+{
+    std::vector<HWND> result;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    {
+        char name[64] = "";
+        GetClassNameA(child, name, sizeof(name));
+        if (!className || lstrcmpiA(name, className) == 0)
+            result.push_back(child);
+    }
+    return result;
+}
+
+void SendScroll(HWND parent, HWND bar, WORD code, WORD thumb)
+{
+    SendMessageA(parent, WM_HSCROLL, MAKEWPARAM(code, thumb), reinterpret_cast<LPARAM>(bar));
+}
+
+void SendCommand(HWND parent, HWND control, WORD notification)
+{
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), notification), reinterpret_cast<LPARAM>(control));
+}
+
+std::vector<unsigned> ClientPixels(HWND window)
+{
+    RECT rc;
+    GetClientRect(window, &rc);
+    const int w = rc.right;
+    const int h = rc.bottom;
+    std::vector<unsigned> pixels;
+    if (w <= 0 || h <= 0)
+        return pixels;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const unsigned* begin = static_cast<const unsigned*>(bits);
+    pixels.assign(begin, begin + static_cast<size_t>(w) * h);
+    for (unsigned& pixel : pixels)
+        pixel &= 0xFFFFFFu;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+int ScrollPos(HWND bar)
+{
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_POS;
+    GetScrollInfo(bar, SB_CTL, &si);
+    return si.nPos;
+}
+
+void ScrollRange(HWND bar, int& minimum, int& maximum)
+{
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE;
+    GetScrollInfo(bar, SB_CTL, &si);
+    minimum = si.nMin;
+    maximum = si.nMax;
+}
+
+OGroupHost::OGroupHost()
+{
+    SetInstance(GetModuleHandleA(nullptr));
+    SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    CreateParams params;
+    params.className = "GroupHostTestClass";
+    params.title = "Group host";
+    params.cursor = LoadCursorA(nullptr, IDC_ARROW);
+    params.background = GetSysColorBrush(COLOR_BTNFACE);
+    params.style = WS_OVERLAPPEDWINDOW;
+    params.x = 10;
+    params.y = 10;
+    params.width = 320;
+    params.height = 400;
+    Create(params);
+}
+
+OGroupHost::~OGroupHost()
+{
+    if (m_hwnd)
+        DestroyWindow(m_hwnd);
+    groups.clear();
+}
+
+LRESULT OGroupHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if ((message == WM_COMMAND || message == WM_HSCROLL) && lParam != 0)
+    {
+        handledBy = -1;
+        for (size_t i = 0; i < groups.size(); ++i)
+            if (groups[i]->Handle(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam)))
+            {
+                handledBy = static_cast<int>(i);
+                break;
+            }
+    }
+    return DefWindowProcA(m_hwnd, message, wParam, lParam);
+}
+
+OMessageBoxCatcher::OMessageBoxCatcher()
+{
+    g_catcher = this;
+    m_hook = SetWindowsHookExA(WH_CBT, &OMessageBoxCatcher::Hook, nullptr, GetCurrentThreadId());
+}
+
+OMessageBoxCatcher::~OMessageBoxCatcher()
+{
+    UnhookWindowsHookEx(m_hook);
+    g_catcher = nullptr;
+}
+
+LRESULT CALLBACK OMessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && g_catcher)
+    {
+        HWND box = reinterpret_cast<HWND>(wParam);
+        char name[32] = "";
+        GetClassNameA(box, name, sizeof(name));
+        if (lstrcmpA(name, "#32770") == 0)
+        {
+            Box found;
+            found.caption = TextOf(box);
+            for (HWND child : Children(box, "STATIC"))
+            {
+                const std::string text = TextOf(child);
+                if (!text.empty())
+                    found.text = text;
+            }
+            g_catcher->boxes.push_back(found);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Helpers of the camera window tests: a host window for control groups, message pumping and a
+// catcher that answers modal message boxes of the test thread.
+#include "camera/window/APIWindow.h"
+#include "camera/window/ControlGroupBase.h"
+
+#include <string>
+#include <vector>
+
+// Runs every message that is waiting for this thread.
+void PumpMessages();
+
+// Window text of a control.
+std::string TextOf(HWND window);
+// Window rectangle relative to the parent's client area.
+RECT ChildRect(HWND child);
+// Child windows of a parent, in z order, optionally of one class only.
+std::vector<HWND> Children(HWND parent, const char* className = nullptr);
+// Horizontal scroll message of a group's scroll bar, as the bar sends it to its parent.
+void SendScroll(HWND parent, HWND bar, WORD code, WORD thumb = 0);
+// Click notification of a button or selection change of a combo box.
+void SendCommand(HWND parent, HWND control, WORD notification);
+// The client area's pixels as shown, rows top first, 0x00RRGGBB each.
+std::vector<unsigned> ClientPixels(HWND window);
+int ScrollPos(HWND bar);
+void ScrollRange(HWND bar, int& minimum, int& maximum);
+
+// A top-level window that hands WM_COMMAND and WM_HSCROLL to its groups like the feature window.
+class OGroupHost : public OAPIWindowBase
+{
+public:
+    OGroupHost();
+    ~OGroupHost() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    std::vector<OControlGroupRef> groups;
+    int handledBy = -1; // index of the group that answered the last event, -1: none
+};
+
+// Answers every message box that the test thread opens while it lives: remembers caption and text
+// and presses OK.
+class OMessageBoxCatcher
+{
+public:
+    OMessageBoxCatcher();
+    ~OMessageBoxCatcher();
+
+    struct Box
+    {
+        std::string caption;
+        std::string text;
+    };
+    std::vector<Box> boxes;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
+    HHOOK m_hook;
+};
