@@ -71,6 +71,8 @@ TEST_F(ManagerLifetimeTest, ShutDownAfterTheThreadEndedReleasesEverything)
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     EXPECT_FALSE(GetClassInfoExA(g_hInstance, g_eventWindowClassName.c_str(), &windowClass));
+    // It returns on its own just after the finished signal; a terminated thread would not give 0.
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     DWORD exitCode = STILL_ACTIVE;
     EXPECT_TRUE(GetExitCodeThread(thread, &exitCode));
     EXPECT_EQ(exitCode, 0u);
@@ -87,7 +89,8 @@ TEST_F(ManagerLifetimeTest, ThreadEndsOnTheStopRequestOfTheShutDown)
     ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), g_captureThread, GetCurrentProcess(), &thread, 0, FALSE,
                                 DUPLICATE_SAME_ACCESS));
     DestroyManager();
-    EXPECT_EQ(WaitForSingleObject(thread, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    // The thread signals "Thread has been finished" just before it returns: give it that last step.
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(thread);
 }
 
