@@ -14,6 +14,18 @@ const std::string g_eventWindowTitle = "Camera Event Processor Window";
 
 namespace
 {
+// Longest pause that a capture takes around stopping and restarting the stream: a larger stored
+// "Pause" is taken as this, so that no stray value can put the GUI thread to sleep for good.
+const DWORD kMaxPauseMs = 10000;
+
+// "Pause" counts only as a DWORD; the bytes of a string or binary value are no number of milliseconds.
+bool ReadPauseSetting(DWORD& value)
+{
+    DWORD size = sizeof value;
+    return RegGetValueA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", "Pause", RRF_RT_REG_DWORD, nullptr,
+                        &value, &size) == ERROR_SUCCESS;
+}
+
 // A name slot need not carry its terminator; never read past it.
 std::string SlotText(const char* slot, size_t size)
 {
@@ -64,8 +76,8 @@ void OCameraManager::ReadRegistrySettings()
         OTranslator::GetInstance().SetLanguage(language);
         OTranslator::GetInstance().SetSavedLanguage(language);
     }
-    if (key.Read("Pause", value))
-        m_pauseMs = static_cast<int32_t>(value);
+    if (ReadPauseSetting(value))
+        m_pauseMs = static_cast<int32_t>(std::min(value, kMaxPauseMs));
 }
 
 void OCameraManager::WriteRegistrySettings()
