@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "camera/DcamLibrary.h"
+#include "camera/ManagerOperation.h"
 #include "camera/Translator.h"
 #include "camera/WindowSettingsKey.h"
 
@@ -158,6 +159,7 @@ CameraEntry* OCameraManager::CurrentEntry()
 
 void OCameraManager::RefreshCameraList()
 {
+    const OManagerOperation operation;
     OFrameLockGuard guard(GetFrameLock());
 
     m_cameras.clear();
@@ -233,6 +235,7 @@ void OCameraManager::RefreshCameraList()
 
 void OCameraManager::GetCameraNames(std::vector<std::string>* names, int* currentIndex)
 {
+    const OManagerOperation operation;
     if (m_cameraList.count >= static_cast<uint32_t>(CAMERA_LIST_CAPACITY))
     {
         *currentIndex = -1;
@@ -260,9 +263,10 @@ void OCameraManager::GetCameraNames(std::vector<std::string>* names, int* curren
 
 void OCameraManager::SelectCamera(const int& index)
 {
+    const OManagerOperation operation;
     bool wasStreaming = false;
     {
-        // Checked under the lock: waiting for it may let a list refresh run first.
+        // The capture thread reads the current camera and its mode: they change under the lock.
         OFrameLockGuard guard(GetFrameLock());
         if (index == m_currentIndex)
             return;
@@ -322,6 +326,7 @@ void OCameraManager::CopyCameraParams(CameraEntry& entry, const void* block)
 {
     if (!block)
         return;
+    const OManagerOperation operation;
     OFrameLockGuard guard(GetFrameLock());
     if (!entry.params)
         entry.params.reset(new CameraParams);

@@ -9,6 +9,7 @@
 #include "camera/CameraTiming.h"
 #include "camera/CapturedImageData.h"
 #include "camera/LogWriter.h"
+#include "camera/ManagerOperation.h"
 
 namespace
 {
@@ -79,6 +80,8 @@ void OCameraManager::CopyFrame(const void* source, uint8_t* destination, uint32_
 int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std::vector<uint32_t>* dacValues,
                                     int delay, int additionalFrames, ILogWriter* log)
 {
+    // The capture keeps the current entry's block throughout: no list refresh may run inside it.
+    const OManagerOperation operation;
     // Progress lines carry a time stamp; detail lines do not.
     auto stamped = [log]() -> ILogWriter* { return log ? &log->TimeStamp(0) : nullptr; };
     if (ILogWriter* w = stamped())
