@@ -153,12 +153,17 @@ DWORD WINAPI OCameraManager::CaptureThreadProc(LPVOID parameter)
         if (manager->m_stopThread)
             break;
 
-        OFrameLockGuard guard(GetFrameLock());
+        // A GUI thread that waits for the lock goes first: this frame is dropped like one that
+        // comes during a pass, and the next one is drawn.
+        OFrameLock& lock = GetFrameLock();
+        if (!lock.EnterUnlessAwaited())
+            continue;
         if (manager->m_streaming)
         {
             manager->ConvertCurrentFrame();
             manager->DrawPicture();
         }
+        lock.Leave();
     }
     SetEvent(g_threadFinishedEvent);
     return 0;
