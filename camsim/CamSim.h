@@ -20,6 +20,10 @@
 //   FrameNotify=0           stream announces a frame by 0: the event of StreamParams,
 //                           1: WM_USER+303 to the registered window, 2: both
 //   ListChangeMessage=301   message (WM_USER+301 or +302) of list-change notifications
+//   ListChangeSend=0        0: list changes are posted; 1: sent (SendMessageA) from the DLL's own
+//                           thread (the on-demand watcher's or the stream's), which waits for the
+//                           answer; StopVideoStream and DeRegisterApp answer sent messages while
+//                           they wait for such a thread to end
 //   ListChangeAfterFrames=0 N > 0: after the N-th frame of a stream, send the list-change message once
 //   ListChangeRemoves=-1    camera index that disappears from the list at that moment (-1: none)
 //   Seed=1                  seed of the intensity noise; captures are reproducible for a given
@@ -34,7 +38,9 @@
 //   ResponseFullScale=4095
 //   PhaseOffset=0.1         wavelengths added to every frame's phase (cancels in relative phases)
 //   StreamPhaseStep=0.01    stream frames advance by this many wavelengths each
-//   LockDelayMs=0           simulated time per locked frame
+//   LockDelayMs=0           simulated time per locked frame, times (Frame Exposure value + 1) on
+//                           cameras with Frame Exposure (0x810); LockFramesEx also spends it on
+//                           the additional frames of its sequence
 //   ServiceMarker=-32767    marker of the service records (0x8001 as a signed 16-bit number)
 //
 // [Camera<i>] (i from 0)
@@ -58,12 +64,21 @@
 //   NoParams=0              1: GetCameraParams answers 0 and never hands out a block
 //   LockFails=0             1: LockFrames / LockFramesEx fail
 //   StreamFails=0           1: StartVideoStreamEx answers 0
+//   ReadFails=              feature codes, comma-separated in C number syntax (-1: every code),
+//                           whose GetCameraFeature answers 0 and stores nothing, e.g. 0x81C,0x80D
+//   AutoReadFails=          the same for GetAutoFeature (White Balance reads its state as 0x80C)
 //   BadIndexFrame=-1        j: the service record of frame j names frame j + 1
 //   BadDacFrame=-1          j: the service record of frame j names DAC value + 1
 //   ParamCountFrame=-1      j: the service record of frame j has ParamCount parameters
 //   ParamCount=3
 //
 // WHAT THE CAMERA DOES
+// Strictness: every call about one camera but InitCamera and StopVideoStream answers 0 (LockFramesEx
+// 5) until InitCamera succeeded for it; a camera that starts afresh (see CONFIGURATION) needs it
+// again. GetCameraID finds only initialised cameras. LockFrames and LockFramesEx check the records
+// they are handed and fail on a wrong one without writing anything (see camsim/LockedCapture.h); a
+// LockFrames whose Timeout is 0 or shorter than the exposure of its frames waits the Timeout and
+// answers 0.
 // Features: Brightness 0..255 (auto), Contrast DacMin..DacMax, White Balance 0..1023 (auto; R G B
 // under 0x80D..0x80F), Frame Exposure 0..15, Gamma 0..40, Shutter 1..4095 (auto), Gain 0..680
 // (auto), Temperature 0..4095 (read only), trigger 0x830 (on/off), Optical Filter 0..3, "Bits"
@@ -168,4 +183,61 @@ inline bool CamSimRequestListChange()
     BOOL done = SetEvent(event);
     CloseHandle(event);
     return done != FALSE;
+}
+
+// On-demand read faults, for one moment of a test: the next `count` reads of feature code `feature`
+// (-1: any code) fail, answering 0 and storing nothing; `kinds` selects value reads
+// (GetCameraFeature), auto-state reads (GetAutoFeature) or both. count -1 makes every such read
+// fail until the next call; count 0 clears. The faults live in a per-process shared record that
+// the DLL creates when it is first called and clears at DeRegisterApp; they strike every camera,
+// and a read of a camera that is unknown or not initialised fails without using one up. Returns
+// false before the DLL was first called.
+enum CamSimReadKind { CAMSIM_READ_VALUE = 1, CAMSIM_READ_AUTO = 2, CAMSIM_READ_BOTH = 3 };
+
+struct CamSimReadFaultRecord {
+    volatile LONG feature;
+    volatile LONG kinds;
+    volatile LONG remaining;  // > 0: reads left to fail; -1: every read; 0: none
+    volatile LONG failed;     // reads failed on demand since the DLL was loaded
+};
+
+inline void CamSimReadFaultName(DWORD processId, char* name, size_t size)
+{
+    std::snprintf(name, size, "CamSimReadFaults-%lu", static_cast<unsigned long>(processId));
+}
+
+// Calls f with the shared record; false when the DLL has not created it yet.
+template <typename F>
+bool CamSimWithReadFaults(F f)
+{
+    char name[64];
+    CamSimReadFaultName(GetCurrentProcessId(), name, sizeof(name));
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
+    if (!mapping)
+        return false;
+    void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(CamSimReadFaultRecord));
+    if (view)
+        f(*static_cast<CamSimReadFaultRecord*>(view));
+    if (view)
+        UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    return view != nullptr;
+}
+
+inline bool CamSimFailFeatureReads(int feature, int count, int kinds = CAMSIM_READ_VALUE)
+{
+    return CamSimWithReadFaults([&](CamSimReadFaultRecord& r) {
+        InterlockedExchange(&r.remaining, 0);
+        InterlockedExchange(&r.feature, feature);
+        InterlockedExchange(&r.kinds, kinds);
+        InterlockedExchange(&r.remaining, count);
+    });
+}
+
+// Reads failed on demand so far (-1 before the DLL was first called).
+inline long CamSimFailedReadCount()
+{
+    long failed = -1;
+    CamSimWithReadFaults([&](CamSimReadFaultRecord& r) { failed = InterlockedCompareExchange(&r.failed, 0, 0); });
+    return failed;
 }

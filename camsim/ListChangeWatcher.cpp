@@ -1,6 +1,7 @@
 #include "camsim/ListChangeWatcher.h"
 
 #include "camsim/CamSim.h"
+#include "camsim/SentMessageWait.h"
 
 bool ListChangeWatcher::Start(std::function<void()> onSignal)
 {
@@ -24,7 +25,7 @@ void ListChangeWatcher::Stop()
 {
     if (m_thread) {
         SetEvent(m_quit);
-        WaitForSingleObject(m_thread, INFINITE);
+        WaitAnsweringSentMessages(m_thread);
         CloseHandle(m_thread);
         m_thread = nullptr;
     }

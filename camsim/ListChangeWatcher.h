@@ -14,6 +14,7 @@ public:
 
     // onSignal runs on the watcher's thread. Starting a running watcher does nothing.
     bool Start(std::function<void()> onSignal);
+    // Answers messages sent to the calling thread while it waits for the watcher to end.
     void Stop();
 
 private:

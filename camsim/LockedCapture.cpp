@@ -29,10 +29,21 @@ void RenderLockedFrame(SimCamera& camera, const SimGlobalConfig& config, uint32_
                  g.width, g.height, g.fullScale, image);
 }
 
-void SimulateExposure(const SimGlobalConfig& config, uint32_t frames)
+// Time the camera needs for this many frames, in ms.
+uint64_t ExposureMs(const SimCamera& camera, const SimGlobalConfig& config, uint64_t frames)
 {
-    if (config.lockDelayMs > 0)
-        Sleep(static_cast<DWORD>(config.lockDelayMs) * frames);
+    uint64_t perFrame = static_cast<uint64_t>(config.lockDelayMs);
+    uint32_t frameExposure = 0;
+    // Fails on cameras without Frame Exposure.
+    if (camera.GetFeature(DCAM_FEATURE_FRAME_EXPOSURE, &frameExposure))
+        perFrame *= frameExposure + 1ull;
+    return perFrame * frames;
+}
+
+void Wait(uint64_t ms)
+{
+    if (ms > 0)
+        Sleep(static_cast<DWORD>(std::min<uint64_t>(ms, 0xFFFFFFFEull)));
 }
 
 }  // namespace
@@ -50,7 +61,12 @@ SimLockResult SimLockFrames(SimCamera& camera, const SimGlobalConfig& config, co
         if (!request->buffers[k])
             return SIM_LOCK_BAD_REQUEST;
 
-    SimulateExposure(config, request->NumberFrames);
+    const uint64_t needed = ExposureMs(camera, config, request->NumberFrames);
+    if (request->Timeout == 0 || needed > request->Timeout) {
+        Wait(request->Timeout);
+        return SIM_LOCK_TIMEOUT;
+    }
+    Wait(needed);
     const int bytesPerPixel = static_cast<int>(g.bufferBits / 8);
     const size_t rowBytes = static_cast<size_t>(g.width) * bytesPerPixel;
     const uint32_t capture = camera.NextCaptureNumber();
@@ -68,13 +84,17 @@ SimLockResult SimLockFramesEx(SimCamera& camera, const SimGlobalConfig& config, 
     SimLockResult state = CheckCamera(camera, true);
     if (state != SIM_LOCK_DONE)
         return state;
-    if (!request || !request->frames || !request->sequence || !request->sequence->serviceBuffers ||
-        request->count == 0 || request->count > DAC_TABLE_ENTRIES)
+    if (!request || !request->frames || !request->sequence)
         return SIM_LOCK_BAD_REQUEST;
+    const FrameBufferList& list = *request->frames;
+    const FrameSequenceInfo& sequence = *request->sequence;
     const uint32_t count = request->count;
-    uint8_t** const services = request->sequence->serviceBuffers;
+    if (count == 0 || count != list.count || count != sequence.count || list.firstFrame != list.frames[0] ||
+        sequence.sequenceMode != 1 || sequence.serviceEnabled != 1 || !sequence.serviceBuffers)
+        return SIM_LOCK_BAD_REQUEST;
+    uint8_t** const services = sequence.serviceBuffers;
     for (uint32_t k = 0; k < count; ++k)
-        if (!request->frames->frames[k] || !services[k])
+        if (!list.frames[k] || !services[k])
             return SIM_LOCK_BAD_REQUEST;
 
     const SimModeGeometry g = camera.Geometry();
@@ -82,7 +102,7 @@ SimLockResult SimLockFramesEx(SimCamera& camera, const SimGlobalConfig& config, 
     request->ulFrameHeight = g.height;
     request->ulBitPerPixel = g.bufferBits;
     request->ulFilterNumber = 0;
-    SimulateExposure(config, count * (1 + request->sequence->additionalFrames));
+    Wait(ExposureMs(camera, config, static_cast<uint64_t>(count) * (1ull + sequence.additionalFrames)));
 
     const SimCameraConfig& faults = camera.Config();
     const int bytesPerPixel = static_cast<int>(g.bufferBits / 8);

@@ -53,7 +53,8 @@ public:
     uint16_t DacEntry(int k) const { return m_dacTable[k & 0xFF]; }
     uint32_t NextCaptureNumber() { return m_captureCount++; }
 
-    bool removed = false;  // unplugged: no longer listed
+    bool removed = false;      // unplugged: no longer listed
+    bool initialised = false;  // InitCamera succeeded since the camera started afresh
 
 private:
     struct State {

@@ -50,6 +50,23 @@ public:
         *value = static_cast<uint32_t>(parsed);
         return true;
     }
+    // Comma-separated signed numbers in C syntax; what does not parse is left out.
+    std::vector<int> Codes(const char* section, const char* key) const
+    {
+        std::vector<int> codes;
+        std::string text = String(section, key);
+        const char* p = text.c_str();
+        while (*p) {
+            char* end = nullptr;
+            long value = std::strtol(p, &end, 0);
+            if (end != p)
+                codes.push_back(static_cast<int>(value));
+            p = end != p ? end : p + 1;
+            while (*p == ',' || *p == ' ')
+                ++p;
+        }
+        return codes;
+    }
     double Real(const char* section, const char* key, double fallback) const
     {
         return CamSimReadDouble(m_path.c_str(), section, key, fallback);
@@ -135,6 +152,7 @@ SimConfig LoadSimConfig(const std::string& path)
     g.frameRate = Clamp(ini.Count(s, "FrameRate", g.frameRate), 1, 1000);
     g.frameNotify = Clamp(ini.Count(s, "FrameNotify", g.frameNotify), 0, 2);
     g.listChangeMessage = ini.Count(s, "ListChangeMessage", 301) == 302 ? WM_USER + 302 : WM_USER + 301;
+    g.listChangeSend = ini.Count(s, "ListChangeSend", 0) != 0;
     g.listChangeAfterFrames = std::max(0, ini.Count(s, "ListChangeAfterFrames", 0));
     g.listChangeRemoves = static_cast<int>(ini.Signed(s, "ListChangeRemoves", -1));
     g.seed = static_cast<uint32_t>(ini.Signed(s, "Seed", 1));
@@ -170,6 +188,8 @@ SimConfig LoadSimConfig(const std::string& path)
         c.noParams = ini.Count(section, "NoParams", 0) != 0;
         c.lockFails = ini.Count(section, "LockFails", 0) != 0;
         c.streamFails = ini.Count(section, "StreamFails", 0) != 0;
+        c.readFails = ini.Codes(section, "ReadFails");
+        c.autoReadFails = ini.Codes(section, "AutoReadFails");
         c.badIndexFrame = static_cast<int>(ini.Signed(section, "BadIndexFrame", -1));
         c.badDacFrame = static_cast<int>(ini.Signed(section, "BadDacFrame", -1));
         c.paramCountFrame = static_cast<int>(ini.Signed(section, "ParamCountFrame", -1));

@@ -16,6 +16,7 @@ struct SimGlobalConfig {
     int frameRate = CAMSIM_DEFAULT_FRAME_RATE;
     int frameNotify = 0;  // 0 event, 1 message, 2 both
     UINT listChangeMessage = WM_USER + 301;
+    bool listChangeSend = false;  // SendMessageA instead of PostMessageA
     int listChangeAfterFrames = 0;
     int listChangeRemoves = -1;
     uint32_t seed = 1;
@@ -48,6 +49,8 @@ struct SimCameraConfig {
     bool noParams = false;
     bool lockFails = false;
     bool streamFails = false;
+    std::vector<int> readFails;      // feature codes whose value reads fail (-1: all)
+    std::vector<int> autoReadFails;  // feature codes whose auto-state reads fail (-1: all)
     int badIndexFrame = -1;
     int badDacFrame = -1;
     int paramCountFrame = -1;

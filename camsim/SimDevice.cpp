@@ -29,7 +29,11 @@ SimDevice& SimDevice::Instance()
     return *device;
 }
 
-SimDevice::SimDevice() { InitializeCriticalSection(&m_lock); }
+SimDevice::SimDevice()
+{
+    InitializeCriticalSection(&m_lock);
+    m_readFaults.Open();
+}
 
 void SimDevice::Reload(bool force)
 {
@@ -60,6 +64,12 @@ SimCamera* SimDevice::Find(const char* name)
     return nullptr;
 }
 
+SimCamera* SimDevice::FindReady(const char* name)
+{
+    SimCamera* camera = Find(name);
+    return camera && camera->initialised ? camera : nullptr;
+}
+
 bool SimDevice::IsStreaming(const std::string& name) const { return m_streams.count(name) != 0; }
 
 std::unique_ptr<VideoStream> SimDevice::TakeStream(const std::string& name)
@@ -72,16 +82,22 @@ std::unique_ptr<VideoStream> SimDevice::TakeStream(const std::string& name)
     return stream;
 }
 
-void SimDevice::PostListChange()
+void SimDevice::NotifyListChange()
 {
     HWND window;
     UINT message;
+    bool send;
     {
         Guard guard(m_lock);
         window = m_window;
         message = m_config.global.listChangeMessage;
+        send = m_config.global.listChangeSend;
     }
-    if (window)
+    if (!window)
+        return;
+    if (send)
+        SendMessageA(window, message, 0, 0);
+    else
         PostMessageA(window, message, 0, 0);
 }
 
@@ -93,7 +109,7 @@ void SimDevice::OnStreamListChange()
         if (removes >= 0 && removes < static_cast<int>(m_cameras.size()))
             m_cameras[static_cast<size_t>(removes)]->removed = true;
     }
-    PostListChange();
+    NotifyListChange();
 }
 
 int SimDevice::RegisterApp(HWND window)
@@ -106,7 +122,7 @@ int SimDevice::RegisterApp(HWND window)
         m_window = window;
     }
     PinModule();
-    m_watcher.Start([this] { PostListChange(); });
+    m_watcher.Start([this] { NotifyListChange(); });
     return 1;
 }
 
@@ -120,6 +136,7 @@ int SimDevice::DeRegisterApp(HWND window)
     }
     streams.clear();  // joins every stream thread
     m_watcher.Stop();
+    m_readFaults.Clear();
     return 1;
 }
 
@@ -146,7 +163,10 @@ int SimDevice::InitCamera(const char* name)
 {
     Guard guard(m_lock);
     SimCamera* camera = Find(name);
-    return camera && !camera->Config().initFails ? 1 : 0;
+    if (!camera)
+        return 0;
+    camera->initialised = !camera->Config().initFails;
+    return camera->initialised ? 1 : 0;
 }
 
 int SimDevice::GetCameraID(char* modelName, char* scratch)
@@ -157,7 +177,7 @@ int SimDevice::GetCameraID(char* modelName, char* scratch)
     EnsureLoaded();
     std::string model = BoundedName(modelName, CAMERA_MODEL_NAME_SIZE);
     for (const auto& camera : m_cameras) {
-        if (camera->removed || camera->Config().displayName != model)
+        if (camera->removed || !camera->initialised || camera->Config().displayName != model)
             continue;
         if (scratch)
             std::snprintf(scratch, CAMERA_ID_SCRATCH_SIZE, "%s", camera->Name().c_str());
@@ -171,7 +191,7 @@ int SimDevice::GetCameraParams(const char* name, CameraParams** block)
     if (!block)
         return 0;
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     if (!camera || camera->Config().noParams)
         return 0;
     *block = camera->BuildParams();
@@ -181,70 +201,74 @@ int SimDevice::GetCameraParams(const char* name, CameraParams** block)
 int SimDevice::GetCameraFeature(const char* name, int feature, uint32_t* value)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
-    return camera && camera->GetFeature(feature, value) ? 1 : 0;
+    SimCamera* camera = FindReady(name);
+    if (!camera || m_readFaults.Strikes(camera->Config(), feature, CAMSIM_READ_VALUE))
+        return 0;
+    return camera->GetFeature(feature, value) ? 1 : 0;
 }
 
 int SimDevice::SetCameraFeature(const char* name, int feature, uint32_t value)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     return camera && camera->SetFeature(feature, value) ? 1 : 0;
 }
 
 int SimDevice::GetAutoFeature(const char* name, int feature, int* automatic)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
-    return camera && camera->GetAuto(feature, automatic) ? 1 : 0;
+    SimCamera* camera = FindReady(name);
+    if (!camera || m_readFaults.Strikes(camera->Config(), feature, CAMSIM_READ_AUTO))
+        return 0;
+    return camera->GetAuto(feature, automatic) ? 1 : 0;
 }
 
 int SimDevice::SetAutoFeature(const char* name, int feature, int automatic)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     return camera && camera->SetAuto(feature, automatic != 0) ? 1 : 0;
 }
 
 int SimDevice::SetOnOffFeature(const char* name, int feature, int on)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     return camera && camera->SetOnOff(feature, on != 0) ? 1 : 0;
 }
 
 int SimDevice::SetFormat(const char* name, int mode)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     return camera && !IsStreaming(camera->Name()) && camera->SetFormat(mode) ? 1 : 0;
 }
 
 int SimDevice::SetScanArea(const char* name, int x, int y, int width, int height)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     return camera && !IsStreaming(camera->Name()) && camera->SetScanArea(x, y, width, height) ? 1 : 0;
 }
 
 int SimDevice::LoadParams(const char* name, int preset)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     return camera && !IsStreaming(camera->Name()) && camera->LoadPreset(preset) ? 1 : 0;
 }
 
 int SimDevice::SaveParams(const char* name, int preset)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     return camera && !IsStreaming(camera->Name()) && camera->SavePreset(preset) ? 1 : 0;
 }
 
 int SimDevice::StartVideoStreamEx(const char* name, StreamParams* params)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     if (!camera || !params || !params->currentFrameField || camera->Config().streamFails ||
         IsStreaming(camera->Name()))
         return 0;
@@ -292,7 +316,7 @@ int SimDevice::StopVideoStream(const char* name)
 int SimDevice::LockFrames(const char* name, FrameLockRequest* request)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     if (!camera || IsStreaming(camera->Name()))
         return 0;
     return SimLockFrames(*camera, m_config.global, request) == SIM_LOCK_DONE ? 1 : 0;
@@ -301,8 +325,10 @@ int SimDevice::LockFrames(const char* name, FrameLockRequest* request)
 int SimDevice::LockFramesEx(const char* name, FrameLockRequestEx* request)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
-    if (!camera || IsStreaming(camera->Name()))
+    SimCamera* camera = FindReady(name);
+    if (!camera)
+        return Find(name) ? SIM_LOCK_NOT_INITIALISED : SIM_LOCK_BAD_REQUEST;
+    if (IsStreaming(camera->Name()))
         return SIM_LOCK_BAD_REQUEST;
     return SimLockFramesEx(*camera, m_config.global, request);
 }
@@ -310,6 +336,6 @@ int SimDevice::LockFramesEx(const char* name, FrameLockRequestEx* request)
 int SimDevice::UpdateDACTable(const char* name, const uint16_t* table, int bytes)
 {
     Guard guard(m_lock);
-    SimCamera* camera = Find(name);
+    SimCamera* camera = FindReady(name);
     return camera && camera->UpdateDacTable(table, bytes) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include "camera/DcamApi.h"
 #include "camsim/ListChangeWatcher.h"
+#include "camsim/ReadFaults.h"
 #include "camsim/SimCamera.h"
 #include "camsim/SimConfig.h"
 #include "camsim/VideoStream.h"
@@ -51,8 +52,11 @@ private:
     void Reload(bool force);
     void EnsureLoaded();
     SimCamera* Find(const char* name);
+    // A listed camera whose InitCamera succeeded; what needs one refuses every other camera.
+    SimCamera* FindReady(const char* name);
     bool IsStreaming(const std::string& name) const;
-    void PostListChange();
+    // Posts or sends the list-change message (never under the lock: a sent one waits for the answer).
+    void NotifyListChange();
     void OnStreamListChange();
     std::unique_ptr<VideoStream> TakeStream(const std::string& name);
 
@@ -64,4 +68,5 @@ private:
     std::vector<std::shared_ptr<SimCamera>> m_cameras;
     std::map<std::string, std::unique_ptr<VideoStream>> m_streams;  // by camera name
     ListChangeWatcher m_watcher;
+    ReadFaults m_readFaults;
 };

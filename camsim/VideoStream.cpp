@@ -1,6 +1,7 @@
 #include "camsim/VideoStream.h"
 
 #include "camsim/FramePacker.h"
+#include "camsim/SentMessageWait.h"
 
 #include <cstddef>
 
@@ -30,7 +31,7 @@ void VideoStream::Stop()
 {
     if (m_thread) {
         SetEvent(m_stopEvent);
-        WaitForSingleObject(m_thread, INFINITE);
+        WaitAnsweringSentMessages(m_thread);
         CloseHandle(m_thread);
         m_thread = nullptr;
     }

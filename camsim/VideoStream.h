@@ -35,7 +35,8 @@ public:
     VideoStream& operator=(const VideoStream&) = delete;
 
     bool Start();
-    // Ends the thread and waits for it: no buffer is written after Stop returns.
+    // Ends the thread and waits for it, answering messages sent to the calling thread meanwhile:
+    // no buffer is written after Stop returns.
     void Stop();
 
 private:

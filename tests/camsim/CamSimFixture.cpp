@@ -39,6 +39,25 @@ const DcamFunctions& Dcam()
     return functions;
 }
 
+namespace {
+
+const char* const kTestWindowClass = "CamSimTestWindow";
+
+LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= WM_USER)
+        CamSimTest::ReceivedMessages().push_back({message, InSendMessage() != FALSE});
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+std::vector<CamSimTest::Received>& CamSimTest::ReceivedMessages()
+{
+    static std::vector<Received> received;
+    return received;
+}
+
 void CamSimTest::SetUp()
 {
     ASSERT_NE(Dcam().module, nullptr) << "dcamapi.dll not found beside the test program";
@@ -49,7 +68,13 @@ void CamSimTest::SetUp()
     m_iniPath = path;
     DeleteFileA(m_iniPath.c_str());
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, m_iniPath.c_str());
-    m_window = CreateWindowExA(0, "STATIC", "camsim test", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = TestWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kTestWindowClass;
+    RegisterClassA(&windowClass);  // fails harmlessly from the second test on
+    ReceivedMessages().clear();
+    m_window = CreateWindowExA(0, kTestWindowClass, "camsim test", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(m_window, nullptr);
 }
@@ -71,10 +96,18 @@ void CamSimTest::Config(const char* section, const char* key, const std::string&
     ASSERT_TRUE(WritePrivateProfileStringA(section, key, value.c_str(), m_iniPath.c_str()));
 }
 
-void CamSimTest::Register()
+void CamSimTest::Register(bool initialise)
 {
     ASSERT_EQ(Dcam().RegisterApp(m_window), 1);
     m_registered = true;
+    if (initialise)
+        InitialiseAll();
+}
+
+void CamSimTest::InitialiseAll()
+{
+    for (const std::string& name : CameraNames())
+        Dcam().InitCamera(name.c_str());
 }
 
 std::vector<std::string> CamSimTest::CameraNames()
@@ -107,14 +140,20 @@ uint32_t CamSimTest::Feature(const std::string& name, int feature)
     return value;
 }
 
-bool CamSimTest::WaitForMessage(UINT message, DWORD timeoutMs)
+bool CamSimTest::WaitForMessage(UINT message, DWORD timeoutMs, bool* sent)
 {
     const DWORD start = GetTickCount();
     for (;;) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (msg.hwnd == m_window && msg.message == message)
-                return true;
+            DispatchMessageA(&msg);
+        for (const Received& r : ReceivedMessages()) {
+            if (r.message != message)
+                continue;
+            if (sent)
+                *sent = r.sent;
+            return true;
+        }
         DWORD elapsed = GetTickCount() - start;
         if (elapsed >= timeoutMs)
             return false;

@@ -38,6 +38,14 @@ struct DcamFunctions {
 const DcamFunctions& Dcam();
 
 class CamSimTest : public ::testing::Test {
+public:
+    // Messages of WM_USER and above that the test window received, and whether each was sent.
+    struct Received {
+        UINT message;
+        bool sent;
+    };
+    static std::vector<Received>& ReceivedMessages();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -45,16 +53,20 @@ protected:
     // Writes one key of the configuration file.
     void Config(const char* section, const char* key, const std::string& value);
     void Config(const char* section, const char* key, long value) { Config(section, key, std::to_string(value)); }
-    // RegisterApp with the test's window (rereads the configuration, cameras start afresh).
-    void Register();
+    // RegisterApp with the test's window (rereads the configuration, cameras start afresh), then
+    // InitCamera for every listed camera unless told otherwise.
+    void Register(bool initialise = true);
+    // InitCamera for every listed camera, as the camera library does after each GetCameraList.
+    void InitialiseAll();
 
     std::vector<std::string> CameraNames();
     // Copy of a camera's parameter block; fails the test when none is given.
     CameraParams Params(const std::string& name);
     uint32_t Feature(const std::string& name, int feature);
 
-    // Waits for a posted message to the test window; counts every one that arrives meanwhile.
-    bool WaitForMessage(UINT message, DWORD timeoutMs);
+    // Dispatches the test thread's messages until the test window received this one (posted or
+    // sent); tells whether it came by SendMessage. Earlier arrivals of it count as well.
+    bool WaitForMessage(UINT message, DWORD timeoutMs, bool* sent = nullptr);
 
     std::string m_iniPath;
     HWND m_window = nullptr;

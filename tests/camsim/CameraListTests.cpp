@@ -88,6 +88,7 @@ TEST_F(CameraListTest, GetCameraListRereadsOnlyAChangedConfiguration)
 
     Config("Camera1", "Name", "net-QB20-0001");
     EXPECT_EQ(CameraNames(), (std::vector<std::string>{kUsbCamera, "net-QB20-0001"}));
+    InitialiseAll();
     EXPECT_EQ(Feature(kUsbCamera, DCAM_FEATURE_BRIGHTNESS), 128u) << "changed file: cameras start afresh";
 
     ASSERT_EQ(Dcam().SetCameraFeature(kUsbCamera, DCAM_FEATURE_BRIGHTNESS, 7), 1);
@@ -134,16 +135,39 @@ TEST_F(CameraListTest, RegisterAppFailsOnRequestAndWithoutWindow)
     EXPECT_EQ(Dcam().RegisterApp(m_window), 0);
 }
 
-TEST_F(CameraListTest, ListChangeOnDemandSendsTheConfiguredMessage)
+TEST_F(CameraListTest, ListChangeOnDemandPostsOrSendsTheConfiguredMessage)
 {
-    for (UINT message : {WM_USER + 301u, WM_USER + 302u}) {
-        SCOPED_TRACE(message);
-        Config(CAMSIM_SECTION, "ListChangeMessage", static_cast<long>(message - WM_USER));
+    const struct {
+        UINT message;
+        int send;
+    } cases[] = {{WM_USER + 301u, 0}, {WM_USER + 302u, 0}, {WM_USER + 301u, 1}, {WM_USER + 302u, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.message << " send " << c.send);
+        ReceivedMessages().clear();
+        Config(CAMSIM_SECTION, "ListChangeMessage", static_cast<long>(c.message - WM_USER));
+        Config(CAMSIM_SECTION, "ListChangeSend", c.send);
         Register();
         ASSERT_TRUE(CamSimRequestListChange());
-        EXPECT_TRUE(WaitForMessage(message, 5000));
+        bool sent = false;
+        EXPECT_TRUE(WaitForMessage(c.message, 5000, &sent));
+        EXPECT_EQ(sent, c.send != 0);
         Dcam().DeRegisterApp(m_window);
         m_registered = false;
         EXPECT_FALSE(CamSimRequestListChange()) << "no watcher after DeRegisterApp";
     }
+}
+
+// The watcher waits inside SendMessageA for this thread; DeRegisterApp must answer it, not hang.
+TEST_F(CameraListTest, DeRegisterAppAnswersAListChangeSentMeanwhile)
+{
+    Config(CAMSIM_SECTION, "ListChangeSend", 1);
+    Register();
+    ASSERT_TRUE(CamSimRequestListChange());
+    Sleep(200);  // no message handling: the watcher is left waiting for the answer
+    EXPECT_TRUE(ReceivedMessages().empty());
+    Dcam().DeRegisterApp(m_window);
+    m_registered = false;
+    ASSERT_EQ(ReceivedMessages().size(), 1u);
+    EXPECT_EQ(ReceivedMessages()[0].message, DCAM_MSG_LIST_CHANGED);
+    EXPECT_TRUE(ReceivedMessages()[0].sent);
 }

@@ -149,3 +149,75 @@ TEST_F(CameraStateTest, AutoStatesAndTriggerFollowTheInquiryBits)
     CameraParams fw = Params(kFwCamera);
     EXPECT_FALSE(DcamInquiryPresent(*DcamInquiryWord(fw, DCAM_FEATURE_TRIGGER)));
 }
+
+TEST_F(CameraStateTest, ConfiguredReadFaultsStoreNothingAndHitOnlyTheirCodes)
+{
+    Config("Camera0", "ReadFails", "0x81C, 0x80D");
+    Config("Camera0", "AutoReadFails", "0x80C");
+    Config("Camera1", "ReadFails", "-1");
+    Register();
+    const struct {
+        const char* camera;
+        int feature;
+        bool autoRead;
+        int answer;
+    } cases[] = {
+        {kUsbCamera, DCAM_FEATURE_SHUTTER, false, 0},        {kUsbCamera, DCAM_FEATURE_WHITE_BALANCE_R, false, 0},
+        {kUsbCamera, DCAM_FEATURE_WHITE_BALANCE_G, false, 1}, {kUsbCamera, DCAM_FEATURE_BRIGHTNESS, false, 1},
+        {kUsbCamera, DCAM_FEATURE_WHITE_BALANCE, true, 0},    {kUsbCamera, DCAM_FEATURE_SHUTTER, true, 1},
+        {kFwCamera, DCAM_FEATURE_BRIGHTNESS, false, 0},       {kFwCamera, DCAM_FEATURE_GAIN, false, 0},
+        {kFwCamera, DCAM_FEATURE_GAIN, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.camera << " 0x" << std::hex << c.feature << (c.autoRead ? " auto" : ""));
+        uint32_t value = 0xDEADBEEF;
+        int automatic = 0x5A5A;
+        const int answer = c.autoRead ? Dcam().GetAutoFeature(c.camera, c.feature, &automatic)
+                                      : Dcam().GetCameraFeature(c.camera, c.feature, &value);
+        EXPECT_EQ(answer, c.answer);
+        if (!c.answer) {
+            EXPECT_EQ(value, 0xDEADBEEFu);
+            EXPECT_EQ(automatic, 0x5A5A);
+        }
+    }
+    EXPECT_EQ(Dcam().SetCameraFeature(kUsbCamera, DCAM_FEATURE_SHUTTER, 77), 1) << "writes still work";
+}
+
+TEST_F(CameraStateTest, ReadFaultsOnDemandFailTheNextReadsOfTheirKind)
+{
+    Register();
+    auto value = [](int feature) {
+        uint32_t v = 0;
+        return Dcam().GetCameraFeature(kUsbCamera, feature, &v);
+    };
+    auto autoState = [](int feature) {
+        int a = 0;
+        return Dcam().GetAutoFeature(kUsbCamera, feature, &a);
+    };
+    const long failedBefore = CamSimFailedReadCount();
+    ASSERT_TRUE(CamSimFailFeatureReads(DCAM_FEATURE_BRIGHTNESS, 2));
+    EXPECT_EQ(value(DCAM_FEATURE_CONTRAST), 1) << "another code";
+    EXPECT_EQ(autoState(DCAM_FEATURE_BRIGHTNESS), 1) << "another kind";
+    EXPECT_EQ(value(DCAM_FEATURE_BRIGHTNESS), 0);
+    EXPECT_EQ(value(DCAM_FEATURE_BRIGHTNESS), 0);
+    EXPECT_EQ(value(DCAM_FEATURE_BRIGHTNESS), 1) << "two reads used up";
+    EXPECT_EQ(CamSimFailedReadCount(), failedBefore + 2);
+
+    ASSERT_TRUE(CamSimFailFeatureReads(-1, 1, CAMSIM_READ_AUTO));
+    EXPECT_EQ(value(DCAM_FEATURE_GAIN), 1);
+    EXPECT_EQ(autoState(DCAM_FEATURE_GAIN), 0);
+    EXPECT_EQ(autoState(DCAM_FEATURE_GAIN), 1);
+
+    ASSERT_TRUE(CamSimFailFeatureReads(DCAM_FEATURE_GAIN, -1, CAMSIM_READ_BOTH));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(value(DCAM_FEATURE_GAIN), 0);
+        EXPECT_EQ(autoState(DCAM_FEATURE_GAIN), 0);
+    }
+    ASSERT_TRUE(CamSimFailFeatureReads(DCAM_FEATURE_GAIN, 0));
+    EXPECT_EQ(value(DCAM_FEATURE_GAIN), 1) << "cleared";
+
+    ASSERT_TRUE(CamSimFailFeatureReads(DCAM_FEATURE_GAIN, -1));
+    Dcam().DeRegisterApp(m_window);
+    Register();
+    EXPECT_EQ(value(DCAM_FEATURE_GAIN), 1) << "DeRegisterApp clears what was asked";
+}

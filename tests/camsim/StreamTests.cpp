@@ -164,3 +164,20 @@ TEST_F(StreamTest, ListChangeDuringStreamingDropsTheConfiguredCamera)
     EXPECT_EQ(Dcam().InitCamera(kUsbCamera), 0);
     EXPECT_EQ(Dcam().StopVideoStream(kUsbCamera), 1) << "the unlisted camera's stream still stops";
 }
+
+// The stream thread sends the list change and waits; StopVideoStream must answer it, not hang.
+TEST_F(StreamTest, StopAnswersAListChangeTheStreamSendsMeanwhile)
+{
+    Config(CAMSIM_SECTION, "ListChangeAfterFrames", 1);
+    Config(CAMSIM_SECTION, "ListChangeSend", 1);
+    Register();
+    StreamBuffers buffers(Params(kFwCamera).modes[0], m_event);
+    ASSERT_EQ(Dcam().StartVideoStreamEx(kFwCamera, &buffers.params), 1);
+    ASSERT_TRUE(WaitFrames(1));
+    Sleep(100);  // no message handling: the stream is left waiting for the answer
+    EXPECT_EQ(WaitForSingleObject(m_event, 100), static_cast<DWORD>(WAIT_TIMEOUT)) << "no frames while it waits";
+    EXPECT_EQ(Dcam().StopVideoStream(kFwCamera), 1);
+    ASSERT_EQ(ReceivedMessages().size(), 1u);
+    EXPECT_EQ(ReceivedMessages()[0].message, DCAM_MSG_LIST_CHANGED);
+    EXPECT_TRUE(ReceivedMessages()[0].sent);
+}

@@ -1,0 +1,173 @@
+// What a real camera library may refuse: calls before InitCamera, malformed lock requests, and a
+// LockFrames whose Timeout does not cover the exposure.
+#include "CamSimFixture.h"
+#include "CaptureRequests.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+using StrictnessTest = CamSimTest;
+
+namespace {
+
+// Buffers for a stream of the default 640 x 480 modes, sized as the camera manager sizes them.
+struct SmallStream {
+    std::vector<uint8_t> bitmap = std::vector<uint8_t>(640 * 484 * 3);
+    std::vector<uint8_t> frame0 = std::vector<uint8_t>(640 * 484 * 2), frame1 = frame0;
+    FrameBuffersRecord record{};
+    StreamParams params{};
+
+    SmallStream()
+    {
+        record.streamBuffer = bitmap.data();
+        record.currentFrame = record.frames[0] = frame0.data();
+        record.frames[1] = frame1.data();
+        record.frameCount = 2;
+        record.streamBufferSize = static_cast<uint32_t>(bitmap.size());
+        record.frameSize = static_cast<uint32_t>(frame0.size());
+        params.streamBuffer = bitmap.data();
+        params.currentFrameField = &record.currentFrame;
+    }
+};
+
+// Every call about one camera that needs it initialised, in an order in which each can succeed on
+// a default camera; true for each call that was carried out.
+std::map<std::string, bool> CallEverything(const char* camera)
+{
+    const bool usb = camera == std::string(kUsbCamera);
+    std::map<std::string, bool> done;
+    CameraParams* block = nullptr;
+    done["GetCameraParams"] = Dcam().GetCameraParams(camera, &block) == 1 && block;
+    char model[CAMERA_MODEL_NAME_SIZE] = "";
+    std::snprintf(model, sizeof(model), "%s", camera);  // the default display name is the list name
+    char scratch[CAMERA_ID_SCRATCH_SIZE] = "";
+    done["GetCameraID"] = Dcam().GetCameraID(model, scratch) == 1;
+    uint32_t value = 0;
+    done["GetCameraFeature"] = Dcam().GetCameraFeature(camera, DCAM_FEATURE_BRIGHTNESS, &value) == 1;
+    done["SetCameraFeature"] = Dcam().SetCameraFeature(camera, DCAM_FEATURE_BRIGHTNESS, 100) == 1;
+    int automatic = 0;
+    done["GetAutoFeature"] = Dcam().GetAutoFeature(camera, DCAM_FEATURE_GAIN, &automatic) == 1;
+    done["SetAutoFeature"] = Dcam().SetAutoFeature(camera, DCAM_FEATURE_GAIN, 0) == 1;
+    done["SetFormat"] = Dcam().SetFormat(camera, CAMSIM_MODE_MONO16) == 1;
+    done["SetScanArea"] = Dcam().SetScanArea(camera, 0, 0, 640, 480) == 1;
+    done["SaveParams"] = Dcam().SaveParams(camera, 1) == 1;
+    done["LoadParams"] = Dcam().LoadParams(camera, 1) == 1;
+    done["SetOnOffFeature"] = Dcam().SetOnOffFeature(camera, DCAM_FEATURE_TRIGGER, 1) == 1;
+    DacPlan plan = MakeDacPlan(DcamMakeInquiry(true, false, true, 0, 4095), usb);
+    done["UpdateDACTable"] = Dcam().UpdateDACTable(camera, plan.table, DAC_TABLE_BYTES) == 1;
+    if (usb) {
+        std::unique_ptr<UsbRequest> r(new UsbRequest(640, 480, 16, true, 0));
+        const int result = Dcam().LockFramesEx(camera, &r->request);
+        done["LockFramesEx"] = result == 0;
+        if (result != 0) {
+            EXPECT_EQ(result, 5) << "not initialised";
+        }
+    } else {
+        OtherRequest r(640, 480, 16, CAMSIM_MODE_MONO16);
+        done["LockFrames"] = Dcam().LockFrames(camera, &r.request) == 1;
+    }
+    Dcam().SetOnOffFeature(camera, DCAM_FEATURE_TRIGGER, 0);
+    SmallStream stream;
+    done["StartVideoStreamEx"] = Dcam().StartVideoStreamEx(camera, &stream.params) == 1;
+    Dcam().StopVideoStream(camera);
+    return done;
+}
+
+void ExpectAll(const std::map<std::string, bool>& done, bool expected)
+{
+    for (const auto& call : done)
+        EXPECT_EQ(call.second, expected) << call.first;
+}
+
+}  // namespace
+
+TEST_F(StrictnessTest, CameraCallsWaitForASuccessfulInitCamera)
+{
+    Register(false);
+    for (const char* camera : {kUsbCamera, kFwCamera}) {
+        SCOPED_TRACE(camera);
+        ExpectAll(CallEverything(camera), false);
+        ASSERT_EQ(Dcam().InitCamera(camera), 1);
+        ExpectAll(CallEverything(camera), true);
+    }
+
+    // A changed configuration makes the cameras start afresh at GetCameraList: uninitialised.
+    Config("Camera0", "InitFails", 1);
+    CameraNames();
+    EXPECT_EQ(Dcam().InitCamera(kUsbCamera), 0);
+    {
+        SCOPED_TRACE("InitCamera failed");
+        ExpectAll(CallEverything(kUsbCamera), false);
+    }
+    {
+        SCOPED_TRACE("started afresh");
+        ExpectAll(CallEverything(kFwCamera), false);
+    }
+    ASSERT_EQ(Dcam().InitCamera(kFwCamera), 1);
+    ExpectAll(CallEverything(kFwCamera), true);
+}
+
+TEST_F(StrictnessTest, LockFramesExRefusesAWrongBufferListOrSequence)
+{
+    Register();
+    ASSERT_EQ(Dcam().SetOnOffFeature(kUsbCamera, DCAM_FEATURE_TRIGGER, 1), 1);
+    const struct {
+        const char* what;
+        std::function<void(UsbRequest&)> spoil;
+    } cases[] = {
+        {"as the camera manager builds it", [](UsbRequest&) {}},
+        {"list count differs", [](UsbRequest& r) { r.list.count = kDacSteps - 1; }},
+        {"list count left 0", [](UsbRequest& r) { r.list.count = 0; }},
+        {"sequence count differs", [](UsbRequest& r) { r.sequence.count = kDacSteps + 1; }},
+        {"request count differs", [](UsbRequest& r) { r.request.count = kDacSteps - 1; }},
+        {"all counts 0", [](UsbRequest& r) { r.request.count = r.sequence.count = r.list.count = 0; }},
+        {"first address missing", [](UsbRequest& r) { r.list.firstFrame = nullptr; }},
+        {"first address of another frame", [](UsbRequest& r) { r.list.firstFrame = r.frames[1].data(); }},
+        {"sequence mode 0", [](UsbRequest& r) { r.sequence.sequenceMode = 0; }},
+        {"service records off", [](UsbRequest& r) { r.sequence.serviceEnabled = 0; }},
+        {"no service buffer list", [](UsbRequest& r) { r.sequence.serviceBuffers = nullptr; }},
+        {"last frame not listed", [](UsbRequest& r) { r.list.frames[kDacSteps - 1] = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<UsbRequest> r(new UsbRequest(640, 480, 16, true, 0));
+        c.spoil(*r);
+        const bool good = c.what == cases[0].what;
+        EXPECT_EQ(Dcam().LockFramesEx(kUsbCamera, &r->request), good ? 0 : 1);
+        if (good)
+            continue;
+        EXPECT_EQ(r->request.ulFrameWidth, 0u) << "nothing written";
+        for (int j = 0; j < kDacSteps; ++j) {
+            EXPECT_EQ(std::count(r->frames[j].begin(), r->frames[j].end(), 0x7E), static_cast<long>(r->frames[j].size()));
+            EXPECT_EQ(std::count(r->services[j].begin(), r->services[j].end(), 0), static_cast<long>(r->rowBytes));
+        }
+    }
+}
+
+TEST_F(StrictnessTest, LockFramesFailsWhenItsTimeoutDoesNotCoverTheExposure)
+{
+    // 60 frames of 2 ms, times (Frame Exposure + 1).
+    const struct {
+        int frameExposure;
+        uint32_t timeout;
+        int answer;
+    } cases[] = {
+        {0, 60 * 10000, 1}, {0, 120, 1}, {0, 119, 0}, {0, 0, 0}, {3, 479, 0}, {3, 480, 1}, {3, 60 * 10000 * 4, 1},
+    };
+    Config(CAMSIM_SECTION, "LockDelayMs", 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "exposure " << c.frameExposure << " timeout " << c.timeout);
+        Config("Camera1", "Value810", c.frameExposure);
+        Register();
+        ASSERT_EQ(Dcam().SetOnOffFeature(kFwCamera, DCAM_FEATURE_TRIGGER, 1), 1);
+        OtherRequest r(640, 480, 16, CAMSIM_MODE_MONO16);
+        r.request.Timeout = c.timeout;
+        EXPECT_EQ(Dcam().LockFrames(kFwCamera, &r.request), c.answer);
+        if (!c.answer) {
+            EXPECT_EQ(std::count(r.frames[5].begin(), r.frames[5].end(), 3), static_cast<long>(r.frames[5].size()))
+                << "nothing written";
+        }
+    }
+}
