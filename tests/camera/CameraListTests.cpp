@@ -149,13 +149,35 @@ TEST_F(CameraListTest, ListChangeSentDuringAnOperationIsHandledAfterIt)
             manager.CallGetCameraParams(manager.m_cameraList.names[0], &block);
         }
         EXPECT_EQ(fake.listCalls, listCalls) << "trigger " << trigger;
-        ASSERT_EQ(manager.m_cameras.size(), 1u);
+        EXPECT_EQ(manager.m_cameras.size(), 1u);
         EXPECT_EQ(&manager.m_cameras[0], entry);
 
         EXPECT_TRUE(PumpUntil([&] { return manager.m_cameras.size() == 3; })) << "trigger " << trigger;
         EXPECT_EQ(fake.listCalls, listCalls + 1);
         OCamGUIRedirector::DestroyInstance();
     }
+}
+
+TEST_F(CameraListTest, ListChangeSentByTheStreamDuringItsStopIsHandledAfterTheStop)
+{
+    // The simulated DLL sends the change from its stream thread after the first frame and waits for
+    // the answer; this thread answers only inside the stop, which answers sent messages while it
+    // waits for the stream thread to end.
+    UseSimulator({{"CamSim.Count", "3"}, {"CamSim.FrameRate", "1000"}, {"CamSim.ListChangeSend", "1"},
+                  {"CamSim.ListChangeAfterFrames", "1"}, {"CamSim.ListChangeRemoves", "0"},
+                  {"Camera2.Width", "64"}, {"Camera2.Height", "48"}});
+    OCameraManager& manager = Manager();
+    ASSERT_TRUE(manager.Init(g_hInstance));
+    manager.StartStream();
+    ASSERT_TRUE(manager.m_streaming);
+    // Not a look at the queue: that would let the stop's wait miss the message already there.
+    Sleep(1000);
+
+    manager.StopStream();
+    EXPECT_FALSE(manager.m_streaming);
+    EXPECT_EQ(manager.m_cameras.size(), 3u);
+    EXPECT_TRUE(PumpUntil([&] { return manager.m_cameras.size() == 2; }));
+    EXPECT_EQ(manager.GetCurrentCameraName(), "net-VX1612-0019");
 }
 
 TEST_F(CameraListTest, NinetyNineCamerasAreListedButNotNamed)
