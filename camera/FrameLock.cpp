@@ -54,7 +54,7 @@ bool OFrameLock::EnterUnlessAwaited()
     // A thread that began to wait meanwhile goes first.
     if (InterlockedCompareExchange(&m_waiting, 0, 0) != 0)
     {
-        LeaveCriticalSection(&m_section);
+        Leave();
         return false;
     }
     return true;
