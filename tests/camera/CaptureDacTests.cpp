@@ -174,6 +174,25 @@ TEST_F(CaptureDacTest, RefusedImageSetGivesThreeAndKeepsTheStreamStopped)
     }
 }
 
+TEST_F(CaptureDacTest, OutOfMemoryNeverReachesTheLockAndSwitchesTheTriggerOff)
+{
+    // 59 frames of 8000 x 8000 16-bit samples: 7.5 GB.
+    for (const char* camera : {"usb-FAKE-1", "fw-FAKE-1"})
+    {
+        FakeDcamState& fake = UseFake(camera);
+        VideoModeInfo& mode = fake.params.modes[0];
+        mode.width = mode.maxWidth = 8000;
+        mode.height = mode.maxHeight = 8000;
+        ASSERT_TRUE(Manager().Init(g_hInstance));
+        EXPECT_EQ(Capture(), 1) << camera;
+        EXPECT_EQ(fake.lockCalls, 0);
+        EXPECT_EQ(fake.onOffCalls, 2);
+        EXPECT_EQ(fake.lastOnOff, 0);
+        EXPECT_EQ(images.initCalls, 0);
+        OCamGUIRedirector::DestroyInstance();
+    }
+}
+
 TEST_F(CaptureDacTest, SeriesTooLargeForTheProcessFailsWithTheTriggerOff)
 {
     // 59 frames of 4096 x 4096 16-bit samples (2 GB) cannot be held by a 32-bit process.
