@@ -1,8 +1,9 @@
 // How long the GUI thread waits for the frame lock while the simulated camera streams at its
 // fastest into a large camera window in fit mode, the way every feature change takes it.
 // Usage: frame_lock_bench [samples [camera-width camera-height]]
-// Writes the simulator's configuration to a temporary INI file and the window's size and fit mode to
-// the camera library's registry key (removed again at the end).
+// Writes the simulator's configuration to a temporary INI file, and replaces the camera library's
+// registry key with the window's size and fit mode (deleted at the end): run it in a test prefix.
+// Figures vary with the machine's load; compare runs made side by side.
 #include "camera/CamGUIRedirector.h"
 #include "camera/MainWnd.h"
 #include "camera/PictureWnd.h"
