@@ -7,6 +7,7 @@
 #include "camera/device/CameraManagerHost.h"
 #include "camera/device/DcamLibrary.h"
 #include "camera/device/CameraSettingsKey.h"
+#include "camera/device/ManagerOperation.h"
 
 HINSTANCE g_hInstance = GetModuleHandleA(nullptr);
 const std::string g_eventWindowClassName = "CameraEventProcessorWindow";
@@ -14,6 +15,18 @@ const std::string g_eventWindowTitle = "Camera Event Processor Window";
 
 namespace
 {
+// Longest pause that a capture takes around stopping and restarting the stream: a larger stored
+// "Pause" is taken as this, so that no stray value can put the GUI thread to sleep for good.
+const DWORD kMaxPauseMs = 10000;
+
+// "Pause" counts only as a DWORD; the bytes of a string or binary value are no number of milliseconds.
+bool ReadPauseSetting(DWORD& value)
+{
+    DWORD size = sizeof value;
+    return RegGetValueA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", "Pause", RRF_RT_REG_DWORD, nullptr,
+                        &value, &size) == ERROR_SUCCESS;
+}
+
 // A name slot need not carry its terminator; never read past it.
 std::string SlotText(const char* slot, size_t size)
 {
@@ -65,8 +78,8 @@ void OCameraManager::ReadRegistrySettings()
         windowLanguage->SetLanguage(language);
         windowLanguage->SetSavedLanguage(language);
     }
-    if (key.Read("Pause", value))
-        m_pauseMs = static_cast<int32_t>(value);
+    if (ReadPauseSetting(value))
+        m_pauseMs = static_cast<int32_t>(std::min(value, kMaxPauseMs));
 }
 
 void OCameraManager::WriteRegistrySettings()
@@ -148,6 +161,7 @@ CameraEntry* OCameraManager::CurrentEntry()
 
 void OCameraManager::RefreshCameraList()
 {
+    const OManagerOperation operation;
     OFrameLockGuard guard(GetFrameLock());
 
     m_cameras.clear();
@@ -223,6 +237,7 @@ void OCameraManager::RefreshCameraList()
 
 void OCameraManager::GetCameraNames(std::vector<std::string>* names, int* currentIndex)
 {
+    const OManagerOperation operation;
     if (m_cameraList.count >= static_cast<uint32_t>(CAMERA_LIST_CAPACITY))
     {
         *currentIndex = -1;
@@ -250,9 +265,10 @@ void OCameraManager::GetCameraNames(std::vector<std::string>* names, int* curren
 
 void OCameraManager::SelectCamera(const int& index)
 {
+    const OManagerOperation operation;
     bool wasStreaming = false;
     {
-        // Checked under the lock: waiting for it may let a list refresh run first.
+        // The capture thread reads the current camera and its mode: they change under the lock.
         OFrameLockGuard guard(GetFrameLock());
         if (index == m_currentIndex)
             return;
@@ -312,6 +328,7 @@ void OCameraManager::CopyCameraParams(CameraEntry& entry, const void* block)
 {
     if (!block)
         return;
+    const OManagerOperation operation;
     OFrameLockGuard guard(GetFrameLock());
     if (!entry.params)
         entry.params.reset(new CameraParams);

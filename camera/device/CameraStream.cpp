@@ -6,6 +6,7 @@
 
 #include "camera/device/CameraManagerHost.h"
 #include "camera/device/CameraTiming.h"
+#include "camera/device/ManagerOperation.h"
 
 HANDLE g_frameReadyEvent = nullptr;
 HANDLE g_threadFinishedEvent = nullptr;
@@ -13,8 +14,9 @@ HANDLE g_captureThread = nullptr;
 
 void OCameraManager::StartStream()
 {
+    const OManagerOperation operation;
     {
-        // Checked under the lock: waiting for it may let a list refresh run first.
+        // The capture thread reads the buffers that this may replace.
         OFrameLockGuard guard(GetFrameLock());
         const CameraEntry* entry = CurrentEntry();
         if (m_streaming || !entry || !entry->params || entry->params->currentMode >= static_cast<uint32_t>(CAMERA_MAX_VIDEO_MODES))
@@ -42,6 +44,7 @@ void OCameraManager::StopStream()
 
 void OCameraManager::CreateBitmapInfo()
 {
+    const OManagerOperation operation;
     OFrameLockGuard guard(GetFrameLock());
     if (!IsCurrentCameraInitialized())
         return;
@@ -99,7 +102,10 @@ LRESULT CALLBACK OCameraManager::EventWindowProc(HWND window, UINT message, WPAR
         if (window == manager->m_eventWindow)
         {
             if (message == DCAM_MSG_LIST_CHANGED || message == DCAM_MSG_LIST_CHANGED_ALT)
-                manager->RefreshCameraList();
+            {
+                if (!OManagerOperation::Defer(window, message))
+                    manager->RefreshCameraList();
+            }
             else if (message == DCAM_MSG_FRAME_READY)
                 SetEvent(g_frameReadyEvent);
         }
@@ -147,12 +153,17 @@ DWORD WINAPI OCameraManager::CaptureThreadProc(LPVOID parameter)
         if (manager->m_stopThread)
             break;
 
-        OFrameLockGuard guard(GetFrameLock());
+        // A GUI thread that waits for the lock goes first: this frame is dropped like one that
+        // comes during a pass, and the next one is drawn.
+        OFrameLock& lock = GetFrameLock();
+        if (!lock.EnterUnlessAwaited())
+            continue;
         if (manager->m_streaming)
         {
             manager->ConvertCurrentFrame();
             manager->DrawPicture();
         }
+        lock.Leave();
     }
     SetEvent(g_threadFinishedEvent);
     return 0;
@@ -160,6 +171,7 @@ DWORD WINAPI OCameraManager::CaptureThreadProc(LPVOID parameter)
 
 void OCameraManager::StopDrawing()
 {
+    const OManagerOperation operation;
     OFrameLockGuard guard(GetFrameLock());
     m_drawingStopped = true;
 }

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "camera/device/CameraTiming.h"
 #include "camera/device/CapturedImageData.h"
 #include "camera/device/LogWriter.h"
+#include "camera/device/ManagerOperation.h"
 
 namespace
 {
@@ -42,6 +44,23 @@ void CopyPixels(const uint8_t* source, uint8_t* destination, uint32_t width, uin
             std::memcpy(destinationRow + x * pixelBytes, sourceRow + (width - 1 - x) * pixelBytes, pixelBytes);
     }
 }
+
+// The image set is the caller's: one that cannot hold the series, whether it says so or throws
+// (a 32-bit process runs out of room for large frames), refuses it alike.
+bool InitImageSet(ICapturedImageData* images, bool colour, int bytesPerSample, int bitsPerSample, int width,
+                  int height)
+{
+    if (!images)
+        return false;
+    try
+    {
+        return images->Init(colour, bytesPerSample, bitsPerSample, width, height, kDacCount);
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
 }
 
 void OCameraManager::CopyFrame16(const void* source, uint8_t* destination, uint32_t width, uint32_t height,
@@ -61,6 +80,8 @@ void OCameraManager::CopyFrame(const void* source, uint8_t* destination, uint32_
 int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std::vector<uint32_t>* dacValues,
                                     int delay, int additionalFrames, ILogWriter* log)
 {
+    // The capture keeps the current entry's block throughout: no list refresh may run inside it.
+    const OManagerOperation operation;
     // Progress lines carry a time stamp; detail lines do not.
     auto stamped = [log]() -> ILogWriter* { return log ? &log->TimeStamp(0) : nullptr; };
     if (ILogWriter* w = stamped())
@@ -162,151 +183,172 @@ int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std
     const uint32_t width = GetImageWidth();
     const uint32_t height = GetImageHeight();
     const uint32_t bufferBits = GetBufferBitsPerPixel();
-    std::vector<std::vector<uint8_t>> frameBuffers(kDacCount);
-    std::vector<const uint8_t*> imageAddresses(kDacCount, nullptr);
-    if (ILogWriter* w = stamped())
-        w->WriteString("\tCreated place for ").WriteInt(kDacCount).WriteString(" buffers\n");
+    std::vector<std::vector<uint8_t>> frameBuffers;
+    std::vector<const uint8_t*> imageAddresses;
 
     bool ok = false;
+    bool outOfMemory = false;
     bool invertVertical = false;
     int result = 0;
-    if (usb)
+    // A large mode may not fit 59 frames into the process: the capture then fails like a failed
+    // lock, and the trigger still goes off below.
+    try
     {
-        const uint32_t frameBytes = (height + FRAME_EXTRA_ROWS) * width * bufferBits / 8;
-        const uint32_t rowBytes = width * bufferBits / 8;
-        // Room for at least the record header and two parameters, whatever the row size.
-        const size_t serviceBytes = std::max<size_t>(rowBytes, sizeof(FrameServiceRecord));
-        std::vector<std::vector<uint8_t>> serviceBuffers(kDacCount);
-        std::vector<uint8_t*> serviceAddresses(kDacCount);
-        FrameBufferList list;
-        std::memset(&list, 0, sizeof list);
-        for (int i = 0; i < kDacCount; ++i)
-        {
-            frameBuffers[i].assign(frameBytes, kUsbFill);
-            imageAddresses[i] = frameBuffers[i].data() + width * bufferBits / 4;
-            list.frames[i] = frameBuffers[i].data();
-            serviceBuffers[i].assign(serviceBytes, 0);
-            serviceAddresses[i] = serviceBuffers[i].data();
-        }
-        list.firstFrame = frameBuffers[0].data();
-        list.count = kDacCount;
-
-        FrameSequenceInfo sequence;
-        std::memset(&sequence, 0, sizeof sequence);
-        sequence.sequenceMode = 1;
-        sequence.count = kDacCount;
-        sequence.additionalFrames = static_cast<uint32_t>(additionalFrames);
-        sequence.serviceEnabled = 1;
-        sequence.serviceBuffers = serviceAddresses.data();
-
-        FrameLockRequestEx request;
-        std::memset(&request, 0, sizeof request);
-        request.count = kDacCount;
-        request.notColour = GetBitmapBitsPerPixel() / 8 != 3 ? 1 : 0;
-        request.frames = &list;
-        request.sequence = &sequence;
-
+        frameBuffers.resize(kDacCount);
+        imageAddresses.assign(kDacCount, nullptr);
         if (ILogWriter* w = stamped())
-            w->WriteString("Additional frames was set to: ").WriteInt(additionalFrames).WriteString("\n");
-        const int lockResult = CallLockFramesEx(name, &request);
-        ok = lockResult == 0;
-        if (ILogWriter* w = stamped())
-            w->WriteString("LockFramesEx returned: ").WriteInt(lockResult).WriteString("\n");
+            w->WriteString("\tCreated place for ").WriteInt(kDacCount).WriteString(" buffers\n");
 
-        // Parameters that fit the service buffer; a larger count is not read past its end.
-        const int readableParams = static_cast<int>((serviceBytes - FRAME_SERVICE_HEADER_SIZE) / 4);
-        if (ok && log)
+        if (usb)
         {
-            const uint32_t fields[4] = {request.ulFrameWidth, request.ulFrameHeight, request.ulBitPerPixel,
-                                        request.ulFilterNumber};
-            const char* const labels[4] = {"ulFrameWidth: ", "ulFrameHeight: ", "ulBitPerPixel: ",
-                                           "ulFilterNumber: "};
-            for (int f = 0; f < 4; ++f)
-                log->WriteString("\t").WriteString(labels[f]).WriteInt(static_cast<int>(fields[f])).WriteString("\n");
-            for (int j = 0; j < kDacCount; ++j)
+            const uint32_t frameBytes = (height + FRAME_EXTRA_ROWS) * width * bufferBits / 8;
+            const uint32_t rowBytes = width * bufferBits / 8;
+            // Room for at least the record header and two parameters, whatever the row size.
+            const size_t serviceBytes = std::max<size_t>(rowBytes, sizeof(FrameServiceRecord));
+            std::vector<std::vector<uint8_t>> serviceBuffers(kDacCount);
+            std::vector<uint8_t*> serviceAddresses(kDacCount);
+            FrameBufferList list;
+            std::memset(&list, 0, sizeof list);
+            for (int i = 0; i < kDacCount; ++i)
             {
-                const uint8_t* record = serviceAddresses[j];
-                int16_t marker = 0;
-                int16_t count = 0;
-                std::memcpy(&marker, record, 2);
-                std::memcpy(&count, record + 2, 2);
-                log->WriteString("\t").WriteString("DAC value of ").WriteInt(j).WriteString(" frame was ")
-                    .WriteInt(table[j]).WriteString(", returned service data is\n");
-                log->WriteString("\t\t").WriteString("Service data marker for ").WriteInt(j)
-                    .WriteString(" frame: ").WriteHex(marker).WriteString("\n");
-                log->WriteString("\t\t").WriteString("Number of parameters: ").WriteInt(count).WriteString("\n");
-                for (int k = 0; k < std::min<int>(count, readableParams); ++k)
+                frameBuffers[i].assign(frameBytes, kUsbFill);
+                imageAddresses[i] = frameBuffers[i].data() + width * bufferBits / 4;
+                list.frames[i] = frameBuffers[i].data();
+                serviceBuffers[i].assign(serviceBytes, 0);
+                serviceAddresses[i] = serviceBuffers[i].data();
+            }
+            list.firstFrame = frameBuffers[0].data();
+            list.count = kDacCount;
+
+            FrameSequenceInfo sequence;
+            std::memset(&sequence, 0, sizeof sequence);
+            sequence.sequenceMode = 1;
+            sequence.count = kDacCount;
+            sequence.additionalFrames = static_cast<uint32_t>(additionalFrames);
+            sequence.serviceEnabled = 1;
+            sequence.serviceBuffers = serviceAddresses.data();
+
+            FrameLockRequestEx request;
+            std::memset(&request, 0, sizeof request);
+            request.count = kDacCount;
+            request.notColour = GetBitmapBitsPerPixel() / 8 != 3 ? 1 : 0;
+            request.frames = &list;
+            request.sequence = &sequence;
+
+            if (ILogWriter* w = stamped())
+                w->WriteString("Additional frames was set to: ").WriteInt(additionalFrames).WriteString("\n");
+            const int lockResult = CallLockFramesEx(name, &request);
+            ok = lockResult == 0;
+            if (ILogWriter* w = stamped())
+                w->WriteString("LockFramesEx returned: ").WriteInt(lockResult).WriteString("\n");
+
+            // Parameters that fit the service buffer; a larger count is not read past its end.
+            const int readableParams = static_cast<int>((serviceBytes - FRAME_SERVICE_HEADER_SIZE) / 4);
+            if (ok && log)
+            {
+                const uint32_t fields[4] = {request.ulFrameWidth, request.ulFrameHeight, request.ulBitPerPixel,
+                                            request.ulFilterNumber};
+                const char* const labels[4] = {"ulFrameWidth: ", "ulFrameHeight: ", "ulBitPerPixel: ",
+                                               "ulFilterNumber: "};
+                for (int f = 0; f < 4; ++f)
+                    log->WriteString("\t").WriteString(labels[f]).WriteInt(static_cast<int>(fields[f]))
+                        .WriteString("\n");
+                for (int j = 0; j < kDacCount; ++j)
                 {
-                    int32_t parameter = 0;
-                    std::memcpy(&parameter, record + FRAME_SERVICE_HEADER_SIZE + 4 * k, 4);
-                    log->WriteString("\t\t").WriteString("Parameter").WriteInt(k).WriteString(": ")
-                        .WriteInt(parameter).WriteString("\n");
+                    const uint8_t* record = serviceAddresses[j];
+                    int16_t marker = 0;
+                    int16_t count = 0;
+                    std::memcpy(&marker, record, 2);
+                    std::memcpy(&count, record + 2, 2);
+                    log->WriteString("\t").WriteString("DAC value of ").WriteInt(j).WriteString(" frame was ")
+                        .WriteInt(table[j]).WriteString(", returned service data is\n");
+                    log->WriteString("\t\t").WriteString("Service data marker for ").WriteInt(j)
+                        .WriteString(" frame: ").WriteHex(marker).WriteString("\n");
+                    log->WriteString("\t\t").WriteString("Number of parameters: ").WriteInt(count).WriteString("\n");
+                    for (int k = 0; k < std::min<int>(count, readableParams); ++k)
+                    {
+                        int32_t parameter = 0;
+                        std::memcpy(&parameter, record + FRAME_SERVICE_HEADER_SIZE + 4 * k, 4);
+                        log->WriteString("\t\t").WriteString("Parameter").WriteInt(k).WriteString(": ")
+                            .WriteInt(parameter).WriteString("\n");
+                    }
                 }
             }
-        }
-        if (ok)
-        {
-            for (int j = 0; j < kDacCount; ++j)
+            if (ok)
             {
-                FrameServiceRecord record;
-                std::memcpy(&record, serviceAddresses[j], sizeof record);
-                if (record.paramCount != 2)
-                    continue;
-                if (result == 0 && (record.params[0] != j || static_cast<int32_t>(table[j]) != record.params[1]))
-                    result = 2;
-                (*dacValues)[j] = static_cast<uint32_t>(record.params[1]);
+                for (int j = 0; j < kDacCount; ++j)
+                {
+                    FrameServiceRecord record;
+                    std::memcpy(&record, serviceAddresses[j], sizeof record);
+                    if (record.paramCount != 2)
+                        continue;
+                    if (result == 0 && (record.params[0] != j || static_cast<int32_t>(table[j]) != record.params[1]))
+                        result = 2;
+                    (*dacValues)[j] = static_cast<uint32_t>(record.params[1]);
+                }
             }
+            invertVertical = request.notColour != 0;
         }
-        invertVertical = request.notColour != 0;
-    }
-    else
-    {
-        const uint32_t frameBytes = width * height * bufferBits / 8;
-        std::vector<uint8_t> leading(frameBytes, kOtherFill);
-        std::vector<uint8_t*> addresses(kDacCount + 1);
-        addresses[0] = leading.data();
-        for (int i = 0; i < kDacCount; ++i)
+        else
         {
-            frameBuffers[i].assign(frameBytes, kOtherFill);
-            addresses[i + 1] = frameBuffers[i].data();
-            imageAddresses[i] = frameBuffers[i].data();
-        }
-        if (ILogWriter* w = stamped())
-            w->WriteString("\tEach buffer holds ").WriteInt(static_cast<int>(frameBytes)).WriteString(" bytes\n");
-        if (ILogWriter* w = stamped())
-            w->WriteString("\tEach pixel requires ").WriteInt(static_cast<int>(bufferBits)).WriteString(" bits\n");
+            const uint32_t frameBytes = width * height * bufferBits / 8;
+            std::vector<uint8_t> leading(frameBytes, kOtherFill);
+            std::vector<uint8_t*> addresses(kDacCount + 1);
+            addresses[0] = leading.data();
+            for (int i = 0; i < kDacCount; ++i)
+            {
+                frameBuffers[i].assign(frameBytes, kOtherFill);
+                addresses[i + 1] = frameBuffers[i].data();
+                imageAddresses[i] = frameBuffers[i].data();
+            }
+            if (ILogWriter* w = stamped())
+                w->WriteString("\tEach buffer holds ").WriteInt(static_cast<int>(frameBytes)).WriteString(" bytes\n");
+            if (ILogWriter* w = stamped())
+                w->WriteString("\tEach pixel requires ").WriteInt(static_cast<int>(bufferBits)).WriteString(" bits\n");
 
-        FrameLockRequest request;
-        std::memset(&request, 0, sizeof request);
-        request.FrameWidth = width;
-        request.FrameHeight = height;
-        request.mode = params.currentMode;
-        request.NumberFrames = kDacCount + 1;
-        request.Timeout = request.NumberFrames * kLockTimeoutPerFrameMs;
-        request.buffers = addresses.data();
-        if (ILogWriter* w = stamped())
-            w->WriteString("Camera data structure info\n\tFrameHeight: ").WriteInt(static_cast<int>(height))
-                .WriteString("\n").WriteString("\tFrameWidth: ").WriteInt(static_cast<int>(width))
-                .WriteString("\n").WriteString("\tNumberFrames: ").WriteInt(static_cast<int>(request.NumberFrames))
-                .WriteString("\n").WriteString("\tTimeout: ").WriteInt(static_cast<int>(request.Timeout))
-                .WriteString("\n");
-        if (hasFrameExposure)
-        {
-            uint32_t frames = 0;
-            CallGetCameraFeature(name, DCAM_FEATURE_FRAME_EXPOSURE, &frames);
-            request.Timeout *= frames + 1;
+            FrameLockRequest request;
+            std::memset(&request, 0, sizeof request);
+            request.FrameWidth = width;
+            request.FrameHeight = height;
+            request.mode = params.currentMode;
+            request.NumberFrames = kDacCount + 1;
+            request.Timeout = request.NumberFrames * kLockTimeoutPerFrameMs;
+            request.buffers = addresses.data();
+            if (ILogWriter* w = stamped())
+                w->WriteString("Camera data structure info\n\tFrameHeight: ").WriteInt(static_cast<int>(height))
+                    .WriteString("\n").WriteString("\tFrameWidth: ").WriteInt(static_cast<int>(width))
+                    .WriteString("\n").WriteString("\tNumberFrames: ").WriteInt(static_cast<int>(request.NumberFrames))
+                    .WriteString("\n").WriteString("\tTimeout: ").WriteInt(static_cast<int>(request.Timeout))
+                    .WriteString("\n");
+            if (hasFrameExposure)
+            {
+                uint32_t frames = 0;
+                CallGetCameraFeature(name, DCAM_FEATURE_FRAME_EXPOSURE, &frames);
+                request.Timeout *= frames + 1;
+            }
+            if (ILogWriter* w = stamped())
+                w->WriteString("\tLockFrames called\n");
+            OCameraTiming::Sleep(1000);
+            ok = CallLockFrames(name, &request) != 0;
+            std::vector<uint8_t>().swap(leading);
+            invertVertical = false;
         }
-        if (ILogWriter* w = stamped())
-            w->WriteString("\tLockFrames called\n");
-        OCameraTiming::Sleep(1000);
-        ok = CallLockFrames(name, &request) != 0;
-        std::vector<uint8_t>().swap(leading);
-        invertVertical = false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        ok = false;
+        outOfMemory = true;
+        std::vector<std::vector<uint8_t>>().swap(frameBuffers);
     }
 
     CallSetOnOffFeature(name, DCAM_FEATURE_TRIGGER, 0);
     if (!ok)
     {
+        if (outOfMemory)
+        {
+            if (ILogWriter* w = stamped())
+                w->WriteString("\tNot enough memory for the frame buffers\n");
+        }
         if (ILogWriter* w = stamped())
             w->WriteString("\tLockFrames failed\n");
         return 1;
@@ -314,8 +356,8 @@ int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std
 
     if (ILogWriter* w = stamped())
         w->WriteString("\tSetup image parameters\n");
-    if (!images || !images->Init(IsColourMode(), static_cast<int>(bufferBits / 8), GetEffectiveDepth(),
-                                 static_cast<int>(width), static_cast<int>(height), kDacCount))
+    if (!InitImageSet(images, IsColourMode(), static_cast<int>(bufferBits / 8), GetEffectiveDepth(),
+                      static_cast<int>(width), static_cast<int>(height)))
         return 3;
     if (ILogWriter* w = stamped())
         w->WriteString("\tNumber of image buffers is ").WriteInt(images->GetCount()).WriteString("\n");

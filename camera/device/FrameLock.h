@@ -11,18 +11,24 @@ void EnterAnsweringSentMessages(CRITICAL_SECTION& section);
 class OFrameLock
 {
 public:
-    OFrameLock() { InitializeCriticalSection(&m_section); }
-    ~OFrameLock() { DeleteCriticalSection(&m_section); }
+    OFrameLock();
+    ~OFrameLock();
     OFrameLock(const OFrameLock&) = delete;
     OFrameLock& operator=(const OFrameLock&) = delete;
 
     // While it waits, the caller keeps answering messages that other threads send to
     // its windows: the capture thread may hold the lock while its drawing sends one.
-    void Enter() { EnterAnsweringSentMessages(m_section); }
-    void Leave() { LeaveCriticalSection(&m_section); }
+    void Enter();
+    void Leave();
+    // For the capture thread's drawing passes: false, without the lock, while another thread
+    // waits for it. A pass that would re-take the lock at once would otherwise keep the GUI
+    // thread waiting for as long as frames come faster than they are drawn.
+    bool EnterUnlessAwaited();
 
 private:
     CRITICAL_SECTION m_section;
+    volatile LONG m_waiting;   // threads inside Enter that do not hold the lock yet
+    HANDLE m_released;         // auto-reset: set by Leave while a thread waits in Enter
 };
 
 class OFrameLockGuard

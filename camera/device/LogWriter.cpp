@@ -4,10 +4,7 @@
 
 OLogWriter::OLogWriter() : m_stream(new std::ostringstream) {}
 
-OLogWriter::~OLogWriter()
-{
-    delete m_stream;
-}
+OLogWriter::~OLogWriter() = default;
 
 ILogWriter& OLogWriter::TimeStamp(int suppress)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -24,6 +25,9 @@ class OLogWriter : public ILogWriter
 public:
     OLogWriter();
     ~OLogWriter() override;
+    // The writer owns its text stream; a copy would have to share it.
+    OLogWriter(const OLogWriter&) = delete;
+    OLogWriter& operator=(const OLogWriter&) = delete;
     ILogWriter& TimeStamp(int suppress) override;
     ILogWriter& WriteDouble(const double& value) override;
     ILogWriter& WriteInt(const int& value) override;
@@ -33,5 +37,5 @@ public:
     std::string GetText() const;
 
 private:
-    std::ostringstream* m_stream;
+    std::unique_ptr<std::ostringstream> m_stream;
 };

@@ -1,5 +1,8 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
+#include <cstring>
+#include <thread>
+
 #include "camsim/CamSim.h"
 
 namespace
@@ -96,6 +99,85 @@ TEST_F(CameraListTest, ListChangeMessageRefreshesTheList)
     ASSERT_TRUE(CamSimRequestListChange());
     EXPECT_TRUE(PumpUntil([&] { return manager.m_cameras.size() == 1; }));
     EXPECT_EQ(manager.m_currentIndex, 0);
+}
+
+TEST_F(CameraListTest, ListChangeSentDuringAnOperationIsHandledAfterIt)
+{
+    // The GUI thread answers sent messages while it waits for the frame lock, and the DLL may send
+    // from inside a call: the list must not be rebuilt under the operation, only once it returned.
+    enum Trigger
+    {
+        LockWait,
+        DllCall
+    };
+    for (const Trigger trigger : {LockWait, DllCall})
+    {
+        FakeDcamState& fake = UseFake("fw-FAKE-1");
+        OCameraManager& manager = Manager();
+        ASSERT_TRUE(manager.Init(g_hInstance));
+        ASSERT_EQ(manager.m_cameras.size(), 1u);
+        const CameraEntry* entry = &manager.m_cameras[0];
+        fake.list.count = 3;
+        std::strcpy(fake.list.names[1], "fw-FAKE-2");
+        std::strcpy(fake.list.names[2], "fw-FAKE-3");
+        const int listCalls = fake.listCalls;
+
+        if (trigger == LockWait)
+        {
+            // One thread holds the lock (as the drawing does) and sends the change meanwhile. A refresh
+            // inside the wait would wait for that lock in turn, until the send gives up.
+            HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+            const HWND window = manager.m_eventWindow;
+            std::thread holder([&] {
+                OFrameLock& lock = OCameraManager::GetFrameLock();
+                lock.Enter();
+                SetEvent(held);
+                DWORD_PTR answer = 0;
+                SendMessageTimeoutA(window, DCAM_MSG_LIST_CHANGED, 0, 0, SMTO_NORMAL, 2000, &answer);
+                lock.Leave();
+            });
+            WaitForSingleObject(held, INFINITE);
+            CameraEntry scratch;
+            OCameraManager::CopyCameraParams(scratch, &fake.params);
+            holder.join();
+            CloseHandle(held);
+        }
+        else
+        {
+            fake.sendListChangeInParams = true;
+            CameraParams* block = nullptr;
+            manager.CallGetCameraParams(manager.m_cameraList.names[0], &block);
+        }
+        EXPECT_EQ(fake.listCalls, listCalls) << "trigger " << trigger;
+        EXPECT_EQ(manager.m_cameras.size(), 1u);
+        EXPECT_EQ(&manager.m_cameras[0], entry);
+
+        EXPECT_TRUE(PumpUntil([&] { return manager.m_cameras.size() == 3; })) << "trigger " << trigger;
+        EXPECT_EQ(fake.listCalls, listCalls + 1);
+        DestroyManager();
+    }
+}
+
+TEST_F(CameraListTest, ListChangeSentByTheStreamDuringItsStopIsHandledAfterTheStop)
+{
+    // The simulated DLL sends the change from its stream thread after the first frame and waits for
+    // the answer; this thread answers only inside the stop, which answers sent messages while it
+    // waits for the stream thread to end.
+    UseSimulator({{"CamSim.Count", "3"}, {"CamSim.FrameRate", "1000"}, {"CamSim.ListChangeSend", "1"},
+                  {"CamSim.ListChangeAfterFrames", "1"}, {"CamSim.ListChangeRemoves", "0"},
+                  {"Camera2.Width", "64"}, {"Camera2.Height", "48"}});
+    OCameraManager& manager = Manager();
+    ASSERT_TRUE(manager.Init(g_hInstance));
+    manager.StartStream();
+    ASSERT_TRUE(manager.m_streaming);
+    // Not a look at the queue: that would let the stop's wait miss the message already there.
+    Sleep(1000);
+
+    manager.StopStream();
+    EXPECT_FALSE(manager.m_streaming);
+    EXPECT_EQ(manager.m_cameras.size(), 3u);
+    EXPECT_TRUE(PumpUntil([&] { return manager.m_cameras.size() == 2; }));
+    EXPECT_EQ(manager.GetCurrentCameraName(), "net-VX1612-0019");
 }
 
 TEST_F(CameraListTest, NinetyNineCamerasAreListedButNotNamed)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <regex>
 
 #include "camera/device/CameraTiming.h"
@@ -32,6 +33,8 @@ void WriteIni(const std::string& path, const SimSettings& settings)
 bool TestImageSet::Init(bool colour_, int bytes, int bits, int width_, int height_, int count)
 {
     ++initCalls;
+    if (throwOnInit)
+        throw std::bad_alloc();
     if (refuse)
         return false;
     colour = colour_;

@@ -32,6 +32,7 @@ public:
     void SetTag(int) override {}
 
     bool refuse = false;
+    bool throwOnInit = false;   // Init throws std::bad_alloc, as an image set too large for the process does
     int initCalls = 0;
     bool colour = false;
     int bytesPerSample = 0, bitsPerSample = 0, width = 0, height = 0;

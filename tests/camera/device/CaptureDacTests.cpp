@@ -158,12 +158,70 @@ TEST_F(CaptureDacTest, FailedLockLeavesTheStreamStoppedAndTheImagesUntouched)
 
 TEST_F(CaptureDacTest, RefusedImageSetGivesThreeAndKeepsTheStreamStopped)
 {
-    Start("fw-FAKE-1");
-    images.refuse = true;
-    Manager().StartStream();
-    EXPECT_EQ(Capture(), 3);
-    EXPECT_EQ(images.initCalls, 1);
-    EXPECT_FALSE(Manager().m_streaming);
+    // An image set may refuse the series by its answer or by throwing.
+    for (const bool throws : {false, true})
+    {
+        FakeDcamState& fake = Start("fw-FAKE-1");
+        images = TestImageSet();
+        images.refuse = !throws;
+        images.throwOnInit = throws;
+        Manager().StartStream();
+        EXPECT_EQ(Capture(), 3) << "throws " << throws;
+        EXPECT_EQ(images.initCalls, 1);
+        EXPECT_FALSE(Manager().m_streaming);
+        EXPECT_EQ(fake.lastOnOff, 0);
+        DestroyManager();
+    }
+}
+
+TEST_F(CaptureDacTest, OutOfMemoryNeverReachesTheLockAndSwitchesTheTriggerOff)
+{
+    // 59 frames of 8000 x 8000 16-bit samples: 7.5 GB.
+    for (const char* camera : {"usb-FAKE-1", "fw-FAKE-1"})
+    {
+        FakeDcamState& fake = UseFake(camera);
+        VideoModeInfo& mode = fake.params.modes[0];
+        mode.width = mode.maxWidth = 8000;
+        mode.height = mode.maxHeight = 8000;
+        ASSERT_TRUE(Manager().Init(g_hInstance));
+        EXPECT_EQ(Capture(), 1) << camera;
+        EXPECT_EQ(fake.lockCalls, 0);
+        EXPECT_EQ(fake.onOffCalls, 2);
+        EXPECT_EQ(fake.lastOnOff, 0);
+        EXPECT_EQ(images.initCalls, 0);
+        DestroyManager();
+    }
+}
+
+TEST_F(CaptureDacTest, SeriesTooLargeForTheProcessFailsWithTheTriggerOff)
+{
+    // 59 frames of 4096 x 4096 16-bit samples (2 GB) cannot be held by a 32-bit process.
+    UseSimulator({{"CamSim.Count", "2"}, {"CamSim.FrameRate", "1"},
+                  {"Camera0.Width", "4096"}, {"Camera0.Height", "4096"},
+                  {"Camera1.Width", "4096"}, {"Camera1.Height", "4096"}});
+    OCameraManager& manager = Manager();
+    ASSERT_TRUE(manager.Init(g_hInstance));
+    for (int camera : {0, 1})
+    {
+        manager.SelectCamera(camera);
+        ASSERT_EQ(manager.GetBufferBitsPerPixel(), 16u);
+        manager.StartStream();
+        ASSERT_TRUE(manager.m_streaming);
+        images = TestImageSet();
+        OLogWriter log;
+        EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1)
+            << manager.GetCurrentCameraName();
+        uint32_t trigger = 1;
+        manager.CallGetCameraFeature(manager.m_cameraList.names[camera], DCAM_FEATURE_TRIGGER, &trigger);
+        EXPECT_EQ(trigger, 0u);
+        EXPECT_FALSE(manager.m_streaming);
+        EXPECT_EQ(images.initCalls, 0);
+        EXPECT_EQ(dacValues.size(), static_cast<size_t>(kFrames));
+        const std::string text = MaskTimeStamps(log.GetText());
+        const std::string ending = "[T]\tNot enough memory for the frame buffers\n[T]\tLockFrames failed\n";
+        ASSERT_GE(text.size(), ending.size());
+        EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
+    }
 }
 
 TEST_F(CaptureDacTest, NoCurrentCameraGivesOne)

@@ -47,6 +47,31 @@ TEST_F(ManagerLifetimeTest, SettingsAreReadAtConstructionAndWrittenAtShutDownWit
     }
 }
 
+TEST_F(ManagerLifetimeTest, PauseIsReadOnlyAsADwordAndBounded)
+{
+    const struct
+    {
+        DWORD type;
+        const char* bytes;   // 4 bytes as stored
+        int expected;
+    } cases[] = {{REG_DWORD, "\xFA\x00\x00\x00", 250},
+                 {REG_DWORD, "\x10\x27\x00\x00", 10000},
+                 {REG_DWORD, "\x11\x27\x00\x00", 10000},
+                 {REG_DWORD, "\xFF\xFF\xFF\xFF", 10000},   // would be Sleep(INFINITE)
+                 {REG_DWORD, "\x00\x00\x00\x80", 10000},
+                 {REG_SZ, "500", 0},                          // its bytes would read as 3158069 ms
+                 {REG_BINARY, "\xF4\x01\x00\x00", 0}};
+    for (const auto& c : cases)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &key), ERROR_SUCCESS);
+        RegSetValueExA(key, "Pause", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes), 4);
+        RegCloseKey(key);
+        EXPECT_EQ(Manager().m_pauseMs, c.expected) << "type " << c.type << " case " << (&c - cases);
+        DestroyManager();
+    }
+}
+
 TEST_F(ManagerLifetimeTest, ShutDownAfterTheThreadEndedReleasesEverything)
 {
     UseFake("fw-FAKE-1");

@@ -43,10 +43,15 @@ __declspec(dllexport) FakeDcamState* __cdecl FakeDcamGetState()
     return &g_state;
 }
 
-int __cdecl RegisterApp(HWND) { return g_state.registerResult; }
+int __cdecl RegisterApp(HWND window)
+{
+    g_state.window = window;
+    return g_state.registerResult;
+}
 int __cdecl DeRegisterApp(HWND) { return 1; }
 int __cdecl GetCameraList(CameraListInfo* list)
 {
+    ++g_state.listCalls;
     std::memcpy(list, &g_state.list, sizeof *list);
     return 1;
 }
@@ -54,6 +59,11 @@ int __cdecl InitCamera(const char*) { return 1; }
 int __cdecl GetCameraID(char*, char*) { return 1; }
 int __cdecl GetCameraParams(const char*, CameraParams** block)
 {
+    if (g_state.sendListChangeInParams)
+    {
+        g_state.sendListChangeInParams = false;
+        SendMessageA(g_state.window, DCAM_MSG_LIST_CHANGED, 0, 0);
+    }
     *block = &g_state.params;
     return 1;
 }

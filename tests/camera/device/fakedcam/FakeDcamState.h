@@ -18,6 +18,8 @@ struct FakeDcamState
     int16_t serviceCount[59];
     int32_t serviceParams[59][4];
     bool customService;
+    // GetCameraParams sends WM_USER+301 to the registered window once, from inside the call.
+    bool sendListChangeInParams;
 
     // Records
     uint16_t table[DAC_TABLE_ENTRIES];
@@ -32,6 +34,8 @@ struct FakeDcamState
     int startStreamCalls;
     int stopStreamCalls;
     int lockCalls;
+    int listCalls;
+    HWND window;               // given to RegisterApp
 };
 
 typedef FakeDcamState*(__cdecl* PFN_FakeDcamGetState)();

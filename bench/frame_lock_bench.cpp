@@ -1,0 +1,156 @@
+// How long the GUI thread waits for the frame lock while the simulated camera streams at its
+// fastest into a large camera window in fit mode, the way every feature change takes it.
+// Usage: frame_lock_bench [samples [camera-width camera-height]]
+// Writes the simulator's configuration to a temporary INI file, and replaces the camera library's
+// registry key with the window's size and fit mode (deleted at the end): run it in a test prefix.
+// Figures vary with the machine's load; compare runs made side by side.
+#include "camera/window/CamGUIRedirector.h"
+#include "camera/window/MainWnd.h"
+#include "camera/window/PictureWnd.h"
+#include "camsim/CamSim.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* const kKey = "Software\\ZORBEL-LAB Camera Quillon";
+
+class ONoTarget : public ICameraGUIMessageProcessor
+{
+public:
+    void OnCameraWindowClosed() override {}
+    void OnCaptureImage() override {}
+    void OnCaptureLastVideoFrame() override {}
+    bool OnAbout(HWND, int) override { return false; }
+};
+
+void WriteSetting(const char* name, DWORD value)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+// Dispatches the GUI thread's messages for the given time, as an idle message loop would.
+void Pump(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    for (;;)
+    {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= milliseconds)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - elapsed, QS_ALLINPUT);
+    }
+}
+
+double Milliseconds(LONGLONG ticks, LONGLONG frequency)
+{
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 400;
+    // A small frame is made faster than the large window draws it.
+    const int width = argc > 3 ? std::max(16, std::atoi(argv[2])) : 640;
+    const int height = argc > 3 ? std::max(16, std::atoi(argv[3])) : 480;
+
+    char folder[MAX_PATH] = "";
+    GetTempPathA(sizeof folder, folder);
+    const std::string ini = std::string(folder) + "frame_lock_bench.ini";
+    DeleteFileA(ini.c_str());
+    WritePrivateProfileStringA(CAMSIM_SECTION, "Count", "1", ini.c_str());
+    WritePrivateProfileStringA(CAMSIM_SECTION, "FrameRate", "1000", ini.c_str());
+    WritePrivateProfileStringA("Camera0", "Width", std::to_string(width).c_str(), ini.c_str());
+    WritePrivateProfileStringA("Camera0", "Height", std::to_string(height).c_str(), ini.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());
+    SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, ini.c_str());
+
+    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    WriteSetting("WindowSizeX", 1294);
+    WriteSetting("WindowSizeY", 1085);
+    WriteSetting("WindowPosX", 0);
+    WriteSetting("WindowPosY", 0);
+    WriteSetting("FitImageToWindow", 1);
+
+    ONoTarget target;
+    OCamGUIRedirector::GetInstance()->SetMessageProcessor(&target);
+    if (!OpenCameraWindow(nullptr, "Frame lock benchmark"))
+    {
+        std::fprintf(stderr, "the camera window could not be opened\n");
+        return 1;
+    }
+    OCameraManager* manager = OCamGUIRedirector::GetInstance()->GetCameraManager();
+    Pump(1000);
+    if (!manager->m_streaming)
+    {
+        std::fprintf(stderr, "the camera does not stream\n");
+        return 1;
+    }
+
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> waits;
+    waits.reserve(samples);
+    for (int i = 0; i < samples; ++i)
+    {
+        // The GUI thread's other work between two feature changes.
+        Pump(10);
+        LARGE_INTEGER before, after;
+        QueryPerformanceCounter(&before);
+        {
+            OFrameLockGuard guard(OCameraManager::GetFrameLock());
+            QueryPerformanceCounter(&after);
+        }
+        waits.push_back(Milliseconds(after.QuadPart - before.QuadPart, frequency.QuadPart));
+    }
+
+    // One pass of the capture thread (conversion and drawing), timed here with the lock held so the
+    // thread stays out: the most that a fair hand-over may keep the GUI thread waiting.
+    std::vector<double> passes;
+    {
+        OPictureWnd& picture = OCamGUIRedirector::GetInstance()->GetMainWindow()->GetPictureWnd();
+        OFrameLockGuard guard(OCameraManager::GetFrameLock());
+        for (int i = 0; i < 50; ++i)
+        {
+            LARGE_INTEGER before, after;
+            QueryPerformanceCounter(&before);
+            manager->ConvertCurrentFrame();
+            picture.Draw();
+            QueryPerformanceCounter(&after);
+            passes.push_back(Milliseconds(after.QuadPart - before.QuadPart, frequency.QuadPart));
+        }
+    }
+    std::sort(passes.begin(), passes.end());
+
+    OCamGUIRedirector::GetInstance()->GetMainWindow()->Close();
+    Pump(200);
+    OCamGUIRedirector::DestroyInstance();
+    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    DeleteFileA(ini.c_str());
+
+    std::sort(waits.begin(), waits.end());
+    const double median = waits[waits.size() / 2];
+    const double p90 = waits[waits.size() * 9 / 10];
+    const double p99 = waits[waits.size() * 99 / 100];
+    std::printf("camera %dx%d Mono16 at 1000 frames/s, window 1294x1085 fitted, %d lock waits of the GUI thread\n",
+                width, height, samples);
+    std::printf("GUI lock wait: median %.2f ms, 90th %.2f ms, 99th %.2f ms, maximum %.2f ms\n", median, p90, p99,
+                waits.back());
+    std::printf("drawing pass: median %.2f ms, maximum %.2f ms\n", passes[passes.size() / 2], passes.back());
+    return 0;
+}
