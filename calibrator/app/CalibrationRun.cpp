@@ -100,8 +100,13 @@ void VeskPhaseCalibratorMainDlg::RunCalibration()
     CarrierFrequency carrier;
     wxString archivePath;
     // A close of the main dialog ends the run after the step under way: nothing more is captured, asked
-    // or processed.
-    const auto stopping = [this, &ready] {
+    // or processed. A close posted while a capture held the GUI thread waits in the queue until some
+    // dialog's loop runs, which may be only after every remaining cycle: it is taken from there first.
+    const HWND self = static_cast<HWND>(GetHWND());
+    const auto stopping = [this, &ready, self] {
+        MSG message;
+        while (PeekMessageW(&message, self, WM_CLOSE, WM_CLOSE, PM_REMOVE))
+            DispatchMessageW(&message);
         if (m_closeRequested)
             ready = false;
         return m_closeRequested;

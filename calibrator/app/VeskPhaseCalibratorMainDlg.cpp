@@ -145,7 +145,8 @@ void VeskPhaseCalibratorMainDlg::FillControllersChoice()
     m_controllerChoice->Clear();
     for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
         m_controllerChoice->Append(wxString(name));
-    const int index = m_controllerChoice->FindString(selected, false);
+    // Nothing chosen yet is no name to keep: an empty entry of a damaged list must not be picked for it.
+    const int index = selected.empty() ? wxNOT_FOUND : m_controllerChoice->FindString(selected, false);
     if (index != wxNOT_FOUND)
         m_controllerChoice->SetSelection(index);
     else if (m_controllerChoice->GetCount() > 0)

@@ -1,5 +1,7 @@
 // What may arrive while a calibration run is under way: a close of the main dialog (end task, log-off),
 // a close of the hidden camera window, a second "Execute"; and a spectrum that cannot be computed.
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -52,19 +54,15 @@ TEST(RunInterruption, MainDialogClosedDuringTheFirstCaptureClosesAfterTheRunStop
     ASSERT_TRUE(window != nullptr);
     const HWND main = static_cast<HWND>(dialog->GetHWND());
 
-    // Posted while the first capture blocks the GUI thread; the selector's loop delivers it.
+    // Posted while the first capture blocks the GUI thread; the run takes it once the capture has returned.
     PostMessageW(main, WM_CLOSE, 0, 0);
+    // No frequency selector, no archive, no second cycle, no data-processing dialog: any dialog fails the test.
     ModalScript script;
-    script.Inside([&](wxDialog* selector) {
-        DeliverPostedCloses(main);
-        EXPECT_TRUE(dialog->IsCloseRequested());
-        EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() != nullptr) << "camera library shut down mid-run";
-        EXPECT_TRUE(dialog->IsShown());
-        SelectCarrier(selector);
-    });
-    // No archive, no second cycle, no data-processing dialog: any further dialog fails the test.
     SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
-    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(0, script.Shown());
+    EXPECT_TRUE(dialog->IsCloseRequested());
+    EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() != nullptr) << "camera library shut down mid-run";
+    EXPECT_TRUE(dialog->IsShown());
 
     const std::string text = ReadFileBytes(log);
     EXPECT_EQ(1u, CapturesInLog(text));
@@ -76,6 +74,39 @@ TEST(RunInterruption, MainDialogClosedDuringTheFirstCaptureClosesAfterTheRunStop
     EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() == nullptr);
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_FALSE(dialog->IsCloseRequested());
+    delete dialog;
+}
+
+TEST(RunInterruption, CloseQueuedWhileNoDialogIsOpenStopsTheRunAfterItsStep)
+{
+    const wxString log = TestTempDir(wxT("closed-between-cycles")) + wxT("\\run.log");
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    const HWND window = OpenCameraWithLog(dialog, 5, log);
+    ASSERT_TRUE(window != nullptr);
+    const HWND main = static_cast<HWND>(dialog->GetHWND());
+
+    // Posted once the selector's loop has ended, while the GUI thread works through the cycles with no
+    // dialog's loop to deliver it (end task does the same at any moment of a long run).
+    std::thread closer;
+    ModalScript script;
+    script.Inside([&](wxDialog* selector) {
+        SelectCarrier(selector);
+        closer = std::thread([main] {
+            Sleep(20);
+            PostMessageW(main, WM_CLOSE, 0, 0);
+        });
+    });
+    // The run stops after the step under way: not every cycle, and no data-processing dialog (any further
+    // dialog fails the test).
+    SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+    closer.join();
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_LT(CapturesInLog(ReadFileBytes(log)), 5u);
+    EXPECT_TRUE(dialog->IsCloseRequested());
+
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() == nullptr);
+    EXPECT_FALSE(dialog->IsShown());
     delete dialog;
 }
 
