@@ -20,13 +20,6 @@ namespace
 const DWORD kMaxPauseMs = 10000;
 
 // "Pause" counts only as a DWORD; the bytes of a string or binary value are no number of milliseconds.
-bool ReadPauseSetting(DWORD& value)
-{
-    DWORD size = sizeof value;
-    return RegGetValueA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", "Pause", RRF_RT_REG_DWORD, nullptr,
-                        &value, &size) == ERROR_SUCCESS;
-}
-
 // A name slot need not carry its terminator; never read past it.
 std::string SlotText(const char* slot, size_t size)
 {
@@ -78,7 +71,7 @@ void OCameraManager::ReadRegistrySettings()
         windowLanguage->SetLanguage(language);
         windowLanguage->SetSavedLanguage(language);
     }
-    if (ReadPauseSetting(value))
+    if (key.Read("Pause", value))
         m_pauseMs = static_cast<int32_t>(std::min(value, kMaxPauseMs));
 }
 

@@ -16,9 +16,12 @@ bool OCameraSettingsKey::Read(const char* name, DWORD& value) const
 {
     if (!m_key)
         return false;
+    // Only a DWORD is a setting: the bytes of a text or binary value would read as some unrelated number.
+    DWORD type = REG_NONE;
     DWORD data = 0;
     DWORD size = sizeof(data);
-    if (RegQueryValueExA(m_key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof(data))
         return false;
     value = data;
     return true;

@@ -12,7 +12,7 @@ public:
     OCameraSettingsKey& operator=(const OCameraSettingsKey&) = delete;
 
     bool IsOpen() const { return m_key != nullptr; }
-    // A 4-byte value; false when it is absent or larger than 4 bytes.
+    // A DWORD value; false when it is absent or of any other type, which counts as no setting.
     bool Read(const char* name, DWORD& value) const;
     void Write(const char* name, DWORD value) const;
 

@@ -72,6 +72,29 @@ TEST_F(ManagerLifetimeTest, PauseIsReadOnlyAsADwordAndBounded)
     }
 }
 
+TEST_F(ManagerLifetimeTest, SettingsOfAnotherTypeThanDwordReadAsAbsent)
+{
+    const struct
+    {
+        DWORD type;
+        const char* bytes;
+        DWORD size;
+        bool flipped;
+    } cases[] = {{REG_DWORD, "\x01\x00\x00\x00", 4, true},
+                 {REG_SZ, "1", 2, false},   // its bytes would read as 49
+                 {REG_BINARY, "\x01\x00\x00\x00", 4, false},
+                 {REG_QWORD, "\x01\x00\x00\x00\x00\x00\x00\x00", 8, false}};
+    for (const auto& c : cases)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &key), ERROR_SUCCESS);
+        RegSetValueExA(key, "FlipVertical", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes), c.size);
+        RegCloseKey(key);
+        EXPECT_EQ(Manager().m_flipVertical, c.flipped) << "type " << c.type;
+        DestroyManager();
+    }
+}
+
 TEST_F(ManagerLifetimeTest, ShutDownAfterTheThreadEndedReleasesEverything)
 {
     UseFake("fw-FAKE-1");
