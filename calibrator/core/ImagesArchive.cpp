@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace
@@ -136,55 +135,58 @@ bool Inflatable(int64_t imageBytes, int64_t compressedBytes)
 }
 
 // Inflates the zlib stream that follows in the file straight into the set's blocks, each of which takes
-// the first bytes of a frame of fileImageSize bytes. Bytes that a short or damaged stream does not
-// deliver are zero.
-void InflateImages(wxInputStream& file, OCameraImages& images, size_t fileImageSize)
+// the first bytes of a frame of fileImageSize bytes. False unless the stream delivers every frame whole
+// and ends with a matching checksum: zeros in place of the missing bytes would pass for a capture.
+bool InflateImages(wxInputStream& file, OCameraImages& images, size_t fileImageSize)
 {
     const size_t blockSize = images.GetImageSize();
     size_t frame = 0, done = 0;   // done: bytes of the current frame delivered
     z_stream s{};
-    if (inflateInit(&s) == Z_OK)
+    if (inflateInit(&s) != Z_OK)
+        return false;
+    int result = Z_OK;
+    try
     {
-        try
+        std::vector<unsigned char> input(size_t(1) << 18);
+        // Frame bytes the set does not hold, and any the stream carries beyond the last frame.
+        std::vector<unsigned char> skipped(size_t(1) << 16);
+        while (result != Z_STREAM_END)
         {
-            std::vector<unsigned char> input(size_t(1) << 18);
-            std::vector<unsigned char> skipped(fileImageSize > blockSize ? size_t(1) << 16 : 0);
-            while (frame < images.m_images.size())
+            if (s.avail_in == 0)
             {
-                if (s.avail_in == 0)
-                {
-                    file.Read(input.data(), input.size());
-                    if (file.LastRead() == 0)
-                        break;
-                    s.next_in = input.data();
-                    s.avail_in = uInt(file.LastRead());
-                }
-                const size_t want = done < blockSize ? blockSize - done : std::min(fileImageSize - done, skipped.size());
-                s.next_out = done < blockSize ? images.m_images[frame].data() + done : skipped.data();
-                s.avail_out = uInt(std::min<size_t>(want, UINT_MAX));
-                const uInt room = s.avail_out;
-                const int result = inflate(&s, Z_NO_FLUSH);
+                file.Read(input.data(), input.size());
+                if (file.LastRead() == 0)
+                    break;   // the file ends inside the stream
+                s.next_in = input.data();
+                s.avail_in = uInt(file.LastRead());
+            }
+            const bool inFrames = frame < images.m_images.size();
+            const bool held = inFrames && done < blockSize;
+            const size_t want = held ? blockSize - done
+                                     : inFrames ? std::min(fileImageSize - done, skipped.size()) : skipped.size();
+            s.next_out = held ? images.m_images[frame].data() + done : skipped.data();
+            s.avail_out = uInt(std::min<size_t>(want, UINT_MAX));
+            const uInt room = s.avail_out;
+            result = inflate(&s, Z_NO_FLUSH);
+            if (inFrames)
+            {
                 done += room - s.avail_out;
                 if (done == fileImageSize)
                 {
                     ++frame;
                     done = 0;
                 }
-                if (result != Z_OK && result != Z_BUF_ERROR)
-                    break;   // the stream's end, or damage
             }
+            if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+                break;   // damage
         }
-        catch (const std::bad_alloc&)
-        {
-        }
-        inflateEnd(&s);
     }
-    for (; frame < images.m_images.size(); ++frame, done = 0)
+    catch (const std::bad_alloc&)
     {
-        ImageBlock& block = images.m_images[frame];
-        const size_t from = std::min(done, blockSize);
-        std::memset(block.data() + from, 0, blockSize - from);
+        result = Z_MEM_ERROR;
     }
+    inflateEnd(&s);
+    return result == Z_STREAM_END && frame == images.m_images.size();
 }
 
 void Report(const ArchiveMessageSink& report, ArchiveMessage::Kind kind)
@@ -355,11 +357,11 @@ bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wst
         delay = 200;
         signPlus = true;
     }
+    if (loaded.GetCount() > 0 && !InflateImages(file, loaded, size_t(fileImageSize)))
+        return broken();
+    // Only for a file that is read: a refused one reports nothing but its refusal.
     if (nameEmpty)
         Report(report, ArchiveMessage::CameraNameEmpty);
-
-    if (loaded.GetCount() > 0)
-        InflateImages(file, loaded, size_t(fileImageSize));
 
     images = std::move(loaded);
     cameraModel = model;

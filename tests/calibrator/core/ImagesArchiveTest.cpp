@@ -127,6 +127,21 @@ Bytes Block(const OCameraImages& set, size_t index)
     return Bytes(set.m_images[index].begin(), set.m_images[index].end());
 }
 
+// A refused file: only the refusal is reported and the caller's side is as Loaded preset it.
+void ExpectRefusedUntouched(const Loaded& loaded)
+{
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(std::vector<ArchiveMessage::Kind>{ArchiveMessage::FileBroken}, loaded.messages);
+    EXPECT_EQ(0, loaded.images.GetCount());
+    EXPECT_EQ(L"DefaultCamera", loaded.model);
+    EXPECT_EQ(L"Default", loaded.controller);
+    EXPECT_TRUE(loaded.dacs.empty());
+    EXPECT_EQ(33, loaded.additionalFrames);
+    EXPECT_EQ(999, loaded.delaySteps);
+    EXPECT_FALSE(loaded.phaseSignPlus);
+    EXPECT_EQ(-1, loaded.capturingTime);
+}
+
 OCameraImages Frames(bool colour, int bytesPerSample, int width, int height, int count)
 {
     OCameraImages set;
@@ -304,30 +319,77 @@ TEST(ImagesArchive, NoImagesLeaveTheSetEmptyButReadTheHeader)
     EXPECT_TRUE(loaded.dacs.empty());
 }
 
-TEST(ImagesArchive, ShortOrDamagedStreamLeavesUndeliveredBytesZero)
+// A stream that stops short anywhere before its checksum, or is damaged, is refused: zeros in place of
+// the missing image bytes would be processed as if captured.
+TEST(ImagesArchive, CutOrDamagedStreamIsRefusedWithoutTouchingTheCaller)
 {
     ArchiveSpec spec;
     spec.cameraName = Utf16(L"M");
+    spec.controllerName = Utf16(L"C");
     spec.width = 16;
     spec.height = 8;
     spec.count = 2;
-    const Bytes first = Pattern(128, 0);
+    const Bytes header = Header(spec);
+    const Bytes frames = Pattern(256, 0);
+    const Bytes stream = Deflate(frames);
+    ASSERT_GT(stream.size(), 12u);
+    // Zlib header (2 bytes), deflate data, Adler-32 of the frames (4 bytes, big-endian).
+    auto cut = [&](size_t streamBytes) {
+        Bytes file = header;
+        PutRaw(file, Bytes(stream.begin(), stream.begin() + streamBytes));
+        return file;
+    };
+    auto flipped = [&](size_t at) {
+        Bytes file = header;
+        PutRaw(file, stream);
+        file[header.size() + at] ^= 0x20;
+        return file;
+    };
+    Bytes firstFrameOnly = header;
+    PutRaw(firstFrameOnly, Deflate(Bytes(frames.begin(), frames.begin() + 128)));
+    Bytes noDeflateData = header;
+    PutRaw(noDeflateData, {0x78, 0xDA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    ArchiveSpec unnamed = spec;
+    unnamed.cameraName.clear();
+    Bytes unnamedCut = Header(unnamed);
+    PutRaw(unnamedCut, Bytes(stream.begin(), stream.end() - 4));
 
-    // The stream ends after frame 0.
-    Loaded loaded = Load(Archive(spec, first));
-    ASSERT_TRUE(loaded.ok);
-    ASSERT_EQ(2, loaded.images.GetCount());
-    EXPECT_EQ(first, Block(loaded.images, 0));
-    EXPECT_EQ(Bytes(128, 0), Block(loaded.images, 1));
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"no stream at all", cut(0)},
+        {"cut inside the zlib header", cut(1)},
+        {"cut after the zlib header", cut(2)},
+        {"cut inside the deflate data", cut(stream.size() / 2)},
+        {"cut just before the Adler-32 trailer", cut(stream.size() - 4)},
+        {"cut inside the Adler-32 trailer", cut(stream.size() - 1)},
+        {"complete stream of the first frame only", firstFrameOnly},
+        {"zlib header followed by no deflate data", noDeflateData},
+        {"flipped bit in the zlib header", flipped(1)},
+        {"flipped bit in the deflate data", flipped(stream.size() / 2)},
+        {"flipped bit in the Adler-32 trailer", flipped(stream.size() - 2)},
+        {"empty camera name and cut before the trailer", unnamedCut},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ExpectRefusedUntouched(Load(c.file));
+    }
 
-    // Only the zlib header, then garbage that is no deflate data.
-    Bytes file = Header(spec);
-    PutRaw(file, {0x78, 0xDA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    loaded = Load(file);
+    // The whole stream reads, also with bytes after its end.
+    Bytes whole = cut(stream.size());
+    Loaded loaded = Load(whole);
     ASSERT_TRUE(loaded.ok);
-    ASSERT_EQ(2, loaded.images.GetCount());
-    EXPECT_EQ(Bytes(128, 0), Block(loaded.images, 0));
-    EXPECT_EQ(Bytes(128, 0), Block(loaded.images, 1));
+    EXPECT_EQ(Bytes(frames.begin(), frames.begin() + 128), Block(loaded.images, 0));
+    EXPECT_EQ(Bytes(frames.begin() + 128, frames.end()), Block(loaded.images, 1));
+    PutRaw(whole, {0x00, 0xFF, 0x78, 0xDA});
+    loaded = Load(whole);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_TRUE(loaded.messages.empty());
+    EXPECT_EQ(Bytes(frames.begin() + 128, frames.end()), Block(loaded.images, 1));
 }
 
 TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
@@ -368,17 +430,7 @@ TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const Loaded loaded = Load(c.file);
-        EXPECT_FALSE(loaded.ok);
-        EXPECT_EQ(std::vector<ArchiveMessage::Kind>{ArchiveMessage::FileBroken}, loaded.messages);
-        EXPECT_EQ(0, loaded.images.GetCount());
-        EXPECT_EQ(L"DefaultCamera", loaded.model);
-        EXPECT_EQ(L"Default", loaded.controller);
-        EXPECT_TRUE(loaded.dacs.empty());
-        EXPECT_EQ(33, loaded.additionalFrames);
-        EXPECT_EQ(999, loaded.delaySteps);
-        EXPECT_FALSE(loaded.phaseSignPlus);
-        EXPECT_EQ(-1, loaded.capturingTime);
+        ExpectRefusedUntouched(Load(c.file));
     }
     // The untouched file itself reads.
     EXPECT_TRUE(Load(good).ok);
@@ -453,7 +505,8 @@ TEST(ImagesArchive, FramesFollowTheHeaderSizesForEveryColourAndSampleSize)
         }
 }
 
-TEST(ImagesArchive, ShortPackedColourStreamLeavesTheRestZero)
+// A 24-bit colour frame is held as its first third, yet the file's frame is whole only with the rest.
+TEST(ImagesArchive, PackedColourStreamShortOfTheUnheldBytesIsRefused)
 {
     ArchiveSpec spec;
     spec.colour = 1;
@@ -462,13 +515,14 @@ TEST(ImagesArchive, ShortPackedColourStreamLeavesTheRestZero)
     spec.height = 2;
     spec.count = 2;
     spec.cameraName = Utf16(L"M");
-    // Frame 0 whole (36 bytes, its first 12 held), then 5 bytes of frame 1.
-    const Bytes frames = Pattern(41, 3);
+    // Frames of 36 bytes, the first 12 held: frame 1 stops inside its held part, or right after it.
+    const Bytes frames = Pattern(72, 3);
+    for (size_t delivered : {41, 48, 71})
+    {
+        SCOPED_TRACE(delivered);
+        ExpectRefusedUntouched(Load(Archive(spec, Bytes(frames.begin(), frames.begin() + delivered))));
+    }
     const Loaded loaded = Load(Archive(spec, frames));
     ASSERT_TRUE(loaded.ok);
-    ASSERT_EQ(2, loaded.images.GetCount());
-    EXPECT_EQ(Bytes(frames.begin(), frames.begin() + 12), Block(loaded.images, 0));
-    Bytes second(12, 0);
-    std::copy(frames.begin() + 36, frames.end(), second.begin());
-    EXPECT_EQ(second, Block(loaded.images, 1));
+    EXPECT_EQ(Bytes(frames.begin() + 36, frames.begin() + 48), Block(loaded.images, 1));
 }
