@@ -7,6 +7,7 @@
 
 #include <wx/config.h>
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 
 #include "calibrator/app/CameraMainWindow.h"
@@ -193,6 +194,41 @@ TEST(CalibrationRun, LastArchiveAndExportedTableReproduceTheTable)
     // The same series again: only the six digits of the text remain.
     ExpectTablesNear(runTable, StoredTable(kModel, kController), 2e-5);
     CloseMainDialog(dialog);
+}
+
+// A saved archive cut short is refused before the frequency selector, and the stored calibration stays.
+TEST(CalibrationRun, CutArchiveIsRefusedAndKeepsTheStoredCalibration)
+{
+    const RunFiles& files = FullRun();
+    const std::vector<CalibrationRow> before = StoredTable(kModel, kController);
+    ASSERT_FALSE(before.empty());
+    const std::string archive = ReadFileBytes(files.lastArchive);
+    ASSERT_GT(archive.size(), 2000u);
+    const wxString cutPath = files.folder + wxT("\\cut.dat");
+    {
+        wxFile cut(cutPath, wxFile::write);
+        ASSERT_TRUE(cut.IsOpened());
+        ASSERT_TRUE(cut.Write(archive.data(), archive.size() / 2));
+    }
+
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    ModalScript script;
+    script.Inside([](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        PressLeftButton(setup->m_loadFromFileCheck);
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    wxString text, caption;
+    script.ChooseFile(cutPath, 0).Message(&text, &caption);
+    ClickButton(dialog->m_executeButton);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(_("File is broken."), text);
+    EXPECT_EQ(_("Error"), caption);
+    EXPECT_TRUE(dialog->IsEnabled());
+    ExpectTablesNear(before, StoredTable(kModel, kController), 0.0);
+    CloseMainDialog(dialog);
+    wxRemoveFile(cutPath);
 }
 
 TEST(CalibrationRun, ShowCameraLendsTheCommandsToTheSetupDialog)
