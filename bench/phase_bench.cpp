@@ -5,6 +5,7 @@
 //   phase_bench spectrum   the spectrum image only
 //   phase_bench series     the phase series only
 #include "calibrator/core/AmplitudeImage.h"
+#include "calibrator/core/SpectrumMagnitude.h"
 #include "calibrator/core/ParallelFor.h"
 #include "calibrator/core/PhaseExtraction.h"
 
@@ -78,11 +79,9 @@ void BenchSpectrum(int width, int height)
     std::printf("spectrum image of one %dx%d frame\n", width, height);
     wxImage image;
     Print("BuildSpectrumImage", Measure(9, [&] { BuildSpectrumImage(image, set); }), 1e3, "ms");
-    g_parallelForThreadsThatStart = 0;  // the calling thread alone
-    Print("BuildSpectrumImage, 1 thread", Measure(9, [&] { BuildSpectrumImage(image, set); }), 1e3, "ms");
-    g_parallelForThreadsThatStart = -1;
 
-    // Parts of it, on one thread: FFTW's plan and in-place transform, and one std::abs per value.
+    // Parts of it: FFTW's plan and in-place transform, and one magnitude per value, beside the runtime's
+    // std::abs whose bits the magnitude keeps.
     const int rowLength = width / 2 + 1;
     const size_t values = size_t(rowLength) * height;
     fftwf_complex* buffer = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * values));
@@ -98,7 +97,11 @@ void BenchSpectrum(int width, int height)
               fftwf_destroy_plan(plan);
           }), 1e3, "ms");
     float largest = 0.0f;
-    Print("  part: std::abs of every value, 1 thread", Measure(9, [&] {
+    Print("  part: SpectrumMagnitude of every value", Measure(9, [&] {
+              for (size_t i = 0; i < values; ++i)
+                  largest = std::max(largest, SpectrumMagnitude(buffer[i][0], buffer[i][1]));
+          }), 1e3, "ms");
+    Print("  (std::abs of every value)", Measure(9, [&] {
               for (size_t i = 0; i < values; ++i)
                   largest = std::max(largest, std::abs(std::complex<float>(buffer[i][0], buffer[i][1])));
           }), 1e3, "ms");

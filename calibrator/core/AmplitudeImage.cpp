@@ -1,14 +1,13 @@
 #include "calibrator/core/AmplitudeImage.h"
 
-#include "calibrator/core/ParallelFor.h"
 #include "calibrator/core/PixelIntensity.h"
+#include "calibrator/core/SpectrumMagnitude.h"
 
 #include <fftw3.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <complex>
 
 namespace
 {
@@ -60,13 +59,15 @@ void BuildSpectrumImage(wxImage& out, const OCameraImages& images)
     fftwf_destroy_plan(plan);
 
     // Each magnitude once, written over its own row: magnitude u goes to float u of the row, which lies at
-    // or before value u, so every value is read before anything is written over it.
-    ParallelFor(height, [&](int v) {
+    // or before value u, so every value is read before anything is written over it. One thread: the
+    // magnitudes cost less than starting workers.
+    for (int v = 0; v < height; ++v)
+    {
         const fftwf_complex* values = buffer + size_t(v) * rowLength;
         float* magnitudes = real + size_t(v) * 2 * rowLength;
         for (size_t u = 0; u < rowLength; ++u)
-            magnitudes[u] = std::abs(std::complex<float>(values[u][0], values[u][1]));
-    });
+            magnitudes[u] = SpectrumMagnitude(values[u][0], values[u][1]);
+    }
     float largest = 0.0f;
     for (int v = 0; v < height; ++v)
     {

@@ -1,9 +1,11 @@
 #include "calibrator/core/AmplitudeImage.h"
 #include "calibrator/core/ParallelFor.h"
+#include "calibrator/core/SpectrumMagnitude.h"
 
 #include <fftw3.h>
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstring>
@@ -150,6 +152,40 @@ TEST(AmplitudeSpectrum, EveryPixelIsTheFormulas)
                                   << int(expected.GetRed(x, r));
         EXPECT_EQ(0, differing);
     }
+}
+
+TEST(AmplitudeSpectrum, MagnitudeHasTheBitsOfTheComplexAbsolute)
+{
+    auto bitsOf = [](float value) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    };
+    auto expectSame = [&](float re, float im) {
+        const float expected = std::abs(std::complex<float>(re, im));
+        const float fast = SpectrumMagnitude(re, im);
+        if (std::isnan(expected))
+            return std::isnan(fast);
+        return bitsOf(expected) == bitsOf(fast);
+    };
+    const float specials[] = {0.0f, -0.0f, 1.0f, -3.0f, FLT_MIN, -FLT_MIN, FLT_TRUE_MIN, FLT_MAX, -FLT_MAX,
+                              1e-30f, 1e30f, 3e38f, INFINITY, -INFINITY, NAN};
+    for (float re : specials)
+        for (float im : specials)
+            EXPECT_TRUE(expectSame(re, im)) << re << " " << im;
+    // Integers and wide exponent ranges, as FFT sums of samples and anything else produce them.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> exponent(-150, 127), integer(-5000000, 5000000);
+    std::uniform_real_distribution<float> mantissa(-2.0f, 2.0f);
+    int mismatches = 0;
+    for (int i = 0; i < 2000000; ++i)
+    {
+        const float re = i % 2 ? float(integer(random)) : std::ldexp(mantissa(random), exponent(random));
+        const float im = i % 3 ? float(integer(random)) : std::ldexp(mantissa(random), exponent(random));
+        if (!expectSame(re, im) && ++mismatches <= 5)
+            ADD_FAILURE() << std::hexfloat << re << " " << im;
+    }
+    EXPECT_EQ(0, mismatches);
 }
 
 TEST(AmplitudeSpectrum, WorkerThreadsThatCannotStartLeaveTheImageAlone)
