@@ -74,8 +74,8 @@ public:
     static OFrameLock& GetFrameLock();
 
     // DAC-stepped capture: 0 done, 1 no camera or the capture failed (the locked call, or no memory
-    // for its frames), 2 a service record did not match, 3 the image set refused the description
-    // (or threw). The trigger is off again whenever it was switched on.
+    // for its frames or anything else it needs), 2 a service record did not match, 3 the image set
+    // refused the description (or threw). The trigger is off again whenever it was switched on.
     int CaptureImageDAC(ICapturedImageData* images, const void* ignored, std::vector<uint32_t>* dacValues, int delay,
                         int additionalFrames, ILogWriter* log);
     void CopyFrame16(const void* source, uint8_t* destination, uint32_t width, uint32_t height, bool invertVertical);
@@ -132,6 +132,10 @@ public:
     bool m_flipVertical;
 
 private:
+    // The capture's steps; triggerOn tells CaptureImageDAC whether the trigger must go off again after
+    // a memory failure left them.
+    int CaptureSeries(ICapturedImageData* images, std::vector<uint32_t>* dacValues, int delay, int additionalFrames,
+                      ILogWriter* log, bool& triggerOn);
     // Current camera's name slot for the DLL calls, or "" when none is current.
     const char* CurrentSlot() const;
     const VideoModeInfo* CurrentMode() const;

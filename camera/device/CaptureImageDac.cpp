@@ -80,6 +80,24 @@ void OCameraManager::CopyFrame(const void* source, uint8_t* destination, uint32_
 int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std::vector<uint32_t>* dacValues,
                                     int delay, int additionalFrames, ILogWriter* log)
 {
+    // The frames are handled inside the series; what is left to fail for lack of memory (the log's text,
+    // the DAC list) must not leave the camera triggered or the exception to the caller either.
+    bool triggerOn = false;
+    try
+    {
+        return CaptureSeries(images, dacValues, delay, additionalFrames, log, triggerOn);
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (triggerOn)
+            CallSetOnOffFeature(CurrentSlot(), DCAM_FEATURE_TRIGGER, 0);
+        return 1;
+    }
+}
+
+int OCameraManager::CaptureSeries(ICapturedImageData* images, std::vector<uint32_t>* dacValues, int delay,
+                                  int additionalFrames, ILogWriter* log, bool& triggerOn)
+{
     // The capture keeps the current entry's block throughout: no list refresh may run inside it.
     const OManagerOperation operation;
     // Progress lines carry a time stamp; detail lines do not.
@@ -138,6 +156,7 @@ int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std
     if (ILogWriter* w = stamped())
         w->WriteString("\tTrigger mode parameters has been set\n");
     CallSetOnOffFeature(name, DCAM_FEATURE_TRIGGER, 1);
+    triggerOn = true;
     if (ILogWriter* w = stamped())
         w->WriteString("\tTrigger mode has been switched on\n");
     m_effectiveDepth = GetEffectiveDepth();
@@ -342,6 +361,7 @@ int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std
     }
 
     CallSetOnOffFeature(name, DCAM_FEATURE_TRIGGER, 0);
+    triggerOn = false;
     if (!ok)
     {
         if (outOfMemory)

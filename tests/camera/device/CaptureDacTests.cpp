@@ -2,6 +2,8 @@
 
 #include "camera/device/LogWriter.h"
 
+#include <new>
+
 namespace
 {
 const int kFrames = 59;
@@ -189,6 +191,47 @@ TEST_F(CaptureDacTest, OutOfMemoryNeverReachesTheLockAndSwitchesTheTriggerOff)
         EXPECT_EQ(fake.onOffCalls, 2);
         EXPECT_EQ(fake.lastOnOff, 0);
         EXPECT_EQ(images.initCalls, 0);
+        DestroyManager();
+    }
+}
+
+// A run log that runs out of memory at the first line containing a given text.
+class LogOutOfMemoryAt : public OLogWriter
+{
+public:
+    explicit LogOutOfMemoryAt(const char* text) : m_text(text) {}
+    ILogWriter& WriteString(const std::string& text) override
+    {
+        if (text.find(m_text) != std::string::npos)
+            throw std::bad_alloc();
+        return OLogWriter::WriteString(text);
+    }
+
+private:
+    const char* m_text;
+};
+
+TEST_F(CaptureDacTest, OutOfMemoryAnywhereFailsWithoutAnExceptionAndWithTheTriggerOff)
+{
+    const struct
+    {
+        const char* line;
+        int onOffCalls;   // before the trigger is switched on, it is never touched
+    } cases[] = {{"OCameraManager::CaptureImageDAC", 0},
+                 {"Trigger mode parameters has been set", 0},
+                 {"Camera Name: ", 2},
+                 {"DACDistributeToFullRange mode", 2},
+                 {"Trigger mode, exposure and delay time has been set", 2},
+                 {"Number of image buffers is ", 2}};
+    for (const auto& c : cases)
+    {
+        FakeDcamState& fake = Start("usb-FAKE-1");
+        LogOutOfMemoryAt failing(c.line);
+        int result = -1;
+        EXPECT_NO_THROW(result = Manager().CaptureImageDAC(&images, nullptr, &dacValues, 100, 20, &failing)) << c.line;
+        EXPECT_EQ(result, 1) << c.line;
+        EXPECT_EQ(fake.onOffCalls, c.onOffCalls) << c.line;
+        EXPECT_EQ(fake.lastOnOff, 0) << c.line;
         DestroyManager();
     }
 }
