@@ -4,6 +4,8 @@
 #include "camsim/FringeRenderer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,6 +29,30 @@ void RenderLockedFrame(SimCamera& camera, const SimGlobalConfig& config, uint32_
     RenderFringe(FringeOf(config), config.phaseOffset + CamSimPhaseWavelengths(dac, config.response),
                  FringeNoiseSeed(config.seed, static_cast<uint32_t>(camera.Index()), capture, static_cast<uint32_t>(k)),
                  g.width, g.height, g.fullScale, image);
+}
+
+// Calls render(k, image) for k = 0 .. count-1 on all cores, each thread with an image buffer of its own. The
+// frames may come in any order: each one's noise has a seed of its own.
+template <class Render>
+void RenderFrames(uint32_t count, Render render)
+{
+    const uint32_t workers = std::max(1u, std::min<uint32_t>(count, std::thread::hardware_concurrency()));
+    std::atomic<uint32_t> next(0);
+    auto run = [&] {
+        std::vector<uint16_t> image;
+        for (uint32_t k = next++; k < count; k = next++)
+            render(k, image);
+    };
+    std::vector<std::thread> threads;
+    try {
+        for (uint32_t t = 1; t < workers; ++t)
+            threads.emplace_back(run);
+    } catch (...) {
+        // Fewer threads only leave more frames to the others.
+    }
+    run();
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 // Time the camera needs for this many frames, in ms.
@@ -70,12 +96,11 @@ SimLockResult SimLockFrames(SimCamera& camera, const SimGlobalConfig& config, co
     const int bytesPerPixel = static_cast<int>(g.bufferBits / 8);
     const size_t rowBytes = static_cast<size_t>(g.width) * bytesPerPixel;
     const uint32_t capture = camera.NextCaptureNumber();
-    std::vector<uint16_t> image;
-    for (uint32_t k = 0; k < request->NumberFrames; ++k) {
+    RenderFrames(request->NumberFrames, [&](uint32_t k, std::vector<uint16_t>& image) {
         RenderLockedFrame(camera, config, capture, static_cast<int>(k), g, image);
         PackImage(image.data(), g.width, g.height, bytesPerPixel, 0, false, rowBytes, request->buffers[k],
                   rowBytes * g.height);
-    }
+    });
     return SIM_LOCK_DONE;
 }
 
@@ -109,7 +134,6 @@ SimLockResult SimLockFramesEx(SimCamera& camera, const SimGlobalConfig& config, 
     const size_t rowBytes = static_cast<size_t>(g.width) * bytesPerPixel;
     const bool bottomUp = request->notColour != 0;
     const uint32_t capture = camera.NextCaptureNumber();
-    std::vector<uint16_t> image;
     for (uint32_t k = 0; k < count; ++k) {
         const int frame = static_cast<int>(k);
         const int paramCount = frame == faults.paramCountFrame ? faults.paramCount : 2;
@@ -125,9 +149,11 @@ SimLockResult SimLockFramesEx(SimCamera& camera, const SimGlobalConfig& config, 
         WriteServiceRecord(services[k], rowBytes, marker, n, params.data(), static_cast<int>(params.size()));
         WriteServiceRecord(buffer, rowBytes, marker, n, params.data(), static_cast<int>(params.size()));
         WriteServiceRecord(buffer + rowBytes, rowBytes, 0, 0, nullptr, 0);
-        RenderLockedFrame(camera, config, capture, frame, g, image);
-        PackImage(image.data(), g.width, g.height, bytesPerPixel, 0, bottomUp, rowBytes,
-                  buffer + USB_SERVICE_ROWS * rowBytes, rowBytes * g.height);
     }
+    RenderFrames(count, [&](uint32_t k, std::vector<uint16_t>& image) {
+        RenderLockedFrame(camera, config, capture, static_cast<int>(k), g, image);
+        PackImage(image.data(), g.width, g.height, bytesPerPixel, 0, bottomUp, rowBytes,
+                  request->frames->frames[k] + USB_SERVICE_ROWS * rowBytes, rowBytes * g.height);
+    });
     return SIM_LOCK_DONE;
 }
