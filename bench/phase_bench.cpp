@@ -5,7 +5,7 @@
 //   phase_bench spectrum   the spectrum image only
 //   phase_bench series     the phase series only
 #include "calibrator/core/AmplitudeImage.h"
-#include "calibrator/core/SpectrumMagnitude.h"
+#include "calibrator/core/FourierMagnitude.h"
 #include "calibrator/core/ParallelFor.h"
 #include "calibrator/core/PhaseExtraction.h"
 
@@ -97,9 +97,9 @@ void BenchSpectrum(int width, int height)
               fftwf_destroy_plan(plan);
           }), 1e3, "ms");
     float largest = 0.0f;
-    Print("  part: SpectrumMagnitude of every value", Measure(9, [&] {
+    Print("  part: FourierMagnitude of every value", Measure(9, [&] {
               for (size_t i = 0; i < values; ++i)
-                  largest = std::max(largest, SpectrumMagnitude(buffer[i][0], buffer[i][1]));
+                  largest = std::max(largest, FourierMagnitude(buffer[i][0], buffer[i][1]));
           }), 1e3, "ms");
     Print("  (std::abs of every value)", Measure(9, [&] {
               for (size_t i = 0; i < values; ++i)

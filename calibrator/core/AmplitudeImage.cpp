@@ -1,7 +1,7 @@
 #include "calibrator/core/AmplitudeImage.h"
 
 #include "calibrator/core/PixelIntensity.h"
-#include "calibrator/core/SpectrumMagnitude.h"
+#include "calibrator/core/FourierMagnitude.h"
 
 #include <fftw3.h>
 
@@ -66,7 +66,7 @@ void BuildSpectrumImage(wxImage& out, const OCameraImages& images)
         const fftwf_complex* values = buffer + size_t(v) * rowLength;
         float* magnitudes = real + size_t(v) * 2 * rowLength;
         for (size_t u = 0; u < rowLength; ++u)
-            magnitudes[u] = SpectrumMagnitude(values[u][0], values[u][1]);
+            magnitudes[u] = FourierMagnitude(values[u][0], values[u][1]);
     }
     float largest = 0.0f;
     for (int v = 0; v < height; ++v)

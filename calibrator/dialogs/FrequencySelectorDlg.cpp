@@ -9,7 +9,7 @@
 #include <wx/intl.h>
 #include <wx/pen.h>
 
-#include "calibrator/dialogs/SpectrumView.h"
+#include "calibrator/dialogs/AmplitudeView.h"
 
 FrequencySelectorDlg::FrequencySelectorDlg(const wxImage& spectrumImage, wxWindow* parent)
     : FrequencySelectorDlgBase(parent, wxID_ANY, _("Step 2. Define frequency"), wxDefaultPosition, wxSize(435, 364))
@@ -129,7 +129,7 @@ void FrequencySelectorDlg::UpdateView(int reason)
     panel->SetScrollbar(wxHORIZONTAL, viewX, viewWidth, spectrumWidth, true);
     panel->SetScrollbar(wxVERTICAL, viewY, viewHeight, spectrumHeight, true);
 
-    viewImage = ScaleSpectrumView(*spectrum, wxRect(viewX, viewY, viewWidth, viewHeight), bitmapWidth, bitmapHeight);
+    viewImage = ScaleAmplitudeView(*spectrum, wxRect(viewX, viewY, viewWidth, viewHeight), bitmapWidth, bitmapHeight);
     panel->Refresh(true);
 }
 

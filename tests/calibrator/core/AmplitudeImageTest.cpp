@@ -1,6 +1,6 @@
 #include "calibrator/core/AmplitudeImage.h"
 #include "calibrator/core/ParallelFor.h"
-#include "calibrator/core/SpectrumMagnitude.h"
+#include "calibrator/core/FourierMagnitude.h"
 
 #include <fftw3.h>
 #include <gtest/gtest.h>
@@ -163,7 +163,7 @@ TEST(AmplitudeSpectrum, MagnitudeHasTheBitsOfTheComplexAbsolute)
     };
     auto expectSame = [&](float re, float im) {
         const float expected = std::abs(std::complex<float>(re, im));
-        const float fast = SpectrumMagnitude(re, im);
+        const float fast = FourierMagnitude(re, im);
         if (std::isnan(expected))
             return std::isnan(fast);
         return bitsOf(expected) == bitsOf(fast);

@@ -1,4 +1,4 @@
-#include "calibrator/dialogs/SpectrumView.h"
+#include "calibrator/dialogs/AmplitudeView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,7 +28,7 @@ Spans Cover(int source, int target)
 }
 }  // namespace
 
-wxImage ScaleSpectrumView(const wxImage& spectrum, const wxRect& part, int width, int height)
+wxImage ScaleAmplitudeView(const wxImage& spectrum, const wxRect& part, int width, int height)
 {
     if (!spectrum.IsOk() || width <= 0 || height <= 0)
         return wxImage();

@@ -12,7 +12,7 @@
 // runtime's hypot: both round to the same float unless the modulus sits within a few units of a point
 // halfway between two floats. Those values, and any outside the normal float range, take the runtime's
 // own function.
-inline float SpectrumMagnitude(float re, float im)
+inline float FourierMagnitude(float re, float im)
 {
     const double x = re;
     const double y = im;

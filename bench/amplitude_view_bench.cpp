@@ -6,7 +6,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
-#include "calibrator/dialogs/SpectrumView.h"
+#include "calibrator/dialogs/AmplitudeView.h"
 
 namespace
 {
@@ -18,7 +18,7 @@ double Milliseconds(const wxImage& spectrum, const wxRect& part, int width, int 
     for (int i = 0; i < rounds; ++i)
     {
         const wxImage picture = nearest ? spectrum.GetSubImage(part).Scale(width, height, wxIMAGE_QUALITY_NORMAL)
-                                        : ScaleSpectrumView(spectrum, part, width, height);
+                                        : ScaleAmplitudeView(spectrum, part, width, height);
         if (!picture.IsOk())
             return -1;
     }

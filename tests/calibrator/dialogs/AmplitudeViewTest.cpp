@@ -5,7 +5,7 @@
 
 #include <wx/image.h>
 
-#include "calibrator/dialogs/SpectrumView.h"
+#include "calibrator/dialogs/AmplitudeView.h"
 
 namespace
 {
@@ -36,7 +36,7 @@ int DarkestNear(const wxImage& picture, int x, int y)
 }
 }  // namespace
 
-TEST(SpectrumView, ReducedPictureKeepsEveryDarkPixelWhereItBelongs)
+TEST(AmplitudeView, ReducedPictureKeepsEveryDarkPixelWhereItBelongs)
 {
     struct Case
     {
@@ -67,7 +67,7 @@ TEST(SpectrumView, ReducedPictureKeepsEveryDarkPixelWhereItBelongs)
             spectrum.SetRGB(c.part.x - 1, midY + 5, 0, 0, 0);
         const wxImage before = spectrum.Copy();
 
-        const wxImage picture = ScaleSpectrumView(spectrum, c.part, c.picture.x, c.picture.y);
+        const wxImage picture = ScaleAmplitudeView(spectrum, c.part, c.picture.x, c.picture.y);
         ASSERT_TRUE(picture.IsOk());
         ASSERT_EQ(picture.GetWidth(), c.picture.x);
         ASSERT_EQ(picture.GetHeight(), c.picture.y);
@@ -103,16 +103,16 @@ TEST(SpectrumView, ReducedPictureKeepsEveryDarkPixelWhereItBelongs)
     }
 }
 
-TEST(SpectrumView, TwoDotsInOnePicturePixelShowTheDarker)
+TEST(AmplitudeView, TwoDotsInOnePicturePixelShowTheDarker)
 {
     const wxImage spectrum = WhiteWithDots(100, 100, {{40, 40, 90}, {41, 41, 30}, {42, 40, 200}});
-    const wxImage picture = ScaleSpectrumView(spectrum, wxRect(0, 0, 100, 100), 25, 25);
+    const wxImage picture = ScaleAmplitudeView(spectrum, wxRect(0, 0, 100, 100), 25, 25);
     EXPECT_EQ(picture.GetRed(10, 10), 30);
     EXPECT_EQ(picture.GetGreen(10, 10), 30);
     EXPECT_EQ(picture.GetBlue(10, 10), 30);
 }
 
-TEST(SpectrumView, EnlargedPictureIsTheNearestPixelScalingAsBefore)
+TEST(AmplitudeView, EnlargedPictureIsTheNearestPixelScalingAsBefore)
 {
     std::vector<Dot> dots;
     for (int i = 0; i < 40; ++i)
@@ -122,16 +122,16 @@ TEST(SpectrumView, EnlargedPictureIsTheNearestPixelScalingAsBefore)
     {
         const wxRect part(10, 5, size.x, size.y);
         const wxImage expected = spectrum.GetSubImage(part).Scale(size.x * 3 / 2, size.y * 3 / 2);
-        const wxImage picture = ScaleSpectrumView(spectrum, part, size.x * 3 / 2, size.y * 3 / 2);
+        const wxImage picture = ScaleAmplitudeView(spectrum, part, size.x * 3 / 2, size.y * 3 / 2);
         ASSERT_EQ(picture.GetWidth(), expected.GetWidth());
         EXPECT_EQ(0, memcmp(expected.GetData(), picture.GetData(), size_t(expected.GetWidth()) * expected.GetHeight() * 3));
     }
 }
 
-TEST(SpectrumView, EmptyPartOrSizeGivesNoPicture)
+TEST(AmplitudeView, EmptyPartOrSizeGivesNoPicture)
 {
     const wxImage spectrum = WhiteWithDots(10, 10, {});
-    EXPECT_FALSE(ScaleSpectrumView(spectrum, wxRect(0, 0, 10, 10), 0, 5).IsOk());
-    EXPECT_FALSE(ScaleSpectrumView(spectrum, wxRect(20, 0, 5, 5), 3, 3).IsOk());
-    EXPECT_FALSE(ScaleSpectrumView(wxImage(), wxRect(0, 0, 5, 5), 3, 3).IsOk());
+    EXPECT_FALSE(ScaleAmplitudeView(spectrum, wxRect(0, 0, 10, 10), 0, 5).IsOk());
+    EXPECT_FALSE(ScaleAmplitudeView(spectrum, wxRect(20, 0, 5, 5), 3, 3).IsOk());
+    EXPECT_FALSE(ScaleAmplitudeView(wxImage(), wxRect(0, 0, 5, 5), 3, 3).IsOk());
 }

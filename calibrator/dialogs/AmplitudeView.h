@@ -8,4 +8,4 @@
 // the spectrum pixels that it covers: the carrier and the zero frequency are single dark pixels on white,
 // which picking the nearest pixel would drop at most zooms below 1. Otherwise the nearest pixel.
 // The spectrum itself is left as it is. An empty part or size gives an invalid image.
-wxImage ScaleSpectrumView(const wxImage& spectrum, const wxRect& part, int width, int height);
+wxImage ScaleAmplitudeView(const wxImage& spectrum, const wxRect& part, int width, int height);
