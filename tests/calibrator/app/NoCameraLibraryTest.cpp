@@ -12,6 +12,7 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "camera/device/DcamLibrary.h"
 #include "tests/calibrator/app/AppTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ TEST(NoCameraLibrary, InformsStaysOfflineAndStillLoadsATable)
         EXPECT_EQ(0u, RunAloneInNewProcess("NoCameraLibrary.*"));
         return;
     }
-    ODcamLibrary::SetLibraryName("vesk-app-tests-missing-dcamapi.dll");
+    const SeamGuard missing(ODcamLibrary::SetLibraryName, "vesk-app-tests-missing-dcamapi.dll", "dcamapi.dll");
 
     const wxString table = TestTempDir(wxT("no-library")) + wxT("\\shifts.txt");
     {
@@ -98,5 +99,4 @@ TEST(NoCameraLibrary, InformsStaysOfflineAndStillLoadsATable)
     EXPECT_EQ(3, store->LastVoltageIndex);
 
     CloseMainDialog(dialog);
-    ODcamLibrary::SetLibraryName("dcamapi.dll");
 }

@@ -1,4 +1,5 @@
 #include "calibrator/core/CameraImages.h"
+#include "tests/support/SeamGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -138,9 +139,8 @@ TEST(CameraImages, AllocationFailureLeavesTheSetAsItWas)
         OCameraImages set;
         ASSERT_TRUE(set.Init(false, 2, 12, 3, 2, 2));
         set.GetImage(1)[11] = 42;
-        CameraImagesTesting::FailBlockAllocation(c.failingBlock);
+        const SeamGuard blockFails(CameraImagesTesting::FailBlockAllocation, c.failingBlock, -1);
         EXPECT_FALSE(set.Init(false, 2, 12, c.width, c.height, c.count));
-        CameraImagesTesting::FailBlockAllocation(-1);
         EXPECT_EQ(2, set.GetCount());
         EXPECT_EQ(3, set.GetWidth());
         EXPECT_EQ(2, set.GetHeight());

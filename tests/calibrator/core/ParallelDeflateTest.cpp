@@ -2,6 +2,7 @@
 #include "calibrator/core/ParallelDeflate.h"
 
 #include "ArchiveTestFiles.h"
+#include "tests/support/SeamGuard.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
@@ -121,10 +122,9 @@ TEST(ParallelDeflate, WorkerWithoutMemoryFailsTheCompression)
     for (int failing : {0, 3, 7})
     {
         SCOPED_TRACE(failing);
-        ParallelDeflateTesting::FailChunk(failing);
+        const SeamGuard chunkFails(ParallelDeflateTesting::FailChunk, failing, -1);
         bool ok = true;
         Deflated({{data.data(), data.size()}}, 4, 65536, &ok);
-        ParallelDeflateTesting::FailChunk(-1);
         EXPECT_FALSE(ok);
     }
 }
@@ -173,9 +173,8 @@ TEST(ImagesArchive, WriteFailsWhenAWorkerRunsOutOfMemory)
         set.m_images[size_t(i)].assign(frame.begin(), frame.end());
     }
     TempFile temp;
-    ParallelDeflateTesting::FailChunk(1);
+    const SeamGuard chunkFails(ParallelDeflateTesting::FailChunk, 1, -1);
     const bool written = WriteImagesArchive(temp.Path(), set, L"A", L"B", {1}, 20, 1100, true, 777);
-    ParallelDeflateTesting::FailChunk(-1);
     EXPECT_FALSE(written);
     // No partial archive is left to be read as a complete one later.
     EXPECT_FALSE(wxFileExists(temp.Path()));

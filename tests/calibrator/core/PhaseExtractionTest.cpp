@@ -1,5 +1,6 @@
 #include "calibrator/core/PhaseExtraction.h"
 #include "calibrator/core/ParallelFor.h"
+#include "tests/support/SeamGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -193,24 +194,6 @@ TEST(PhaseExtraction, SixteenBitSamplesAreUnsignedIntensities)
     }
 }
 
-namespace
-{
-// Makes the shared table's memory or the worker threads unavailable for as long as it lives.
-struct Faults
-{
-    Faults(bool table, int threads)
-    {
-        g_phaseTableAllocationFails = table;
-        g_parallelForThreadsThatStart = threads;
-    }
-    ~Faults()
-    {
-        g_phaseTableAllocationFails = false;
-        g_parallelForThreadsThatStart = -1;
-    }
-};
-} // namespace
-
 TEST(PhaseExtraction, WithoutTableMemoryOrThreadsTheSameCoefficientsAreComputed)
 {
     OCameraImages set;
@@ -227,7 +210,8 @@ TEST(PhaseExtraction, WithoutTableMemoryOrThreadsTheSameCoefficientsAreComputed)
     for (const Case& c : {Case{true, -1}, Case{false, 0}, Case{false, 2}, Case{true, 0}, Case{true, 1}})
     {
         SCOPED_TRACE(testing::Message() << "table fails " << c.table << ", threads that start " << c.threads);
-        const Faults faults(c.table, c.threads);
+        const SeamGuard tableFails(g_phaseTableAllocationFails, c.table);
+        const SeamGuard threadsStart(g_parallelForThreadsThatStart, c.threads);
         const std::vector<std::complex<double>> coefficients = ComputeFourierCoefficients(set, f);
         ASSERT_EQ(12u, coefficients.size());
         for (int i = 0; i < 12; ++i)

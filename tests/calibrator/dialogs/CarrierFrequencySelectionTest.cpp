@@ -5,6 +5,7 @@
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -95,13 +96,13 @@ TEST(SelectCarrierFrequency, CancelLeavesTheFrequencyAndAMissedRectangleAsksAgai
 TEST(SelectCarrierFrequency, SpectrumThatCannotBeBuiltIsNotACancel)
 {
     // As when the transform's buffer or plan cannot be had: the builder leaves the image invalid.
-    const SpectrumBuilder real = SetSpectrumBuilderForTests([](wxImage& out, const OCameraImages&) { out.Destroy(); });
+    const SeamGuard noSpectrum(SetSpectrumBuilderForTests, [](wxImage& out, const OCameraImages&) { out.Destroy(); },
+                               nullptr);
     const OCameraImages images = CosineFrame();
     CarrierFrequency freq;
     freq.fx = 0.3f;
     ModalScript answers;
     EXPECT_EQ(CarrierSelection::NoSpectrum, SelectCarrierFrequency(nullptr, images, freq));
-    SetSpectrumBuilderForTests(real);
     EXPECT_EQ(0, answers.Shown()) << "no selector over a missing spectrum";
     EXPECT_EQ(0.3f, freq.fx);
 }

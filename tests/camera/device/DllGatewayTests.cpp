@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "camera/device/DcamLibrary.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -42,13 +43,13 @@ void ExpectMissingLibraryMode(OCameraManager& manager)
 
 TEST_F(DllGatewayTest, MissingLibraryThrowsOnceThenAnswersZero)
 {
-    ODcamLibrary::SetLibraryName("camcore_no_such_dcamapi.dll");
+    const SeamGuard missing(ODcamLibrary::SetLibraryName, "camcore_no_such_dcamapi.dll", "dcamapi.dll");
     ExpectMissingLibraryMode(Manager());
 }
 
 TEST_F(DllGatewayTest, LibraryWithoutTheEntryPointsCountsAsMissing)
 {
-    ODcamLibrary::SetLibraryName("kernel32.dll");
+    const SeamGuard withoutEntryPoints(ODcamLibrary::SetLibraryName, "kernel32.dll", "dcamapi.dll");
     ExpectMissingLibraryMode(Manager());
 }
 

@@ -1,6 +1,7 @@
 #include "tests/camera/window/CameraWindowFixture.h"
 
 #include "camera/device/DcamLibrary.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -65,7 +66,7 @@ TEST_F(RedirectorTest, DestroyedRedirectorIsBuiltAfreshWithTheRegistry)
 
 TEST_F(RedirectorTest, OpenCameraWindowWithoutTheLibraryReturnsFalse)
 {
-    ODcamLibrary::SetLibraryName("camwin_no_such_dcamapi.dll");
+    const SeamGuard missing(ODcamLibrary::SetLibraryName, "camwin_no_such_dcamapi.dll", "dcamapi.dll");
     // The first call meets the missing library, the second the missing-library mode: no exception either time.
     for (int call = 0; call < 2; ++call)
     {
@@ -76,5 +77,4 @@ TEST_F(RedirectorTest, OpenCameraWindowWithoutTheLibraryReturnsFalse)
     EXPECT_TRUE(Manager().m_dllMissing);
     EXPECT_EQ(OCamGUIRedirector::GetInstance()->GetMainWindow()->GetHWND(), nullptr);
     OCamGUIRedirector::DestroyInstance();
-    ODcamLibrary::SetLibraryName("dcamapi.dll");
 }
