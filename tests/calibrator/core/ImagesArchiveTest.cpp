@@ -10,7 +10,7 @@
 namespace
 {
 // Header fields of an archive of any version, written in that version's layout.
-struct ArchiveSpec
+struct HeaderFields
 {
     int32_t version = 6;
     int32_t colour = 0;
@@ -42,7 +42,7 @@ Bytes Utf16(const std::wstring& text)
     return out;
 }
 
-Bytes Header(const ArchiveSpec& s)
+Bytes Header(const HeaderFields& s)
 {
     Bytes out;
     PutInt(out, s.version);
@@ -84,7 +84,7 @@ Bytes Pattern(size_t size, int seed)
     return out;
 }
 
-Bytes Archive(const ArchiveSpec& s, const Bytes& images)
+Bytes Archive(const HeaderFields& s, const Bytes& images)
 {
     Bytes out = Header(s);
     PutRaw(out, Deflate(images));
@@ -164,13 +164,13 @@ TEST(ImagesArchive, VersionSixHeaderIsFollowedByLevelNineZlibStream)
     ASSERT_TRUE(WriteImagesArchive(temp.Path(), set, L"A", L"B", {5}, 20, 1100, true, 777));
 
     const Bytes file = ReadBytes(temp.Path());
-    ArchiveSpec spec;
-    spec.cameraName = Utf16(L"A");
-    spec.controllerName = Utf16(L"B");
-    spec.additionalFrames = 20;
-    spec.delaySteps = 1100;
-    spec.capturingTime = 777;
-    const Bytes header = Header(spec);
+    HeaderFields fields;
+    fields.cameraName = Utf16(L"A");
+    fields.controllerName = Utf16(L"B");
+    fields.additionalFrames = 20;
+    fields.delaySteps = 1100;
+    fields.capturingTime = 777;
+    const Bytes header = Header(fields);
     ASSERT_EQ(64u, header.size());
     ASSERT_GT(file.size(), 66u);
     EXPECT_EQ(header, Bytes(file.begin(), file.begin() + 64));
@@ -216,14 +216,14 @@ TEST(ImagesArchive, WriteThenReadGivesBackFramesNamesAndSettings)
 
 TEST(ImagesArchive, VersionOneTakesNameFromFileAndDefaults)
 {
-    ArchiveSpec spec;
-    spec.version = 1;
-    spec.width = 3;
-    spec.height = 2;
-    spec.count = 59;
+    HeaderFields fields;
+    fields.version = 1;
+    fields.width = 3;
+    fields.height = 2;
+    fields.count = 59;
     const Bytes frames = Pattern(6 * 59, 1);
     TempFile temp(L"C1234-01.dat");
-    WriteBytes(temp.Path(), Archive(spec, frames));
+    WriteBytes(temp.Path(), Archive(fields, frames));
     const Loaded loaded(temp.Path());
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(L"C1234-01", loaded.model);
@@ -252,14 +252,14 @@ TEST(ImagesArchive, OlderVersionsReadOnlyTheFieldsTheyCarry)
                           Case{6, 7, 4321, 10}, Case{7, 7, 4321, 10}})
     {
         SCOPED_TRACE(c.version);
-        ArchiveSpec spec;
-        spec.version = c.version;
-        spec.bits = 10;
+        HeaderFields fields;
+        fields.version = c.version;
+        fields.bits = 10;
         // "Камера" in code page 1251, or UTF-16LE from version 6 on.
-        spec.cameraName = c.version >= 6 ? Utf16(L"\x041A\x0430\x043C\x0435\x0440\x0430")
+        fields.cameraName = c.version >= 6 ? Utf16(L"\x041A\x0430\x043C\x0435\x0440\x0430")
                                          : Bytes{0xCA, 0xE0, 0xEC, 0xE5, 0xF0, 0xE0};
-        spec.dacs = {100, 200, 300};
-        const Loaded loaded = Load(Archive(spec, Pattern(4, 0)));
+        fields.dacs = {100, 200, 300};
+        const Loaded loaded = Load(Archive(fields, Pattern(4, 0)));
         ASSERT_TRUE(loaded.ok);
         EXPECT_EQ(L"\x041A\x0430\x043C\x0435\x0440\x0430", loaded.model);
         EXPECT_EQ(std::vector<unsigned>({100, 200, 300}), loaded.dacs);
@@ -274,12 +274,12 @@ TEST(ImagesArchive, OlderVersionsReadOnlyTheFieldsTheyCarry)
 
 TEST(ImagesArchive, EmptyNamesAndNonZeroFlags)
 {
-    ArchiveSpec spec;
-    spec.cameraName = Utf16(L"M");
-    spec.controllerName.clear();   // L2 = 0: the caller's default, silently
-    spec.phaseSign = 7;
-    spec.colour = 2;
-    Loaded loaded = Load(Archive(spec, Pattern(12, 0)));
+    HeaderFields fields;
+    fields.cameraName = Utf16(L"M");
+    fields.controllerName.clear();   // L2 = 0: the caller's default, silently
+    fields.phaseSign = 7;
+    fields.colour = 2;
+    Loaded loaded = Load(Archive(fields, Pattern(12, 0)));
     ASSERT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.messages.empty());
     EXPECT_EQ(L"Default", loaded.controller);
@@ -287,9 +287,9 @@ TEST(ImagesArchive, EmptyNamesAndNonZeroFlags)
     EXPECT_TRUE(loaded.images.IsColour());
     EXPECT_EQ(Pattern(12, 0), Block(loaded.images, 0));
 
-    spec.cameraName.clear();   // L1 = 0: warning, "DefaultCamera"
-    spec.controllerName = Utf16(L"B");
-    loaded = Load(Archive(spec, Pattern(12, 0)));
+    fields.cameraName.clear();   // L1 = 0: warning, "DefaultCamera"
+    fields.controllerName = Utf16(L"B");
+    loaded = Load(Archive(fields, Pattern(12, 0)));
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(std::vector<ArchiveMessage::Kind>{ArchiveMessage::CameraNameEmpty}, loaded.messages);
     EXPECT_EQ(L"DefaultCamera", loaded.model);
@@ -300,20 +300,20 @@ TEST(ImagesArchive, NoImagesLeaveTheSetEmptyButReadTheHeader)
 {
     for (int32_t count : {0, -3})
     {
-        ArchiveSpec spec;
-        spec.count = count;
-        spec.cameraName = Utf16(L"M");
-        spec.dacs = {1, 2};
-        const Loaded loaded = Load(Archive(spec, Bytes()));
+        HeaderFields fields;
+        fields.count = count;
+        fields.cameraName = Utf16(L"M");
+        fields.dacs = {1, 2};
+        const Loaded loaded = Load(Archive(fields, Bytes()));
         ASSERT_TRUE(loaded.ok);
         EXPECT_EQ(0, loaded.images.GetCount());
         EXPECT_EQ(std::vector<unsigned>({1, 2}), loaded.dacs);
         EXPECT_EQ(4321, loaded.capturingTime);
     }
-    ArchiveSpec spec;
-    spec.version = 1;
-    spec.count = 0;
-    const Loaded loaded = Load(Header(spec));
+    HeaderFields fields;
+    fields.version = 1;
+    fields.count = 0;
+    const Loaded loaded = Load(Header(fields));
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(0, loaded.images.GetCount());
     EXPECT_TRUE(loaded.dacs.empty());
@@ -323,13 +323,13 @@ TEST(ImagesArchive, NoImagesLeaveTheSetEmptyButReadTheHeader)
 // the missing image bytes would be processed as if captured.
 TEST(ImagesArchive, CutOrDamagedStreamIsRefusedWithoutTouchingTheCaller)
 {
-    ArchiveSpec spec;
-    spec.cameraName = Utf16(L"M");
-    spec.controllerName = Utf16(L"C");
-    spec.width = 16;
-    spec.height = 8;
-    spec.count = 2;
-    const Bytes header = Header(spec);
+    HeaderFields fields;
+    fields.cameraName = Utf16(L"M");
+    fields.controllerName = Utf16(L"C");
+    fields.width = 16;
+    fields.height = 8;
+    fields.count = 2;
+    const Bytes header = Header(fields);
     const Bytes frames = Pattern(256, 0);
     const Bytes stream = Deflate(frames);
     ASSERT_GT(stream.size(), 12u);
@@ -349,7 +349,7 @@ TEST(ImagesArchive, CutOrDamagedStreamIsRefusedWithoutTouchingTheCaller)
     PutRaw(firstFrameOnly, Deflate(Bytes(frames.begin(), frames.begin() + 128)));
     Bytes noDeflateData = header;
     PutRaw(noDeflateData, {0x78, 0xDA, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    ArchiveSpec unnamed = spec;
+    HeaderFields unnamed = fields;
     unnamed.cameraName.clear();
     Bytes unnamedCut = Header(unnamed);
     PutRaw(unnamedCut, Bytes(stream.begin(), stream.end() - 4));
@@ -394,14 +394,14 @@ TEST(ImagesArchive, CutOrDamagedStreamIsRefusedWithoutTouchingTheCaller)
 
 TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
 {
-    auto with = [](void (*change)(ArchiveSpec&)) {
-        ArchiveSpec spec;
-        spec.cameraName = Utf16(L"M");
-        spec.controllerName = Utf16(L"C");
-        change(spec);
-        return Archive(spec, Pattern(4, 0));
+    auto with = [](void (*change)(HeaderFields&)) {
+        HeaderFields fields;
+        fields.cameraName = Utf16(L"M");
+        fields.controllerName = Utf16(L"C");
+        change(fields);
+        return Archive(fields, Pattern(4, 0));
     };
-    const Bytes good = with([](ArchiveSpec&) {});
+    const Bytes good = with([](HeaderFields&) {});
     struct Case
     {
         const char* name;
@@ -412,20 +412,20 @@ TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
         {"header cut after 10 bytes", Bytes(good.begin(), good.begin() + 10)},
         {"header cut inside the camera name", Bytes(good.begin(), good.begin() + 33)},
         {"header cut before the capturing time", Bytes(good.begin(), good.begin() + 60)},
-        {"negative camera name length", with([](ArchiveSpec& s) { s.cameraLength = -1; })},
-        {"camera name longer than the file", with([](ArchiveSpec& s) { s.cameraLength = INT_MAX; })},
-        {"camera name of 2^30 characters", with([](ArchiveSpec& s) { s.cameraLength = 1 << 30; })},
-        {"negative controller name length", with([](ArchiveSpec& s) { s.controllerLength = -7; })},
-        {"controller name longer than the file", with([](ArchiveSpec& s) { s.controllerLength = 1000; })},
-        {"negative DAC count", with([](ArchiveSpec& s) { s.dacCount = -5; })},
-        {"DAC count beyond the file", with([](ArchiveSpec& s) { s.dacCount = 0x40000000; })},
-        {"negative width and height", with([](ArchiveSpec& s) { s.width = -2; s.height = -2; })},
-        {"negative sample size and count", with([](ArchiveSpec& s) { s.bytesPerSample = -1; s.count = -1; })},
-        {"size product beyond 32 bits", with([](ArchiveSpec& s) { s.width = 65536; s.height = 65536; })},
-        {"colour frame beyond 32 bits", with([](ArchiveSpec& s) { s.colour = 1; s.width = 40000; s.height = 20000; s.bytesPerSample = 2; })},
-        {"64-bit size product wrapping to 4", with([](ArchiveSpec& s) { s.width = 1718039348; s.height = 5; s.bytesPerSample = 2147418113; })},
-        {"64-bit size product wrapping negative", with([](ArchiveSpec& s) { s.width = 1342177280; s.height = 65536; s.bytesPerSample = 65536; s.count = 5; })},
-        {"frames no small file can hold", with([](ArchiveSpec& s) { s.width = 1280; s.height = 1024; s.bytesPerSample = 2; s.count = 59; })},
+        {"negative camera name length", with([](HeaderFields& s) { s.cameraLength = -1; })},
+        {"camera name longer than the file", with([](HeaderFields& s) { s.cameraLength = INT_MAX; })},
+        {"camera name of 2^30 characters", with([](HeaderFields& s) { s.cameraLength = 1 << 30; })},
+        {"negative controller name length", with([](HeaderFields& s) { s.controllerLength = -7; })},
+        {"controller name longer than the file", with([](HeaderFields& s) { s.controllerLength = 1000; })},
+        {"negative DAC count", with([](HeaderFields& s) { s.dacCount = -5; })},
+        {"DAC count beyond the file", with([](HeaderFields& s) { s.dacCount = 0x40000000; })},
+        {"negative width and height", with([](HeaderFields& s) { s.width = -2; s.height = -2; })},
+        {"negative sample size and count", with([](HeaderFields& s) { s.bytesPerSample = -1; s.count = -1; })},
+        {"size product beyond 32 bits", with([](HeaderFields& s) { s.width = 65536; s.height = 65536; })},
+        {"colour frame beyond 32 bits", with([](HeaderFields& s) { s.colour = 1; s.width = 40000; s.height = 20000; s.bytesPerSample = 2; })},
+        {"64-bit size product wrapping to 4", with([](HeaderFields& s) { s.width = 1718039348; s.height = 5; s.bytesPerSample = 2147418113; })},
+        {"64-bit size product wrapping negative", with([](HeaderFields& s) { s.width = 1342177280; s.height = 65536; s.bytesPerSample = 65536; s.count = 5; })},
+        {"frames no small file can hold", with([](HeaderFields& s) { s.width = 1280; s.height = 1024; s.bytesPerSample = 2; s.count = 59; })},
     };
     for (const Case& c : cases)
     {
@@ -463,13 +463,13 @@ TEST(ImagesArchive, FramesFollowTheHeaderSizesForEveryColourAndSampleSize)
             const size_t frameSize = size_t(colour ? 3 : 1) * width * height * bytesPerSample;
             const bool packedColour = colour != 0 && bytesPerSample == 3;
             const size_t heldSize = packedColour ? frameSize / 3 : frameSize;
-            ArchiveSpec spec;
-            spec.colour = colour;
-            spec.bytesPerSample = bytesPerSample;
-            spec.width = width;
-            spec.height = height;
-            spec.count = count;
-            spec.cameraName = Utf16(L"M");
+            HeaderFields fields;
+            fields.colour = colour;
+            fields.bytesPerSample = bytesPerSample;
+            fields.width = width;
+            fields.height = height;
+            fields.count = count;
+            fields.cameraName = Utf16(L"M");
             Bytes frames;
             for (int i = 0; i < count; ++i)
             {
@@ -478,7 +478,7 @@ TEST(ImagesArchive, FramesFollowTheHeaderSizesForEveryColourAndSampleSize)
                     std::fill(frame.begin() + heldSize, frame.end(), 0);   // what the capture leaves
                 PutRaw(frames, frame);
             }
-            const Loaded loaded = Load(Archive(spec, frames));
+            const Loaded loaded = Load(Archive(fields, frames));
             ASSERT_TRUE(loaded.ok);
             ASSERT_EQ(count, loaded.images.GetCount());
             EXPECT_EQ(colour != 0, loaded.images.IsColour());
@@ -508,21 +508,21 @@ TEST(ImagesArchive, FramesFollowTheHeaderSizesForEveryColourAndSampleSize)
 // A 24-bit colour frame is held as its first third, yet the file's frame is whole only with the rest.
 TEST(ImagesArchive, PackedColourStreamShortOfTheUnheldBytesIsRefused)
 {
-    ArchiveSpec spec;
-    spec.colour = 1;
-    spec.bytesPerSample = 3;
-    spec.width = 2;
-    spec.height = 2;
-    spec.count = 2;
-    spec.cameraName = Utf16(L"M");
+    HeaderFields fields;
+    fields.colour = 1;
+    fields.bytesPerSample = 3;
+    fields.width = 2;
+    fields.height = 2;
+    fields.count = 2;
+    fields.cameraName = Utf16(L"M");
     // Frames of 36 bytes, the first 12 held: frame 1 stops inside its held part, or right after it.
     const Bytes frames = Pattern(72, 3);
     for (size_t delivered : {41, 48, 71})
     {
         SCOPED_TRACE(delivered);
-        ExpectRefusedUntouched(Load(Archive(spec, Bytes(frames.begin(), frames.begin() + delivered))));
+        ExpectRefusedUntouched(Load(Archive(fields, Bytes(frames.begin(), frames.begin() + delivered))));
     }
-    const Loaded loaded = Load(Archive(spec, frames));
+    const Loaded loaded = Load(Archive(fields, frames));
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(Bytes(frames.begin() + 36, frames.begin() + 48), Block(loaded.images, 1));
 }
