@@ -16,6 +16,7 @@
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -164,12 +165,12 @@ TEST(RunInterruption, SpectrumThatCannotBeComputedIsReported)
     ASSERT_TRUE(window != nullptr);
 
     // As when the transform's buffer or plan cannot be had.
-    const SpectrumBuilder real = SetSpectrumBuilderForTests([](wxImage& out, const OCameraImages&) { out.Destroy(); });
+    const SeamGuard noSpectrum(SetSpectrumBuilderForTests, [](wxImage& out, const OCameraImages&) { out.Destroy(); },
+                               nullptr);
     wxString text, caption;
     ModalScript script;
     script.Message(&text, &caption);
     SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
-    SetSpectrumBuilderForTests(real);
     EXPECT_EQ(0u, script.Remaining());
     EXPECT_EQ(_("The amplitude spectrum can't be computed. Calibration is terminated."), text);
     EXPECT_EQ(_("Error"), caption);
