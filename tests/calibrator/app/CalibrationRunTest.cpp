@@ -9,11 +9,13 @@
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
+#include <wx/stopwatch.h>
 
 #include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/ImagesArchive.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlgBase.h"
 #include "camera/window/APIWindow.h"
 #include "camera/window/CamGUIRedirector.h"
@@ -29,6 +31,7 @@ const wchar_t* const kController = L"Default";
 struct RunFiles
 {
     wxString folder, archive, lastArchive, table, log;
+    long runMs = 0;   // from "Capture" until the run had ended
 };
 
 // A run of three cycles with archives, log and the exported table; once per test program.
@@ -72,8 +75,10 @@ const RunFiles& FullRun()
             ClickButton(processing->FindWindow(wxID_OK));
         })
         .ChooseFile(files.table);
+    const wxStopWatch run;
     if (window)
         SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+    files.runMs = run.Time();
     EXPECT_EQ(0u, script.Remaining());
     EXPECT_TRUE(dialog->m_captureRequested);
     EXPECT_TRUE(dialog->IsEnabled());
@@ -155,7 +160,17 @@ TEST(CalibrationRun, ThreeCyclesStoreTheSimulatedResponse)
     EXPECT_EQ(25, store->AdditionalFramesNumber);
     EXPECT_EQ(1101, store->DelayTime);
     EXPECT_TRUE(store->PhaseSign);
-    EXPECT_GE(store->CapturingTime, 0);
+    // The capturing time is the last cycle's, as its archive holds it: a part of the run, in milliseconds.
+    OCameraImages lastImages;
+    std::wstring model = L"DefaultCamera", controller = L"Default";
+    std::vector<unsigned> dacs;
+    int additionalFrames = 0, delaySteps = 0, lastCapturingTime = -1;
+    bool phaseSignPlus = false;
+    ASSERT_TRUE(ReadImagesArchive(files.lastArchive.ToStdWstring(), lastImages, model, controller, dacs,
+                                  additionalFrames, delaySteps, phaseSignPlus, lastCapturingTime));
+    EXPECT_EQ(lastCapturingTime, store->CapturingTime);
+    EXPECT_GT(store->CapturingTime, 0) << "59 frames take time";
+    EXPECT_LE(store->CapturingTime, files.runMs);
 
     // Archives of the first and the last cycle only.
     EXPECT_TRUE(wxFileExists(files.archive));

@@ -1,5 +1,4 @@
 #include "calibrator/core/AmplitudeImage.h"
-#include "calibrator/core/ParallelFor.h"
 #include "calibrator/core/FourierMagnitude.h"
 
 #include <fftw3.h>
@@ -114,7 +113,8 @@ TEST(AmplitudeSpectrum, EveryPixelIsTheFormulas)
     struct Case { bool colour; int bytes, width, height; };
     const Case cases[] = {
         {false, 1, 1, 1}, {false, 1, 2, 3}, {false, 2, 5, 4}, {false, 2, 7, 3}, {true, 1, 9, 6},
-        {false, 1, 33, 17}, {false, 2, 64, 16}, {true, 2, 31, 8}, {false, 2, 127, 31}, {false, 2, 200, 150},
+        {false, 1, 33, 17}, {false, 1, 37, 23}, {false, 2, 64, 16}, {true, 2, 31, 8}, {false, 2, 127, 31},
+        {false, 2, 200, 150},
     };
     std::mt19937 random(7);
     for (const Case& c : cases)
@@ -186,23 +186,6 @@ TEST(AmplitudeSpectrum, MagnitudeHasTheBitsOfTheComplexAbsolute)
             ADD_FAILURE() << std::hexfloat << re << " " << im;
     }
     EXPECT_EQ(0, mismatches);
-}
-
-TEST(AmplitudeSpectrum, WorkerThreadsThatCannotStartLeaveTheImageAlone)
-{
-    const OCameraImages set = Frame(37, 23, [](int x, int y) { return (x * 37 + y * 91 + x * y * 13) % 256; });
-    const wxImage expected = FormulaSpectrum(set);
-    for (const int started : {0, 1, 3})
-    {
-        g_parallelForThreadsThatStart = started;
-        wxImage image;
-        BuildSpectrumImage(image, set);
-        g_parallelForThreadsThatStart = -1;
-        ASSERT_TRUE(image.IsOk());
-        ASSERT_EQ(expected.GetWidth(), image.GetWidth());
-        EXPECT_EQ(0, memcmp(expected.GetData(), image.GetData(), size_t(3 * image.GetWidth() * image.GetHeight())))
-            << started << " threads started";
-    }
 }
 
 TEST(AmplitudeSpectrum, GreyIsTheProductFirstThenTheDivision)

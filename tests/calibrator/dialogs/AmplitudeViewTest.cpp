@@ -112,7 +112,7 @@ TEST(AmplitudeView, TwoDotsInOnePicturePixelShowTheDarker)
     EXPECT_EQ(picture.GetBlue(10, 10), 30);
 }
 
-TEST(AmplitudeView, EnlargedPictureIsTheNearestPixelScalingAsBefore)
+TEST(AmplitudeView, EnlargedPictureIsThePartScaledToTheNearestPixels)
 {
     std::vector<Dot> dots;
     for (int i = 0; i < 40; ++i)

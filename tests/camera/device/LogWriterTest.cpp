@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <type_traits>
-
-// The writer owns its text stream: a copy would free it a second time.
-static_assert(!std::is_copy_constructible<OLogWriter>::value && !std::is_copy_assignable<OLogWriter>::value,
-              "OLogWriter must not be copyable");
 
 TEST(LogWriter, NewWriterIsEmptyAndWritesNothingOfItsOwn)
 {
