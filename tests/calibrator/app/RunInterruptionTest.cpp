@@ -1,7 +1,5 @@
 // What may arrive while a calibration run is under way: a close of the main dialog (end task, log-off),
 // a close of the hidden camera window, a second "Execute"; and a spectrum that cannot be computed.
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -37,6 +35,27 @@ void DeliverPostedCloses(HWND window)
     while (PeekMessageW(&message, window, WM_CLOSE, WM_CLOSE, PM_REMOVE))
         DispatchMessageW(&message);
 }
+
+// Posts a close to window when the first modal dialog shown meanwhile has left its loop.
+class CloseWhenADialogEnds : public wxModalDialogHook
+{
+public:
+    explicit CloseWhenADialogEnds(HWND window) : m_window(window) { Register(); }
+    ~CloseWhenADialogEnds() override { Unregister(); }
+    int DialogsEnded() const { return m_ended; }
+
+protected:
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog*) override
+    {
+        if (m_ended++ == 0)
+            PostMessageW(m_window, WM_CLOSE, 0, 0);
+    }
+
+private:
+    HWND m_window;
+    int m_ended = 0;
+};
 
 std::vector<CalibrationRow> StoredRows(const wchar_t* model)
 {
@@ -86,23 +105,17 @@ TEST(RunInterruption, CloseQueuedWhileNoDialogIsOpenStopsTheRunAfterItsStep)
     ASSERT_TRUE(window != nullptr);
     const HWND main = static_cast<HWND>(dialog->GetHWND());
 
-    // Posted once the selector's loop has ended, while the GUI thread works through the cycles with no
-    // dialog's loop to deliver it (end task does the same at any moment of a long run).
-    std::thread closer;
+    // Posted as the selector's loop ends, while the GUI thread goes on through the cycles with no dialog's
+    // loop to deliver it (end task does the same at any moment of a long run).
+    CloseWhenADialogEnds closer(main);
     ModalScript script;
-    script.Inside([&](wxDialog* selector) {
-        SelectCarrier(selector);
-        closer = std::thread([main] {
-            Sleep(20);
-            PostMessageW(main, WM_CLOSE, 0, 0);
-        });
-    });
-    // The run stops after the step under way: not every cycle, and no data-processing dialog (any further
-    // dialog fails the test).
+    script.Inside(SelectCarrier);
+    // The run stops after the step under way, the carrier selection: no second capture, and no
+    // data-processing dialog (any further dialog fails the test).
     SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
-    closer.join();
     EXPECT_EQ(0u, script.Remaining());
-    EXPECT_LT(CapturesInLog(ReadFileBytes(log)), 5u);
+    EXPECT_EQ(1, closer.DialogsEnded()) << "the selector only";
+    EXPECT_EQ(1u, CapturesInLog(ReadFileBytes(log)));
     EXPECT_TRUE(dialog->IsCloseRequested());
 
     wxTheApp->ProcessPendingEvents();

@@ -170,8 +170,10 @@ TEST_F(CameraListTest, ListChangeSentByTheStreamDuringItsStopIsHandledAfterTheSt
     ASSERT_TRUE(manager.Init(g_hInstance));
     manager.StartStream();
     ASSERT_TRUE(manager.m_streaming);
-    // Not a look at the queue: that would let the stop's wait miss the message already there.
-    Sleep(1000);
+    // Until the stream's message waits in this thread's queue; the wait answers nothing and leaves the
+    // message new, so the stop finds it already there.
+    ASSERT_EQ(WAIT_OBJECT_0, MsgWaitForMultipleObjectsEx(0, nullptr, 10000, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE))
+        << "no list change sent by the stream";
 
     manager.StopStream();
     EXPECT_FALSE(manager.m_streaming);
