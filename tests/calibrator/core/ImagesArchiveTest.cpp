@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace
 {
@@ -104,11 +105,15 @@ struct Loaded
     bool phaseSignPlus = false;
     int capturingTime = -1;
     std::vector<ArchiveMessage::Kind> messages;
+    std::vector<std::string> texts;
 
     explicit Loaded(const std::wstring& path)
     {
         ok = ReadImagesArchive(path, images, model, controller, dacs, additionalFrames, delaySteps, phaseSignPlus,
-                               capturingTime, [this](const ArchiveMessage& m) { messages.push_back(m.kind); });
+                               capturingTime, [this](const ArchiveMessage& m) {
+                                   messages.push_back(m.kind);
+                                   texts.push_back(m.text);
+                               });
     }
 };
 
@@ -390,6 +395,85 @@ TEST(ImagesArchive, CutOrDamagedStreamIsRefusedWithoutTouchingTheCaller)
     ASSERT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.messages.empty());
     EXPECT_EQ(Bytes(frames.begin() + 128, frames.end()), Block(loaded.images, 1));
+}
+
+// Every cut of a small archive and every single-bit flip of its stream. A damaged stream is refused as a
+// whole with "File is broken.", nothing of the caller's side changed; only a flip that the inflater never
+// reads (a padding bit) may pass, and then the archive reads back exactly as written.
+TEST(ImagesArchive, EveryCutAndEveryFlippedStreamBitIsRefusedOrReadsBackAsWritten)
+{
+    const OCameraImages set = Frames(false, 1, 4, 4, 2);
+    const std::vector<unsigned> dacs{5, 4096};
+    TempFile written;
+    ASSERT_TRUE(WriteImagesArchive(written.Path(), set, L"M", L"C", dacs, 12, 1101, true, 4321));
+    const Bytes archive = ReadBytes(written.Path());
+    HeaderFields fields;
+    fields.bits = set.GetBitsPerPixel();
+    fields.width = 4;
+    fields.height = 4;
+    fields.count = 2;
+    fields.cameraName = Utf16(L"M");
+    fields.controllerName = Utf16(L"C");
+    fields.dacs = dacs;
+    fields.additionalFrames = 12;
+    const size_t headerSize = Header(fields).size();
+    ASSERT_GT(archive.size(), headerSize + 6);
+    ASSERT_EQ(Header(fields), Bytes(archive.begin(), archive.begin() + headerSize));
+
+    // How a file is read: refused with the caller's side untouched, or read; problem says what was wrong.
+    struct Outcome
+    {
+        bool read;
+        std::string problem;
+    };
+    TempFile damaged;
+    auto outcome = [&](const Bytes& file) -> Outcome {
+        WriteBytes(damaged.Path(), file);
+        const Loaded loaded(damaged.Path());
+        if (!loaded.ok)
+        {
+            if (loaded.messages != std::vector<ArchiveMessage::Kind>{ArchiveMessage::FileBroken} ||
+                loaded.texts != std::vector<std::string>{"File is broken."})
+                return {false, "refused without the one \"File is broken.\" message"};
+            const bool untouched = loaded.images.GetCount() == 0 && loaded.model == L"DefaultCamera" &&
+                                   loaded.controller == L"Default" && loaded.dacs.empty() &&
+                                   loaded.additionalFrames == 33 && loaded.delaySteps == 999 &&
+                                   !loaded.phaseSignPlus && loaded.capturingTime == -1;
+            return {false, untouched ? "" : "refused, but the caller's side changed"};
+        }
+        const bool asWritten = loaded.messages.empty() && loaded.images.m_images == set.m_images &&
+                               !loaded.images.IsColour() && loaded.images.GetBytesPerPixel() == 1 &&
+                               loaded.images.GetBitsPerPixel() == set.GetBitsPerPixel() &&
+                               loaded.images.GetWidth() == 4 && loaded.images.GetHeight() == 4 &&
+                               loaded.model == L"M" && loaded.controller == L"C" && loaded.dacs == dacs &&
+                               loaded.additionalFrames == 12 && loaded.delaySteps == 1101 &&
+                               loaded.phaseSignPlus && loaded.capturingTime == 4321;
+        return {true, asWritten ? "" : "read, but not as written"};
+    };
+    const Outcome whole = outcome(archive);
+    ASSERT_TRUE(whole.read);
+    ASSERT_EQ("", whole.problem);
+
+    int failures = 0;
+    auto expectSound = [&failures](const std::string& what, const std::string& problem) {
+        if (!problem.empty() && ++failures <= 5)
+            ADD_FAILURE() << what << ": " << problem;
+    };
+    for (size_t length = 0; length < archive.size(); ++length)
+    {
+        const Outcome cut = outcome(Bytes(archive.begin(), archive.begin() + length));
+        expectSound("cut to " + std::to_string(length) + " bytes", cut.read ? "read although cut" : cut.problem);
+    }
+    for (size_t at = headerSize; at < archive.size(); ++at)
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            Bytes file = archive;
+            file[at] ^= static_cast<unsigned char>(1 << bit);
+            expectSound("bit " + std::to_string(bit) + " of stream byte " + std::to_string(at - headerSize),
+                        outcome(file).problem);
+        }
+    EXPECT_EQ(0, failures) << "of " << archive.size() << " cuts and " << 8 * (archive.size() - headerSize)
+                           << " flips";
 }
 
 TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
