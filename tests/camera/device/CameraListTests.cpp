@@ -170,8 +170,8 @@ TEST_F(CameraListTest, ListChangeSentByTheStreamDuringItsStopIsHandledAfterTheSt
     ASSERT_TRUE(manager.Init(g_hInstance));
     manager.StartStream();
     ASSERT_TRUE(manager.m_streaming);
-    // Until the stream's message waits in this thread's queue; the wait answers nothing and leaves the
-    // message new, so the stop finds it already there.
+    // Until the stream's message waits in this thread's queue: the wait answers nothing, so the message
+    // is there when the stop begins.
     ASSERT_EQ(WAIT_OBJECT_0, MsgWaitForMultipleObjectsEx(0, nullptr, 10000, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE))
         << "no list change sent by the stream";
 
