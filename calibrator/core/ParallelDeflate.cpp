@@ -105,7 +105,7 @@ bool Compress(const Input& input, size_t begin, size_t end, bool last, bool fail
         unsigned char dictionary[DictionarySize];
         size_t have = 0;
         input.Walk(begin - std::min(begin, DictionarySize), begin, [&](const unsigned char* data, size_t size) {
-            std::copy(data, data + size, dictionary + have);
+            std::copy(data, data + std::min(size, DictionarySize - have), dictionary + have);
             have += size;
         });
         if (deflateSetDictionary(&s, dictionary, uInt(have)) != Z_OK)

@@ -257,7 +257,7 @@ TEST(AmplitudeSpectrum, CosineOfPeriodEightShowsTwoEqualPeaks)
         {
             const bool peak = r == h / 2 && (c == w / 2 || c == w / 2 + w / 8 || c == w / 2 - w / 8);
             if (!peak)
-                EXPECT_GT(Grey(image, c, r), right) << c << "," << r;
+                { EXPECT_GT(Grey(image, c, r), right) << c << "," << r; }
         }
 
     // Amplitude equal to the mean: the peaks have half the largest magnitude, grey 127.

@@ -1,4 +1,5 @@
 #include "calibrator/core/CameraImages.h"
+#include "tests/support/LowAddressSpaceOnly.h"
 #include "tests/support/SeamGuard.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,7 @@ TEST(CameraImages, PackedColourIsHeldAsThreeByteSamples)
 // A description the 32-bit process cannot hold is refused like an impossible one.
 TEST(CameraImages, SetTooLargeToHoldIsRefused)
 {
+    const LowAddressSpaceOnly plain32BitProcess;
     OCameraImages set;
     ASSERT_TRUE(set.Init(false, 1, 8, 3, 2, 1));
     set.GetImage(0)[5] = 1;

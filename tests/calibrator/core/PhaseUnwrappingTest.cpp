@@ -80,7 +80,7 @@ TEST(PhaseUnwrapping, LastVoltageIndexEndsBeforeOneWavelength)
         EXPECT_TRUE(store.UnwrapPhases());
         EXPECT_EQ(c.lastIndex, store.LastVoltageIndex);
         if (!c.sign)
-            EXPECT_EQ(-1.0f, store.CalibrationTable.back().PhaseValue);
+            { EXPECT_EQ(-1.0f, store.CalibrationTable.back().PhaseValue); }
     }
     OCalibrationDataStorage single;
     single.LastVoltageIndex = 42;

@@ -1,6 +1,7 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
 #include "camera/device/LogWriter.h"
+#include "tests/support/LowAddressSpaceOnly.h"
 
 #include <new>
 
@@ -239,6 +240,7 @@ TEST_F(CaptureDacTest, OutOfMemoryAnywhereFailsWithoutAnExceptionAndWithTheTrigg
 TEST_F(CaptureDacTest, SeriesTooLargeForTheProcessFailsWithTheTriggerOff)
 {
     // 59 frames of 4096 x 4096 16-bit samples (2 GB) cannot be held by a 32-bit process.
+    const LowAddressSpaceOnly plain32BitProcess;
     UseSimulator({{"CamSim.Count", "2"}, {"CamSim.FrameRate", "1"},
                   {"Camera0.Width", "4096"}, {"Camera0.Height", "4096"},
                   {"Camera1.Width", "4096"}, {"Camera1.Height", "4096"}});

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include <gtest/gtest.h>
-#include <windows.h>
+#include <wx/msw/wrapwin.h>  // windows.h with winsock2.h ahead of it, as wx needs
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
