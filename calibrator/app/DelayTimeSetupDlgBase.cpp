@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "calibrator/dialogs/TextFit.h"
+
 DelayTimeSetupDlgBase::DelayTimeSetupDlgBase(wxWindow* parent, const wxString& title, const wxSize& size)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE, wxT("dialog"))
 {
@@ -14,18 +16,18 @@ DelayTimeSetupDlgBase::DelayTimeSetupDlgBase(wxWindow* parent, const wxString& t
     wxBoxSizer* panelSizer = new wxBoxSizer(wxVERTICAL);
 
     wxBoxSizer* framesRow = new wxBoxSizer(wxHORIZONTAL);
-    framesRow->Add(new wxStaticText(m_settingsPanel, wxID_ANY, _("Process delay")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
+    framesRow->Add(new FittedLabel(m_settingsPanel, wxID_ANY, _("Process delay")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
                    5);
     m_additionalFramesSpin = new wxSpinCtrl(m_settingsPanel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                             wxSP_ARROW_KEYS, 7, 1000, 20, wxT("wxSpinCtrl"));
     m_additionalFramesSpin->SetMaxSize(wxSize(70, -1));
     framesRow->Add(m_additionalFramesSpin, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM | wxLEFT, 5);
-    framesRow->Add(new wxStaticText(m_settingsPanel, wxID_ANY, _("frames")), 0,
+    framesRow->Add(new FittedLabel(m_settingsPanel, wxID_ANY, _("frames")), 0,
                    wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 5);
     panelSizer->Add(framesRow, 1, wxEXPAND, 5);
 
     wxBoxSizer* delayRow = new wxBoxSizer(wxHORIZONTAL);
-    delayRow->Add(new wxStaticText(m_settingsPanel, wxID_ANY, _("Delay time")), 0, wxALIGN_CENTER_VERTICAL, 5);
+    delayRow->Add(new FittedLabel(m_settingsPanel, wxID_ANY, _("Delay time")), 0, wxALIGN_CENTER_VERTICAL, 5);
     m_delayTimeText = new wxTextCtrl(m_settingsPanel, ID_DELAY_TIME, wxT("138.78414"), wxDefaultPosition,
                                      wxDefaultSize, wxTE_PROCESS_ENTER, wxDefaultValidator, wxT("text"));
     m_delayTimeText->SetToolTip(_("Delay time should be\nin range starting from \n138.78414 ms till 10000 ms."));
@@ -33,11 +35,11 @@ DelayTimeSetupDlgBase::DelayTimeSetupDlgBase(wxWindow* parent, const wxString& t
     m_delaySpinButton = new wxSpinButton(m_settingsPanel, ID_DELAY_SPIN, wxDefaultPosition, wxSize(15, 20),
                                          wxSP_VERTICAL | wxSP_ARROW_KEYS, wxT("wxSpinButton"));
     delayRow->Add(m_delaySpinButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
-    delayRow->Add(new wxStaticText(m_settingsPanel, wxID_ANY, _("ms")), 0, wxALIGN_CENTER_VERTICAL, 5);
+    delayRow->Add(new FittedLabel(m_settingsPanel, wxID_ANY, _("ms")), 0, wxALIGN_CENTER_VERTICAL, 5);
     panelSizer->Add(delayRow, 0, wxALL, 5);
 
     wxBoxSizer* signRow = new wxBoxSizer(wxHORIZONTAL);
-    signRow->Add(new wxStaticText(m_settingsPanel, wxID_ANY, _("Sign of phase change")), 0, wxALIGN_CENTER_VERTICAL,
+    signRow->Add(new FittedLabel(m_settingsPanel, wxID_ANY, _("Sign of phase change")), 0, wxALIGN_CENTER_VERTICAL,
                  5);
     wxArrayString signs;
     signs.Add(_("+"));
@@ -53,7 +55,7 @@ DelayTimeSetupDlgBase::DelayTimeSetupDlgBase(wxWindow* parent, const wxString& t
     panelSizer->Add(signRow, 0, wxALL, 5);
 
     wxBoxSizer* cyclesRow = new wxBoxSizer(wxHORIZONTAL);
-    cyclesRow->Add(new wxStaticText(m_settingsPanel, wxID_ANY, _("Number of calibration cycles")), 0,
+    cyclesRow->Add(new FittedLabel(m_settingsPanel, wxID_ANY, _("Number of calibration cycles")), 0,
                    wxALIGN_CENTER_VERTICAL, 5);
     m_cyclesSpin = new wxSpinCtrl(m_settingsPanel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
                                   wxSP_ARROW_KEYS | wxSP_WRAP, 1, 1000, 1);

@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/dialogs/TextFit.h"
 
 namespace
 {
@@ -39,8 +40,9 @@ CalibrationInfoDlg::CalibrationInfoDlg(wxWindow* parent)
         const long item = m_phaseShiftList->InsertItem(long(k - 1), VoltageText(table[0], table[k]));
         m_phaseShiftList->SetItem(item, 1, PhaseText(table[k]));
     }
-    m_phaseShiftList->SetColumnWidth(0, wxLIST_AUTOSIZE);
-    m_phaseShiftList->SetColumnWidth(1, wxLIST_AUTOSIZE);
+    // As wide as the items, and never narrower than the headers (a longer translation of a header
+    // would otherwise end in an ellipsis).
+    FitColumnsToTexts(m_phaseShiftList);
 
     m_lastVoltageIndexText->SetValue(wxString::Format(wxT("%i"), store->LastVoltageIndex));
     m_capturingTimeText->SetValue(wxString::Format(wxT("%i"), store->CapturingTime));

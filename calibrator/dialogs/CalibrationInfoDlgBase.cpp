@@ -4,6 +4,8 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
+#include "calibrator/dialogs/TextFit.h"
+
 CalibrationInfoDlgBase::CalibrationInfoDlgBase(wxWindow* parent, wxWindowID id, const wxString& title,
                                                const wxPoint& pos, const wxSize& size, long style,
                                                const wxString& name)
@@ -15,7 +17,7 @@ CalibrationInfoDlgBase::CalibrationInfoDlgBase(wxWindow* parent, wxWindowID id, 
 
     // wxEXPAND rows need no centring (wx 3.2 asserts on both); a button in a row centres vertically.
     wxBoxSizer* signRow = new wxBoxSizer(wxHORIZONTAL);
-    wxStaticText* signLabel = new wxStaticText(this, wxID_ANY, _("Phase sign for positive voltage increase"));
+    FittedLabel* signLabel = new FittedLabel(this, wxID_ANY, _("Phase sign for positive voltage increase"));
     signLabel->Wrap(-1);
     signRow->Add(signLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_phaseSignText =
@@ -23,7 +25,7 @@ CalibrationInfoDlgBase::CalibrationInfoDlgBase(wxWindow* parent, wxWindowID id, 
     signRow->Add(m_phaseSignText, 0, wxALL, 5);
     mainSizer->Add(signRow, 0, wxEXPAND, 0);
 
-    m_relativePhaseShiftLabel = new wxStaticText(this, wxID_ANY, _("Relative phase shift [wavelength]"));
+    m_relativePhaseShiftLabel = new FittedLabel(this, wxID_ANY, _("Relative phase shift [wavelength]"));
     m_relativePhaseShiftLabel->Wrap(-1);
     mainSizer->Add(m_relativePhaseShiftLabel, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
@@ -31,7 +33,7 @@ CalibrationInfoDlgBase::CalibrationInfoDlgBase(wxWindow* parent, wxWindowID id, 
     mainSizer->Add(m_phaseShiftList, 1, wxEXPAND | wxALL, 5);
 
     wxBoxSizer* lastIndexRow = new wxBoxSizer(wxHORIZONTAL);
-    wxStaticText* lastIndexLabel = new wxStaticText(this, wxID_ANY, _("Last available voltage index"));
+    FittedLabel* lastIndexLabel = new FittedLabel(this, wxID_ANY, _("Last available voltage index"));
     lastIndexLabel->Wrap(-1);
     lastIndexRow->Add(lastIndexLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_lastVoltageIndexText =
@@ -40,7 +42,7 @@ CalibrationInfoDlgBase::CalibrationInfoDlgBase(wxWindow* parent, wxWindowID id, 
     mainSizer->Add(lastIndexRow, 0, wxALIGN_CENTER_HORIZONTAL, 0);
 
     wxBoxSizer* timeRow = new wxBoxSizer(wxHORIZONTAL);
-    wxStaticText* timeLabel = new wxStaticText(this, wxID_ANY, _("Capturing time [ms]"));
+    FittedLabel* timeLabel = new FittedLabel(this, wxID_ANY, _("Capturing time [ms]"));
     timeLabel->Wrap(-1);
     timeRow->Add(timeLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_capturingTimeText =

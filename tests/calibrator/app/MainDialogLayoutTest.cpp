@@ -1,5 +1,7 @@
-// The main dialog's rows as the status texts change, in both interface languages.
+// The main dialog's rows as the status texts change, its texts and those of the setup dialog shown whole,
+// and its size whatever the controller names, in both interface languages.
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,9 @@
 #include "calibrator/app/InterfaceLanguage.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/app/DelayTimeSetupDlg.h"
 #include "tests/calibrator/app/AppTestSupport.h"
+#include "tests/support/LayoutChecks.h"
 
 namespace
 {
@@ -84,6 +88,7 @@ TEST(MainDialogLayout, ChangedStatusTextsMoveTheButtonsBesideThem)
         ExpectWholeAndBeside(dialog->m_calibrationStatusText, dialog->m_executeButton, dialog);
         EXPECT_LT(dialog->m_executeButton->GetRect().GetRight(), dialog->m_showResultsButton->GetRect().GetLeft());
         ExpectWholeAndBeside(dialog->m_cameraStatusText, nullptr, dialog);
+        ExpectTextsShowInFull(dialog);
 
         SelectController(dialog, 0);
         EXPECT_EQ(_("done"), dialog->m_calibrationStatusText->GetLabel());
@@ -95,3 +100,82 @@ TEST(MainDialogLayout, ChangedStatusTextsMoveTheButtonsBesideThem)
     ForgetStoredCalibrations();
     OCalibrationDataStorage::GetInstance()->LoadControllersList();
 }
+
+namespace
+{
+// Refills the controller choice from list and chooses the entry at index, as "Edit..." and a choice do.
+void ChooseFromList(VeskPhaseCalibratorMainDlg* dialog, const std::vector<std::wstring>& list, int index)
+{
+    OCalibrationDataStorage::GetInstance()->ControllersList = list;
+    dialog->FillControllersChoice();
+    SelectController(dialog, index);
+}
+
+class MainDialogTexts : public testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override { UseRussianTexts(GetParam()); }
+    void TearDown() override
+    {
+        UseRussianTexts(false);
+        OCalibrationDataStorage::GetInstance()->LoadControllersList();
+    }
+};
+}  // namespace
+
+TEST_P(MainDialogTexts, MainAndSetupDialogsShowEveryLabelWhole)
+{
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    ExpectTextsShowInFull(dialog);
+    for (const bool noCamera : {false, true})
+    {
+        SCOPED_TRACE(noCamera ? "setup without camera" : "setup");
+        DelayTimeSetupDlg setup(dialog, noCamera);
+        setup.Fit();
+        setup.Show();
+        ExpectTextsShowInFull(&setup);
+        setup.Hide();
+    }
+    CloseMainDialog(dialog);
+}
+
+// The choice was fitted to the names it held when the dialog opened; a longer one chosen after the list
+// was edited is shown whole, and the rows stay apart.
+TEST_P(MainDialogTexts, RefilledControllerChoiceShowsTheChosenNameWhole)
+{
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    ChooseFromList(dialog, {L"Default", L"\u0424\u0430\u0437\u043e\u0432\u0440\u0430\u0449\u0430\u0442\u0435\u043b\u044c \u21161 \"\u0410\""}, 1);
+    ExpectChoiceShowsSelection(dialog->m_controllerChoice);
+    ExpectTextsShowInFull(dialog);
+    CloseMainDialog(dialog);
+}
+
+// However long a controller's name, the dialog fits a 1024 x 768 screen with "Execute" on it, and the
+// full name stays readable as the choice's tool tip.
+TEST_P(MainDialogTexts, LongControllerNamesKeepTheDialogOnA1024By768Screen)
+{
+    for (const size_t length : {60u, 200u, 3000u})
+    {
+        SCOPED_TRACE(length);
+        const std::wstring name = L"Piezo " + std::wstring(length - 6, L'W');
+        for (const bool refilled : {false, true})
+        {
+            SCOPED_TRACE(refilled ? "chosen after an edit" : "listed when the dialog opens");
+            OCalibrationDataStorage::GetInstance()->ControllersList = {name, L"Default"};
+            VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+            if (refilled)
+                ChooseFromList(dialog, {L"Default", name}, 1);
+            EXPECT_LE(dialog->GetSize().x, 1024);
+            EXPECT_LE(dialog->GetSize().y, 768);
+            const wxRect execute = dialog->m_executeButton->GetRect();
+            EXPECT_TRUE(wxRect(dialog->GetClientSize()).Contains(execute));
+            EXPECT_EQ(wxString(name), dialog->m_controllerChoice->GetStringSelection());
+            EXPECT_EQ(wxString(name), dialog->m_controllerChoice->GetToolTipText());
+            ExpectTextsShowInFull(dialog);
+            CloseMainDialog(dialog);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainDialogTexts, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Russian" : "English"; });

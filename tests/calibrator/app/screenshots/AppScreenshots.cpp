@@ -1,23 +1,28 @@
 // Walks through a calibration run of two cycles on the simulated camera and saves PNGs of the main
 // dialog, the setup dialog, the camera window, the frequency selector and the data-processing dialog
 // for review (scripts/screenshot-app). Not a test.
-// Usage: calibrator_app_screenshots OUTPUT_FOLDER
+// Usage: calibrator_app_screenshots OUTPUT_FOLDER [rus]   (rus: the Russian interface)
 #include <cstdio>
 
 #include <gtest/gtest.h>
-#include <wx/msw/wrapwin.h>  // windows.h with winsock2.h ahead of it, as wx needs
 
+// windows.h after the wx headers: wx/config.h includes it through wx's own wrapper, which must come first.
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/config.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/stopwatch.h>
+#include <windows.h>
 
 #include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
+#include "calibrator/app/InterfaceLanguage.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/dialogs/FrequencySelectorDlgBase.h"
 #include "camera/window/APIWindow.h"
 #include "camera/window/MainWnd.h"
@@ -60,6 +65,20 @@ void Settle(int ms)
 
 // The client area of the dialogs (without a window manager on the display nobody draws their frames);
 // the whole camera window, whose menu bar lies outside its client area.
+// A rectangle of the screen.
+void SaveScreen(RECT rect, const char* name)
+{
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, width, height, &screen, rect.left, rect.top);
+    memory.SelectObject(wxNullBitmap);
+    const wxString path = g_folder + wxT("\\") + name;
+    bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
+    std::printf("%s\n", static_cast<const char*>(path.utf8_str()));
+}
+
 void Save(HWND window, const char* name, bool wholeWindow = false)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -74,15 +93,7 @@ void Save(HWND window, const char* name, bool wholeWindow = false)
         GetClientRect(window, &rect);
         MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
     }
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    wxBitmap bitmap(width, height, 24);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, width, height, &screen, rect.left, rect.top);
-    memory.SelectObject(wxNullBitmap);
-    const wxString path = g_folder + wxT("\\") + name;
-    bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG);
-    std::printf("%s\n", static_cast<const char*>(path.utf8_str()));
+    SaveScreen(rect, name);
 }
 
 void Save(wxWindow* window, const char* name)
@@ -100,6 +111,11 @@ int main(int argc, char** argv)
     if (!StartWx(L"calibrator_app_screenshots", wxT("VeskAppScreenshots")))
         return 1;
     delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxConfigBase* config = wxConfigBase::Get();
+    config->SetPath(wxT("/VeskPhaseCalibrator/Language"));
+    config->Write(wxT("interface"), wxString(argc >= 3 ? argv[2] : "eng"));
+    wxLocale locale;
+    InitInterfaceLanguage(locale, config);
 
     VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
     dialog->m_cameraChoice->SetSelection(0);
@@ -155,6 +171,34 @@ int main(int argc, char** argv)
         setup.Fit();
         setup.Show();
         Save(&setup, "setup-dialog-no-camera.png");
+    }
+
+    {
+        // The controller choice refilled with a name wider than the one it was fitted for, then with
+        // a name far too long for any screen.
+        OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+        const std::vector<std::wstring> controllers = store->ControllersList;
+        store->ControllersList = {L"Default", L"\u0424\u0430\u0437\u043e\u0432\u0440\u0430\u0449\u0430\u0442\u0435\u043b\u044c \u21161 \"\u0410\""};
+        dialog->FillControllersChoice();
+        dialog->m_controllerChoice->SetSelection(1);
+        dialog->UpdateStatus();
+        Save(dialog, "main-dialog-refilled.png");
+        store->ControllersList.push_back(L"Piezo stage " + std::wstring(200, L'x'));
+        dialog->FillControllersChoice();
+        dialog->m_controllerChoice->SetSelection(2);
+        dialog->UpdateStatus();
+        Save(dialog, "main-dialog-long-name.png");
+        // The dropped list, as wide as the names allow on the screen.
+        const HWND choice = static_cast<HWND>(dialog->m_controllerChoice->GetHWND());
+        SendMessageA(choice, CB_SHOWDROPDOWN, TRUE, 0);
+        Settle(300);
+        RECT list;
+        GetWindowRect(static_cast<HWND>(dialog->GetHWND()), &list);
+        list.right = wxMin(long(wxGetDisplaySize().x), list.left + long(SendMessageA(choice, CB_GETDROPPEDWIDTH, 0, 0)) + 200);
+        list.bottom += 100;
+        SaveScreen(list, "main-dialog-long-name-list.png");
+        SendMessageA(choice, CB_SHOWDROPDOWN, FALSE, 0);
+        store->ControllersList = controllers;
     }
 
     CloseMainDialog(dialog);
