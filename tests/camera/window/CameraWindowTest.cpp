@@ -1,5 +1,6 @@
 #include "tests/camera/window/CameraWindowFixture.h"
 
+#include "camera/window/CameraFeatureBridge.h"
 #include "camera/window/ControlGroupFewValues.h"
 #include "camera/window/ControlGroupSubFrame.h"
 #include "camera/window/ListGroup.h"
@@ -819,7 +820,7 @@ TEST_F(CameraWindowTest, FailedFeatureReadLeavesTheControlAndWritesNothing)
         ASSERT_NE(nullptr, group);
         const char* name = Manager()->m_cameraList.names[Manager()->m_currentIndex];
         Manager()->CallSetAutoFeature(name, c.feature, c.automatic ? 1 : 0);
-        Manager()->UpdateFeatureControls(Groups(), 8);
+        OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
         ASSERT_EQ(c.automatic, group->IsAuto());
         std::vector<int> shown;
         std::vector<uint32_t> camera;
@@ -831,7 +832,7 @@ TEST_F(CameraWindowTest, FailedFeatureReadLeavesTheControlAndWritesNothing)
         }
 
         ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
-        Manager()->UpdateFeatureControls(Groups(), 8);
+        OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
         CamSimFailFeatureReads(-1, 0);
         EXPECT_EQ(c.automatic, group->IsAuto());
         for (int i = 0; i < group->GetCount(); ++i)
