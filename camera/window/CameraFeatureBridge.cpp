@@ -172,13 +172,13 @@ void OFeatureBridge::UpdateFeatureControls(std::vector<OControlGroupRef>& groups
             IControlGroupFewValues* group = dynamic_cast<IControlGroupFewValues*>(base);
             if (!group)
                 break;
-            // A read that the camera library does not carry out stores nothing: the number keeps its
-            // mark, and the control keeps its state.
+            // A read that fails changes nothing: the control keeps its state. It fails when the DLL
+            // answers 0 (whatever it may have stored) or stores nothing (the number keeps its mark).
             if (group->HasAutoManual())
             {
                 int automatic = kNotRead;
-                m_manager.CallGetAutoFeature(name, group->GetFeatureId(), &automatic);
-                if (automatic != kNotRead)
+                if (m_manager.CallGetAutoFeature(name, group->GetFeatureId(), &automatic) != 0 &&
+                    automatic != kNotRead)
                     group->SetAuto(automatic != 0);
             }
             const uint32_t* inquiry = m_manager.FindFeatureInquiry(group->GetFeatureId());
@@ -194,9 +194,9 @@ void OFeatureBridge::UpdateFeatureControls(std::vector<OControlGroupRef>& groups
             for (int i = 0; i < group->GetCount(); ++i)
             {
                 uint32_t v = static_cast<uint32_t>(kNotRead);
-                m_manager.CallGetCameraFeature(name, group->GetValueId(i), &v);
                 // Nothing to show, and nothing that may be written back.
-                if (v == static_cast<uint32_t>(kNotRead))
+                if (m_manager.CallGetCameraFeature(name, group->GetValueId(i), &v) == 0 ||
+                    v == static_cast<uint32_t>(kNotRead))
                     continue;
                 if (v < minimum || v > maximum)
                 {

@@ -806,39 +806,44 @@ TEST_F(CameraWindowTest, FailedFeatureReadLeavesTheControlAndWritesNothing)
         {"automatic state", 0x820, 0x820, CAMSIM_READ_AUTO, true},
         {"every read of the group", 0x80C, -1, CAMSIM_READ_BOTH, true},
     };
-    Configure({{"Count", "1"}}, {{"Value81C", "2000"}, {"Value820", "300"}, {"Value80D", "100"}, {"Value80E", "200"},
-                                 {"Value80F", "300"}});
-    for (const Case& c : cases)
+    // A failing read stores nothing, or a careless DLL stores 0 (below Shutter's range, "manual" for an
+    // automatic state) and still answers that it failed.
+    for (const char* stored : {"", "0"})
     {
-        SCOPED_TRACE(c.what);
-        Open();
-        IControlGroupFewValues* group = nullptr;
-        for (OControlGroupRef& ref : Groups())
-            if (auto* values = dynamic_cast<IControlGroupFewValues*>(ref.Get()))
-                if (values->GetFeatureId() == c.feature)
-                    group = values;
-        ASSERT_NE(nullptr, group);
-        const char* name = Manager()->m_cameraList.names[Manager()->m_currentIndex];
-        Manager()->CallSetAutoFeature(name, c.feature, c.automatic ? 1 : 0);
-        OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
-        ASSERT_EQ(c.automatic, group->IsAuto());
-        std::vector<int> shown;
-        std::vector<uint32_t> camera;
-        for (int i = 0; i < group->GetCount(); ++i)
+        for (const Case& c : cases)
         {
-            shown.push_back(group->GetValue(i));
-            camera.push_back(CameraValue(group->GetValueId(i)));
-            ASSERT_EQ(static_cast<uint32_t>(shown.back()), camera.back()) << i;
-        }
+            SCOPED_TRACE(testing::Message() << c.what << (*stored ? ", stores " : "") << stored);
+            Configure({{"Count", "1"}}, {{"Value81C", "2000"}, {"Value820", "300"}, {"Value80D", "100"},
+                                         {"Value80E", "200"}, {"Value80F", "300"}, {"FailedReadValue", stored}});
+            Open();
+            IControlGroupFewValues* group = nullptr;
+            for (OControlGroupRef& ref : Groups())
+                if (auto* values = dynamic_cast<IControlGroupFewValues*>(ref.Get()))
+                    if (values->GetFeatureId() == c.feature)
+                        group = values;
+            ASSERT_NE(nullptr, group);
+            const char* name = Manager()->m_cameraList.names[Manager()->m_currentIndex];
+            Manager()->CallSetAutoFeature(name, c.feature, c.automatic ? 1 : 0);
+            OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
+            ASSERT_EQ(c.automatic, group->IsAuto());
+            std::vector<int> shown;
+            std::vector<uint32_t> camera;
+            for (int i = 0; i < group->GetCount(); ++i)
+            {
+                shown.push_back(group->GetValue(i));
+                camera.push_back(CameraValue(group->GetValueId(i)));
+                ASSERT_EQ(static_cast<uint32_t>(shown.back()), camera.back()) << i;
+            }
 
-        ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
-        OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
-        CamSimFailFeatureReads(-1, 0);
-        EXPECT_EQ(c.automatic, group->IsAuto());
-        for (int i = 0; i < group->GetCount(); ++i)
-        {
-            EXPECT_EQ(shown[i], group->GetValue(i)) << i;
-            EXPECT_EQ(camera[i], CameraValue(group->GetValueId(i))) << i;
+            ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
+            OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
+            CamSimFailFeatureReads(-1, 0);
+            EXPECT_EQ(c.automatic, group->IsAuto());
+            for (int i = 0; i < group->GetCount(); ++i)
+            {
+                EXPECT_EQ(shown[i], group->GetValue(i)) << i;
+                EXPECT_EQ(camera[i], CameraValue(group->GetValueId(i))) << i;
+            }
         }
     }
 }
