@@ -2,6 +2,7 @@
 
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/Translator.h"
+#include "camera/window/WindowPlacement.h"
 #include "camera/device/CameraSettingsKey.h"
 
 #include <climits>
@@ -19,8 +20,9 @@ const COLORREF kToolbarKey = RGB(255, 0, 255);
 const DWORD kDefaultWidth = 850;
 const DWORD kDefaultHeight = 515;
 
-// A stored placement that no monitor shows, or that is below the minimum size, is of no use:
-// the window would open out of sight or as a sliver.
+// A stored placement below the minimum size, or whose caption bar no monitor shows well enough to
+// take the window by it (WindowPlacement.h), is of no use: the window would open as a sliver or
+// out of reach.
 bool IsUsablePlacement(DWORD x, DWORD y, DWORD width, DWORD height)
 {
     const int w = static_cast<int>(width);
@@ -38,7 +40,7 @@ bool IsUsablePlacement(DWORD x, DWORD y, DWORD width, DWORD height)
     rc.top = static_cast<int>(y);
     rc.right = static_cast<LONG>(right);
     rc.bottom = static_cast<LONG>(bottom);
-    return MonitorFromRect(&rc, MONITOR_DEFAULTTONULL) != nullptr;
+    return IsCaptionReachable(rc, MonitorWorkAreas(), OverlappedCaptionMetrics());
 }
 
 OCameraManager& Manager()

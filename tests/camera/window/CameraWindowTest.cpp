@@ -329,6 +329,8 @@ TEST_F(CameraWindowTest, PlacementIsStoredOnCloseAndTheMinimumSizeHolds)
 
 TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
 {
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
     struct Case
     {
         int x, y, width, height;
@@ -342,7 +344,12 @@ TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
         {40, 50, 500, 420, true},
         {2147483000, 40, 500, 420, false}, // its right edge beyond any coordinate
         {40, 50, 0x7FFFFFFF, 420, false},
-        {-100, -20, 500, 420, true}, // partly visible is still usable
+        {-100, 20, 500, 420, true},        // partly shown, its caption bar too, is still usable
+        {-100, -20, 500, 420, false},      // its caption bar above the screen
+        // What a larger screen leaves behind: a 14 x 16 corner of the window shows.
+        {static_cast<int>(work.right) - 14, static_cast<int>(work.bottom) - 16, 600, 450, false},
+        // The caption bar shows 200 pixels wide: enough to take the window by it.
+        {static_cast<int>(work.right) - 200 - GetSystemMetrics(SM_CXSIZEFRAME), 40, 600, 450, true},
     };
     for (const Case& c : cases)
     {
