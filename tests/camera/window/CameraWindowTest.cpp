@@ -525,14 +525,34 @@ TEST_F(CameraWindowTest, RebuiltRedirectorReadsThePictureSettingsAgain)
     EXPECT_TRUE(MenuChecked(CMD_FIT_TO_WINDOW));
 }
 
+// The counts that the leak check below relies on see one object more as soon as it is made.
+TEST(GuiObjectCountTest, SeesEachNewBrushMenuAndWindow)
+{
+    // While the thread has a window, the system's own window for it (IME) stays.
+    HWND anchor = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const GuiObjectCounts before = CountGuiObjects();
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HMENU menu = CreatePopupMenu();
+    HWND window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const GuiObjectCounts during = CountGuiObjects();
+    DeleteObject(brush);
+    DestroyMenu(menu);
+    DestroyWindow(window);
+    const GuiObjectCounts after = CountGuiObjects();
+    DestroyWindow(anchor);
+    EXPECT_EQ(before.gdi + 1, during.gdi);
+    EXPECT_EQ(before.user + 2, during.user);
+    EXPECT_EQ(before.gdi, after.gdi);
+    EXPECT_EQ(before.user, after.user);
+}
+
 TEST_F(CameraWindowTest, OpeningAndClosingWhileStreamingLeaksNothing)
 {
     Open();
     Main()->Close();
     const size_t objects = g_apiWindows.size();
     int windows = 0;
-    DWORD gdi = 0;
-    DWORD user = 0;
+    GuiObjectCounts counts = {0, 0};
     for (int i = 0; i < 100; ++i)
     {
         ASSERT_TRUE(OpenCameraWindow(nullptr, "")) << i;
@@ -545,16 +565,17 @@ TEST_F(CameraWindowTest, OpeningAndClosingWhileStreamingLeaksNothing)
         if (i == 9)
         {
             windows = ThreadWindowCount();
-            gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-            user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+            counts = CountGuiObjects();
         }
     }
     EXPECT_TRUE(Manager()->m_streaming);
     EXPECT_EQ(101, target.closed);
     EXPECT_EQ(objects, g_apiWindows.size());
     EXPECT_EQ(windows, ThreadWindowCount());
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 10);
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 10);
+    // One object lost per opening would be 90; a few may come and go with the caches of the system.
+    const GuiObjectCounts end = CountGuiObjects();
+    EXPECT_LE(end.gdi, counts.gdi + 10);
+    EXPECT_LE(end.user, counts.user + 10);
 }
 
 TEST_F(CameraWindowTest, ChoosingAnotherCameraRebuildsTheFeatureWindow)
