@@ -67,6 +67,9 @@
 //   ReadFails=              feature codes, comma-separated in C number syntax (-1: every code),
 //                           whose GetCameraFeature answers 0 and stores nothing, e.g. 0x81C,0x80D
 //   AutoReadFails=          the same for GetAutoFeature (White Balance reads its state as 0x80C)
+//   FailedReadValue=        a value (C number syntax) that every failing feature or auto-state read
+//                           of this camera (ReadFails, AutoReadFails or on demand) still stores
+//                           before it answers 0, as a careless DLL might; unset: it stores nothing
 //   BadIndexFrame=-1        j: the service record of frame j names frame j + 1
 //   BadDacFrame=-1          j: the service record of frame j names DAC value + 1
 //   ParamCountFrame=-1      j: the service record of frame j has ParamCount parameters

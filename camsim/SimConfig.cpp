@@ -190,6 +190,7 @@ SimConfig LoadSimConfig(const std::string& path)
         c.streamFails = ini.Count(section, "StreamFails", 0) != 0;
         c.readFails = ini.Codes(section, "ReadFails");
         c.autoReadFails = ini.Codes(section, "AutoReadFails");
+        c.failedReadStores = ini.Word(section, "FailedReadValue", &c.failedReadValue);
         c.badIndexFrame = static_cast<int>(ini.Signed(section, "BadIndexFrame", -1));
         c.badDacFrame = static_cast<int>(ini.Signed(section, "BadDacFrame", -1));
         c.paramCountFrame = static_cast<int>(ini.Signed(section, "ParamCountFrame", -1));

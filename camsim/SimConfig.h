@@ -51,6 +51,8 @@ struct SimCameraConfig {
     bool streamFails = false;
     std::vector<int> readFails;      // feature codes whose value reads fail (-1: all)
     std::vector<int> autoReadFails;  // feature codes whose auto-state reads fail (-1: all)
+    bool failedReadStores = false;   // a failing read still stores failedReadValue
+    uint32_t failedReadValue = 0;
     int badIndexFrame = -1;
     int badDacFrame = -1;
     int paramCountFrame = -1;

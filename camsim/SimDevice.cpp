@@ -202,8 +202,13 @@ int SimDevice::GetCameraFeature(const char* name, int feature, uint32_t* value)
 {
     Guard guard(m_lock);
     SimCamera* camera = FindReady(name);
-    if (!camera || m_readFaults.Strikes(camera->Config(), feature, CAMSIM_READ_VALUE))
+    if (!camera)
         return 0;
+    if (m_readFaults.Strikes(camera->Config(), feature, CAMSIM_READ_VALUE)) {
+        if (camera->Config().failedReadStores)
+            *value = camera->Config().failedReadValue;
+        return 0;
+    }
     return camera->GetFeature(feature, value) ? 1 : 0;
 }
 
@@ -218,8 +223,13 @@ int SimDevice::GetAutoFeature(const char* name, int feature, int* automatic)
 {
     Guard guard(m_lock);
     SimCamera* camera = FindReady(name);
-    if (!camera || m_readFaults.Strikes(camera->Config(), feature, CAMSIM_READ_AUTO))
+    if (!camera)
         return 0;
+    if (m_readFaults.Strikes(camera->Config(), feature, CAMSIM_READ_AUTO)) {
+        if (camera->Config().failedReadStores)
+            *automatic = static_cast<int>(camera->Config().failedReadValue);
+        return 0;
+    }
     return camera->GetAuto(feature, automatic) ? 1 : 0;
 }
 

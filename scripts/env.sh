@@ -11,14 +11,15 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 JOBS=${JOBS:-$(nproc)}
 
-# Starts an Xvfb display when none is set; stop_display ends only what start_display started.
+# Starts an Xvfb display when none is set, of VESK_SCREEN (WxH) or 1600x1200; stop_display ends only
+# what start_display started.
 STARTED_XVFB_PID=
 start_display() {
     [ -n "${DISPLAY:-}" ] && return 0
     local n
     for n in $(seq 90 130); do
         [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-        Xvfb :$n -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb :$n -screen 0 ${VESK_SCREEN:-1600x1200}x24 -nolisten tcp >/dev/null 2>&1 &
         STARTED_XVFB_PID=$!
         for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
         if kill -0 $STARTED_XVFB_PID 2>/dev/null; then export DISPLAY=:$n; return 0; fi

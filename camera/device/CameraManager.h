@@ -13,7 +13,6 @@
 struct DcamEntryPoints;
 class ICapturedImageData;
 class ILogWriter;
-class OControlGroupRef;
 
 // Module handle of the executable, taken at start-up; every user passes it to Init.
 extern HINSTANCE g_hInstance;
@@ -81,12 +80,6 @@ public:
     void CopyFrame16(const void* source, uint8_t* destination, uint32_t width, uint32_t height, bool invertVertical);
     void CopyFrame(const void* source, uint8_t* destination, uint32_t width, uint32_t height, bool colour,
                    bool invertVertical);
-
-    // Bridge between the feature window's control groups and the camera; defined in the window
-    // library with the feature window, never called from this one.
-    void BuildFeatureControls(std::vector<OControlGroupRef>& groups);
-    void UpdateFeatureControls(std::vector<OControlGroupRef>& groups, const int& refresh);
-    void ApplyControlGroup(const OControlGroupRef& group);
 
     // Guarded calls into dcamapi.dll: the DLL's result, or 0 once the DLL is missing.
     // The first call that cannot load the library throws std::runtime_error.

@@ -1,6 +1,7 @@
 #include "camera/window/CamFeatureWnd.h"
 
 #include "camera/window/CamGUIRedirector.h"
+#include "camera/window/CameraFeatureBridge.h"
 
 #include <algorithm>
 
@@ -19,8 +20,8 @@ LRESULT OCamFeatureWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_CREATE:
     {
-        OCameraManager* manager = OCamGUIRedirector::GetInstance()->GetCameraManager();
-        manager->BuildFeatureControls(m_groups);
+        OFeatureBridge bridge(*OCamGUIRedirector::GetInstance()->GetCameraManager());
+        bridge.BuildFeatureControls(m_groups);
         int width = 0;
         int height = 0;
         for (OControlGroupRef& group : m_groups)
@@ -29,7 +30,7 @@ LRESULT OCamFeatureWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             width = std::max(width, size.first);
             height += size.second + 2;
         }
-        manager->UpdateFeatureControls(m_groups, 4);
+        bridge.UpdateFeatureControls(m_groups, 4);
         MoveWindow(m_hwnd, m_x, m_y, width, height, TRUE);
         break;
     }
@@ -50,7 +51,7 @@ LRESULT OCamFeatureWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 if (!group->Handle(control, code, notification))
                     continue;
                 if (group->IsChanged())
-                    OCamGUIRedirector::GetInstance()->GetCameraManager()->ApplyControlGroup(group);
+                    OFeatureBridge(*OCamGUIRedirector::GetInstance()->GetCameraManager()).ApplyControlGroup(group);
                 break;
             }
         }

@@ -1,6 +1,6 @@
 #pragma once
 // Child of the controls strip holding the control groups of the current camera, stacked from the
-// top; it builds them on creation and hands their events on to the camera manager.
+// top; it builds them on creation and hands their events on to the camera through the feature bridge.
 #include "camera/window/APIWindow.h"
 #include "camera/window/ControlGroupBase.h"
 

@@ -1,6 +1,4 @@
-// The camera manager's side of the feature window: builds the control groups from the current
-// camera's parameter block, loads the camera's state into them and writes the operator's changes.
-#include "camera/device/CameraManager.h"
+#include "camera/window/CameraFeatureBridge.h"
 
 #include "camera/window/CamFeatureWnd.h"
 #include "camera/window/CamGUIRedirector.h"
@@ -74,13 +72,13 @@ OCamFeatureWnd* ShownFeatureWindow()
 
 } // namespace
 
-void OCameraManager::BuildFeatureControls(std::vector<OControlGroupRef>& groups)
+void OFeatureBridge::BuildFeatureControls(std::vector<OControlGroupRef>& groups)
 {
     groups.clear();
-    if (!IsCurrentCameraInitialized())
+    if (!m_manager.IsCurrentCameraInitialized())
         return;
     OTranslator& tr = OTranslator::GetInstance();
-    const CameraParams& params = *m_cameras[m_currentIndex].params;
+    const CameraParams& params = *m_manager.m_cameras[m_manager.m_currentIndex].params;
 
     const uint32_t presets = params.presetCount & 0xF;
     if (presets > 0)
@@ -121,7 +119,7 @@ void OCameraManager::BuildFeatureControls(std::vector<OControlGroupRef>& groups)
 
     for (const FeatureInfo& feature : kFeatures)
     {
-        const uint32_t* inquiry = FindFeatureInquiry(feature.id);
+        const uint32_t* inquiry = m_manager.FindFeatureInquiry(feature.id);
         if (!inquiry || !DcamInquiryPresent(*inquiry))
             continue;
         const bool whiteBalance = feature.id == DCAM_FEATURE_WHITE_BALANCE;
@@ -141,12 +139,12 @@ void OCameraManager::BuildFeatureControls(std::vector<OControlGroupRef>& groups)
     }
 }
 
-void OCameraManager::UpdateFeatureControls(std::vector<OControlGroupRef>& groups, const int& refresh)
+void OFeatureBridge::UpdateFeatureControls(std::vector<OControlGroupRef>& groups, const int& refresh)
 {
-    if (!IsCurrentCameraInitialized())
+    if (!m_manager.IsCurrentCameraInitialized())
         return;
-    const char* name = m_cameraList.names[m_currentIndex];
-    const CameraParams& params = *m_cameras[m_currentIndex].params;
+    const char* name = m_manager.m_cameraList.names[m_manager.m_currentIndex];
+    const CameraParams& params = *m_manager.m_cameras[m_manager.m_currentIndex].params;
     for (OControlGroupRef& ref : groups)
     {
         OControlGroupBase* base = ref.Get();
@@ -174,16 +172,16 @@ void OCameraManager::UpdateFeatureControls(std::vector<OControlGroupRef>& groups
             IControlGroupFewValues* group = dynamic_cast<IControlGroupFewValues*>(base);
             if (!group)
                 break;
-            // A read that the camera library does not carry out stores nothing: the number keeps its
-            // mark, and the control keeps its state.
+            // A read that fails changes nothing: the control keeps its state. It fails when the DLL
+            // answers 0 (whatever it may have stored) or stores nothing (the number keeps its mark).
             if (group->HasAutoManual())
             {
                 int automatic = kNotRead;
-                CallGetAutoFeature(name, group->GetFeatureId(), &automatic);
-                if (automatic != kNotRead)
+                if (m_manager.CallGetAutoFeature(name, group->GetFeatureId(), &automatic) != 0 &&
+                    automatic != kNotRead)
                     group->SetAuto(automatic != 0);
             }
-            const uint32_t* inquiry = FindFeatureInquiry(group->GetFeatureId());
+            const uint32_t* inquiry = m_manager.FindFeatureInquiry(group->GetFeatureId());
             if (inquiry)
             {
                 const FeatureRange range = {static_cast<int>(DcamInquiryMin(*inquiry)),
@@ -196,14 +194,14 @@ void OCameraManager::UpdateFeatureControls(std::vector<OControlGroupRef>& groups
             for (int i = 0; i < group->GetCount(); ++i)
             {
                 uint32_t v = static_cast<uint32_t>(kNotRead);
-                CallGetCameraFeature(name, group->GetValueId(i), &v);
                 // Nothing to show, and nothing that may be written back.
-                if (v == static_cast<uint32_t>(kNotRead))
+                if (m_manager.CallGetCameraFeature(name, group->GetValueId(i), &v) == 0 ||
+                    v == static_cast<uint32_t>(kNotRead))
                     continue;
                 if (v < minimum || v > maximum)
                 {
                     v = v < minimum ? minimum : maximum;
-                    CallSetCameraFeature(name, group->GetValueId(i), v);
+                    m_manager.CallSetCameraFeature(name, group->GetValueId(i), v);
                 }
                 group->SetValue(i, static_cast<int>(v));
             }
@@ -225,12 +223,12 @@ void OCameraManager::UpdateFeatureControls(std::vector<OControlGroupRef>& groups
 namespace {
 
 // After a preset, mode or scan-area change: the shown groups and the picture follow the camera.
-void RefreshAfterChange(OCameraManager& manager, int refresh)
+void RefreshAfterChange(OFeatureBridge& bridge, int refresh)
 {
     OCamFeatureWnd* featureWindow = ShownFeatureWindow();
     if (!featureWindow)
         return;
-    manager.UpdateFeatureControls(featureWindow->GetGroups(), refresh);
+    bridge.UpdateFeatureControls(featureWindow->GetGroups(), refresh);
     OPictureWnd& picture = OCamGUIRedirector::GetExistingInstance()->GetMainWindow()->GetPictureWnd();
     InvalidateRect(picture.GetHWND(), nullptr, TRUE);
     picture.UpdateScrollBars();
@@ -238,17 +236,17 @@ void RefreshAfterChange(OCameraManager& manager, int refresh)
 
 } // namespace
 
-void OCameraManager::ApplyControlGroup(const OControlGroupRef& group)
+void OFeatureBridge::ApplyControlGroup(const OControlGroupRef& group)
 {
-    if (!group || !IsCurrentCameraInitialized())
+    if (!group || !m_manager.IsCurrentCameraInitialized())
         return;
-    const char* name = m_cameraList.names[m_currentIndex];
-    CameraEntry& entry = m_cameras[m_currentIndex];
+    const char* name = m_manager.m_cameraList.names[m_manager.m_currentIndex];
+    CameraEntry& entry = m_manager.m_cameras[m_manager.m_currentIndex];
     // Rereads the camera's parameter block after the camera changed it.
     auto reloadParams = [&]() {
         CameraParams* block = nullptr;
-        CallGetCameraParams(name, &block);
-        CopyCameraParams(entry, block);
+        m_manager.CallGetCameraParams(name, &block);
+        OCameraManager::CopyCameraParams(entry, block);
     };
 
     OControlGroupBase* base = group.Get();
@@ -261,14 +259,14 @@ void OCameraManager::ApplyControlGroup(const OControlGroupRef& group)
             break;
         if (values->HasAutoManual() && values->IsAutoChanged())
         {
-            CallSetAutoFeature(name, values->GetFeatureId(), values->IsAuto() ? 1 : 0);
+            m_manager.CallSetAutoFeature(name, values->GetFeatureId(), values->IsAuto() ? 1 : 0);
             values->ClearAutoChanged();
         }
         for (int i = 0; i < values->GetCount(); ++i)
         {
             if (!values->IsValueChanged(i))
                 continue;
-            CallSetCameraFeature(name, values->GetValueId(i), static_cast<uint32_t>(values->GetValue(i)));
+            m_manager.CallSetCameraFeature(name, values->GetValueId(i), static_cast<uint32_t>(values->GetValue(i)));
             values->ClearValueChanged(i);
         }
         break;
@@ -280,23 +278,23 @@ void OCameraManager::ApplyControlGroup(const OControlGroupRef& group)
             break;
         if (list->m_loadClicked)
         {
-            const bool wasStreaming = m_streaming;
-            StopStream();
-            CallLoadParams(name, list->m_selection);
+            const bool wasStreaming = m_manager.m_streaming;
+            m_manager.StopStream();
+            m_manager.CallLoadParams(name, list->m_selection);
             reloadParams();
             if (wasStreaming)
-                StartStream();
-            CreateBitmapInfo();
+                m_manager.StartStream();
+            m_manager.CreateBitmapInfo();
             list->m_loadClicked = false;
             RefreshAfterChange(*this, 8);
         }
         else if (list->m_saveClicked)
         {
-            const bool wasStreaming = m_streaming;
-            StopStream();
-            CallSaveParams(name, list->m_selection);
+            const bool wasStreaming = m_manager.m_streaming;
+            m_manager.StopStream();
+            m_manager.CallSaveParams(name, list->m_selection);
             if (wasStreaming)
-                StartStream();
+                m_manager.StartStream();
             list->m_saveClicked = false;
         }
         else if (list->m_selectionChanged)
@@ -311,18 +309,18 @@ void OCameraManager::ApplyControlGroup(const OControlGroupRef& group)
         OListGroup* list = dynamic_cast<OListGroup*>(base);
         if (!list || !list->m_selectionChanged)
             break;
-        const bool wasStreaming = m_streaming;
-        StopStream();
-        CallSetFormat(name, list->m_selection);
+        const bool wasStreaming = m_manager.m_streaming;
+        m_manager.StopStream();
+        m_manager.CallSetFormat(name, list->m_selection);
         reloadParams();
         if (wasStreaming)
         {
             // The camera needs a moment in the new mode before it streams again.
             OCameraTiming::Sleep(300);
-            StartStream();
+            m_manager.StartStream();
         }
         list->m_selectionChanged = false;
-        CreateBitmapInfo();
+        m_manager.CreateBitmapInfo();
         RefreshAfterChange(*this, 24);
         break;
     }
@@ -331,9 +329,9 @@ void OCameraManager::ApplyControlGroup(const OControlGroupRef& group)
         OControlGroupSubFrame* frame = dynamic_cast<OControlGroupSubFrame*>(base);
         if (!frame)
             break;
-        const bool wasStreaming = m_streaming;
+        const bool wasStreaming = m_manager.m_streaming;
         if (wasStreaming)
-            StopStream();
+            m_manager.StopStream();
         uint32_t unitX = 1;
         uint32_t unitY = 1;
         if (const VideoModeInfo* mode = entry.params ? ModeOf(*entry.params, entry.params->currentMode) : nullptr)
@@ -343,14 +341,14 @@ void OCameraManager::ApplyControlGroup(const OControlGroupRef& group)
         }
         const uint32_t x = frame->m_rows[OControlGroupSubFrame::RowX].value / unitX * unitX;
         const uint32_t y = frame->m_rows[OControlGroupSubFrame::RowY].value / unitY * unitY;
-        CallSetScanArea(name, static_cast<int>(x), static_cast<int>(y),
+        m_manager.CallSetScanArea(name, static_cast<int>(x), static_cast<int>(y),
                         static_cast<int>(frame->m_rows[OControlGroupSubFrame::RowW].value),
                         static_cast<int>(frame->m_rows[OControlGroupSubFrame::RowH].value));
         reloadParams();
-        CreateBitmapInfo();
+        m_manager.CreateBitmapInfo();
         RefreshAfterChange(*this, 24);
         if (wasStreaming)
-            StartStream();
+            m_manager.StartStream();
         frame->m_changed = false;
         break;
     }

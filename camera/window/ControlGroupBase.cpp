@@ -15,8 +15,9 @@ HWND OControlGroupBase::CreateControl(IAPIWindow* parent, DWORD exStyle, const c
 {
     HWND control = CreateWindowExA(exStyle, className, text, style, x, y, width, height, parent->GetHWND(),
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), parent->GetInstance(), nullptr);
+    // A control that is not shown yet is drawn whole when it is; asking it to redraw now only costs.
     if (control)
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(parent->GetFont()), TRUE);
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(parent->GetFont()), IsWindowVisible(control));
     return control;
 }
 
@@ -54,7 +55,7 @@ void OControlGroupBase::SetScrollRange(HWND bar, int minimum, int maximum, int p
     si.nMax = maximum;
     si.nPage = 1;
     si.nPos = position;
-    SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    SetScrollInfo(bar, SB_CTL, &si, IsWindowVisible(bar));
 }
 
 void OControlGroupBase::SetScrollPosition(HWND bar, int position)
@@ -64,7 +65,7 @@ void OControlGroupBase::SetScrollPosition(HWND bar, int position)
     si.cbSize = sizeof(si);
     si.fMask = SIF_POS;
     si.nPos = position;
-    SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    SetScrollInfo(bar, SB_CTL, &si, IsWindowVisible(bar));
 }
 
 void OControlGroupBase::SetText(HWND control, const char* text)

@@ -2,6 +2,7 @@
 
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/Translator.h"
+#include "camera/window/WindowPlacement.h"
 #include "camera/device/CameraSettingsKey.h"
 
 #include <climits>
@@ -19,8 +20,9 @@ const COLORREF kToolbarKey = RGB(255, 0, 255);
 const DWORD kDefaultWidth = 850;
 const DWORD kDefaultHeight = 515;
 
-// A stored placement that no monitor shows, or that is below the minimum size, is of no use:
-// the window would open out of sight or as a sliver.
+// A stored placement below the minimum size, or whose caption bar no monitor shows well enough to
+// take the window by it (WindowPlacement.h), is of no use: the window would open as a sliver or
+// out of reach.
 bool IsUsablePlacement(DWORD x, DWORD y, DWORD width, DWORD height)
 {
     const int w = static_cast<int>(width);
@@ -38,7 +40,7 @@ bool IsUsablePlacement(DWORD x, DWORD y, DWORD width, DWORD height)
     rc.top = static_cast<int>(y);
     rc.right = static_cast<LONG>(right);
     rc.bottom = static_cast<LONG>(bottom);
-    return MonitorFromRect(&rc, MONITOR_DEFAULTTONULL) != nullptr;
+    return IsCaptionReachable(rc, MonitorWorkAreas(), OverlappedCaptionMetrics());
 }
 
 OCameraManager& Manager()
@@ -239,6 +241,11 @@ void OGUIMainWnd::OnCreate()
 {
     CreateToolbar();
 
+    // The children are made where WM_SIZE would put them: moving the strip with its feature controls
+    // after the fact costs as much again as making them, and the window shows the same.
+    RECT stripRect;
+    RECT pictureRect;
+    ChildRects(stripRect, pictureRect);
     CreateParams strip;
     strip.className = "ControlWindowClass";
     strip.title = "Control Window";
@@ -250,6 +257,10 @@ void OGUIMainWnd::OnCreate()
     strip.parent = m_hwnd;
     strip.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(NewControlId()));
     strip.show = true;
+    strip.x = stripRect.left;
+    strip.y = stripRect.top;
+    strip.width = stripRect.right - stripRect.left;
+    strip.height = stripRect.bottom - stripRect.top;
     m_controls.Create(strip);
 
     CreateParams picture = strip;
@@ -258,6 +269,10 @@ void OGUIMainWnd::OnCreate()
     picture.exStyle = WS_EX_CLIENTEDGE;
     picture.style = m_picture.ModeStyle();
     picture.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(NewControlId()));
+    picture.x = pictureRect.left;
+    picture.y = pictureRect.top;
+    picture.width = pictureRect.right - pictureRect.left;
+    picture.height = pictureRect.bottom - pictureRect.top;
     m_picture.Create(picture);
 
     OCameraManager& manager = Manager();
@@ -269,10 +284,8 @@ void OGUIMainWnd::OnCreate()
     }
 }
 
-void OGUIMainWnd::OnSize()
+void OGUIMainWnd::ChildRects(RECT& strip, RECT& picture)
 {
-    if (m_toolbar)
-        SendMessageA(m_toolbar, TB_AUTOSIZE, 0, 0);
     RECT window;
     RECT client;
     GetWindowRect(m_hwnd, &window);
@@ -281,10 +294,23 @@ void OGUIMainWnd::OnSize()
     const int ch = client.bottom - client.top;
     // Caption and menu bar heights plus 5 pixels: room for the toolbar.
     const int top = ((window.bottom - window.top) - ch) - ((window.right - window.left) - cw) + 5;
+    SetRect(&strip, 0, top, kStripWidth, ch);
+    SetRect(&picture, kStripWidth + 2, top, cw, ch);
+}
+
+void OGUIMainWnd::OnSize()
+{
+    if (m_toolbar)
+        SendMessageA(m_toolbar, TB_AUTOSIZE, 0, 0);
+    RECT strip;
+    RECT picture;
+    ChildRects(strip, picture);
     if (m_controls.GetHWND())
-        MoveWindow(m_controls.GetHWND(), 0, top, kStripWidth, ch - top, TRUE);
+        MoveWindow(m_controls.GetHWND(), strip.left, strip.top, strip.right - strip.left, strip.bottom - strip.top,
+                   TRUE);
     if (m_picture.GetHWND())
-        MoveWindow(m_picture.GetHWND(), kStripWidth + 2, top, cw - kStripWidth - 2, ch - top, TRUE);
+        MoveWindow(m_picture.GetHWND(), picture.left, picture.top, picture.right - picture.left,
+                   picture.bottom - picture.top, TRUE);
 }
 
 void OGUIMainWnd::OnClose()

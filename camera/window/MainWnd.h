@@ -44,6 +44,8 @@ public:
 private:
     void OnCreate();
     void OnSize();
+    // Where the controls strip and the picture stand in the client area, below the toolbar.
+    void ChildRects(RECT& strip, RECT& picture);
     void OnClose();
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnNotify(LPARAM lParam);

@@ -183,6 +183,50 @@ TEST_F(CameraStateTest, ConfiguredReadFaultsStoreNothingAndHitOnlyTheirCodes)
     EXPECT_EQ(Dcam().SetCameraFeature(kUsbCamera, DCAM_FEATURE_SHUTTER, 77), 1) << "writes still work";
 }
 
+TEST_F(CameraStateTest, FailedReadValueIsStoredByTheCamerasFailingReadsOnly)
+{
+    Config("Camera0", "ReadFails", "0x81C");
+    Config("Camera0", "AutoReadFails", "0x820");
+    Config("Camera0", "FailedReadValue", "7");
+    Config("Camera1", "ReadFails", "-1");
+    Register();
+    const struct {
+        const char* camera;
+        int feature;
+        bool autoRead;
+        bool onDemand;
+        int answer;
+        bool storesSeven;
+    } cases[] = {
+        {kUsbCamera, DCAM_FEATURE_SHUTTER, false, false, 0, true},
+        {kUsbCamera, DCAM_FEATURE_GAIN, true, false, 0, true},
+        {kUsbCamera, DCAM_FEATURE_BRIGHTNESS, false, true, 0, true},
+        {kUsbCamera, DCAM_FEATURE_BRIGHTNESS, false, false, 1, false},
+        {kFwCamera, DCAM_FEATURE_BRIGHTNESS, false, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.camera << " 0x" << std::hex << c.feature << (c.autoRead ? " auto" : "")
+                                        << (c.onDemand ? " on demand" : ""));
+        if (c.onDemand) {
+            ASSERT_TRUE(CamSimFailFeatureReads(c.feature, 1));
+        }
+        uint32_t value = 0xDEADBEEF;
+        int automatic = 0x5A5A;
+        const int answer = c.autoRead ? Dcam().GetAutoFeature(c.camera, c.feature, &automatic)
+                                      : Dcam().GetCameraFeature(c.camera, c.feature, &value);
+        EXPECT_EQ(answer, c.answer);
+        const uint32_t stored = c.autoRead ? static_cast<uint32_t>(automatic) : value;
+        if (c.storesSeven) {
+            EXPECT_EQ(stored, 7u);
+        } else {
+            EXPECT_NE(stored, 7u);
+        }
+        if (!c.answer && !c.storesSeven) {
+            EXPECT_EQ(value, 0xDEADBEEFu);
+        }
+    }
+}
+
 TEST_F(CameraStateTest, ReadFaultsOnDemandFailTheNextReadsOfTheirKind)
 {
     Register();

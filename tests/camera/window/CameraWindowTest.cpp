@@ -1,5 +1,6 @@
 #include "tests/camera/window/CameraWindowFixture.h"
 
+#include "camera/window/CameraFeatureBridge.h"
 #include "camera/window/ControlGroupFewValues.h"
 #include "camera/window/ControlGroupSubFrame.h"
 #include "camera/window/ListGroup.h"
@@ -328,6 +329,8 @@ TEST_F(CameraWindowTest, PlacementIsStoredOnCloseAndTheMinimumSizeHolds)
 
 TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
 {
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
     struct Case
     {
         int x, y, width, height;
@@ -341,7 +344,12 @@ TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
         {40, 50, 500, 420, true},
         {2147483000, 40, 500, 420, false}, // its right edge beyond any coordinate
         {40, 50, 0x7FFFFFFF, 420, false},
-        {-100, -20, 500, 420, true}, // partly visible is still usable
+        {-100, 20, 500, 420, true},        // partly shown, its caption bar too, is still usable
+        {-100, -20, 500, 420, false},      // its caption bar above the screen
+        // What a larger screen leaves behind: a 14 x 16 corner of the window shows.
+        {static_cast<int>(work.right) - 14, static_cast<int>(work.bottom) - 16, 600, 450, false},
+        // The caption bar shows 200 pixels wide: enough to take the window by it.
+        {static_cast<int>(work.right) - 200 - GetSystemMetrics(SM_CXSIZEFRAME), 40, 600, 450, true},
     };
     for (const Case& c : cases)
     {
@@ -517,14 +525,34 @@ TEST_F(CameraWindowTest, RebuiltRedirectorReadsThePictureSettingsAgain)
     EXPECT_TRUE(MenuChecked(CMD_FIT_TO_WINDOW));
 }
 
+// The counts that the leak check below relies on see one object more as soon as it is made.
+TEST(GuiObjectCountTest, SeesEachNewBrushMenuAndWindow)
+{
+    // While the thread has a window, the system's own window for it (IME) stays.
+    HWND anchor = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const GuiObjectCounts before = CountGuiObjects();
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HMENU menu = CreatePopupMenu();
+    HWND window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    const GuiObjectCounts during = CountGuiObjects();
+    DeleteObject(brush);
+    DestroyMenu(menu);
+    DestroyWindow(window);
+    const GuiObjectCounts after = CountGuiObjects();
+    DestroyWindow(anchor);
+    EXPECT_EQ(before.gdi + 1, during.gdi);
+    EXPECT_EQ(before.user + 2, during.user);
+    EXPECT_EQ(before.gdi, after.gdi);
+    EXPECT_EQ(before.user, after.user);
+}
+
 TEST_F(CameraWindowTest, OpeningAndClosingWhileStreamingLeaksNothing)
 {
     Open();
     Main()->Close();
     const size_t objects = g_apiWindows.size();
     int windows = 0;
-    DWORD gdi = 0;
-    DWORD user = 0;
+    GuiObjectCounts counts = {0, 0};
     for (int i = 0; i < 100; ++i)
     {
         ASSERT_TRUE(OpenCameraWindow(nullptr, "")) << i;
@@ -537,16 +565,17 @@ TEST_F(CameraWindowTest, OpeningAndClosingWhileStreamingLeaksNothing)
         if (i == 9)
         {
             windows = ThreadWindowCount();
-            gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-            user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+            counts = CountGuiObjects();
         }
     }
     EXPECT_TRUE(Manager()->m_streaming);
     EXPECT_EQ(101, target.closed);
     EXPECT_EQ(objects, g_apiWindows.size());
     EXPECT_EQ(windows, ThreadWindowCount());
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi + 10);
-    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user + 10);
+    // One object lost per opening would be 90; a few may come and go with the caches of the system.
+    const GuiObjectCounts end = CountGuiObjects();
+    EXPECT_LE(end.gdi, counts.gdi + 10);
+    EXPECT_LE(end.user, counts.user + 10);
 }
 
 TEST_F(CameraWindowTest, ChoosingAnotherCameraRebuildsTheFeatureWindow)
@@ -805,39 +834,44 @@ TEST_F(CameraWindowTest, FailedFeatureReadLeavesTheControlAndWritesNothing)
         {"automatic state", 0x820, 0x820, CAMSIM_READ_AUTO, true},
         {"every read of the group", 0x80C, -1, CAMSIM_READ_BOTH, true},
     };
-    Configure({{"Count", "1"}}, {{"Value81C", "2000"}, {"Value820", "300"}, {"Value80D", "100"}, {"Value80E", "200"},
-                                 {"Value80F", "300"}});
-    for (const Case& c : cases)
+    // A failing read stores nothing, or a careless DLL stores 0 (below Shutter's range, "manual" for an
+    // automatic state) and still answers that it failed.
+    for (const char* stored : {"", "0"})
     {
-        SCOPED_TRACE(c.what);
-        Open();
-        IControlGroupFewValues* group = nullptr;
-        for (OControlGroupRef& ref : Groups())
-            if (auto* values = dynamic_cast<IControlGroupFewValues*>(ref.Get()))
-                if (values->GetFeatureId() == c.feature)
-                    group = values;
-        ASSERT_NE(nullptr, group);
-        const char* name = Manager()->m_cameraList.names[Manager()->m_currentIndex];
-        Manager()->CallSetAutoFeature(name, c.feature, c.automatic ? 1 : 0);
-        Manager()->UpdateFeatureControls(Groups(), 8);
-        ASSERT_EQ(c.automatic, group->IsAuto());
-        std::vector<int> shown;
-        std::vector<uint32_t> camera;
-        for (int i = 0; i < group->GetCount(); ++i)
+        for (const Case& c : cases)
         {
-            shown.push_back(group->GetValue(i));
-            camera.push_back(CameraValue(group->GetValueId(i)));
-            ASSERT_EQ(static_cast<uint32_t>(shown.back()), camera.back()) << i;
-        }
+            SCOPED_TRACE(testing::Message() << c.what << (*stored ? ", stores " : "") << stored);
+            Configure({{"Count", "1"}}, {{"Value81C", "2000"}, {"Value820", "300"}, {"Value80D", "100"},
+                                         {"Value80E", "200"}, {"Value80F", "300"}, {"FailedReadValue", stored}});
+            Open();
+            IControlGroupFewValues* group = nullptr;
+            for (OControlGroupRef& ref : Groups())
+                if (auto* values = dynamic_cast<IControlGroupFewValues*>(ref.Get()))
+                    if (values->GetFeatureId() == c.feature)
+                        group = values;
+            ASSERT_NE(nullptr, group);
+            const char* name = Manager()->m_cameraList.names[Manager()->m_currentIndex];
+            Manager()->CallSetAutoFeature(name, c.feature, c.automatic ? 1 : 0);
+            OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
+            ASSERT_EQ(c.automatic, group->IsAuto());
+            std::vector<int> shown;
+            std::vector<uint32_t> camera;
+            for (int i = 0; i < group->GetCount(); ++i)
+            {
+                shown.push_back(group->GetValue(i));
+                camera.push_back(CameraValue(group->GetValueId(i)));
+                ASSERT_EQ(static_cast<uint32_t>(shown.back()), camera.back()) << i;
+            }
 
-        ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
-        Manager()->UpdateFeatureControls(Groups(), 8);
-        CamSimFailFeatureReads(-1, 0);
-        EXPECT_EQ(c.automatic, group->IsAuto());
-        for (int i = 0; i < group->GetCount(); ++i)
-        {
-            EXPECT_EQ(shown[i], group->GetValue(i)) << i;
-            EXPECT_EQ(camera[i], CameraValue(group->GetValueId(i))) << i;
+            ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
+            OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
+            CamSimFailFeatureReads(-1, 0);
+            EXPECT_EQ(c.automatic, group->IsAuto());
+            for (int i = 0; i < group->GetCount(); ++i)
+            {
+                EXPECT_EQ(shown[i], group->GetValue(i)) << i;
+                EXPECT_EQ(camera[i], CameraValue(group->GetValueId(i))) << i;
+            }
         }
     }
 }

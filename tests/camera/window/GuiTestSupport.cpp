@@ -181,3 +181,30 @@ LRESULT CALLBACK OMessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
+
+GuiObjectCounts CountGuiObjects()
+{
+    GuiObjectCounts counts;
+    counts.gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    counts.user = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    if (counts.gdi != 0 && counts.user != 0)
+        return counts;
+    // GDI handles index a table of 65536 entries; USER handles are 0x20 + 2 * index up to 0xFFEF.
+    counts.gdi = 0;
+    for (UINT_PTR index = 1; index < 0x10000; ++index)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0)
+            ++counts.gdi;
+    // Windows of other processes (the desktop's) answer IsWindow too.
+    counts.user = 0;
+    const DWORD process = GetCurrentProcessId();
+    for (UINT_PTR value = 0x20; value <= 0xFFEF; value += 2)
+    {
+        const HANDLE handle = reinterpret_cast<HANDLE>(value);
+        DWORD owner = 0;
+        if (IsWindow(static_cast<HWND>(handle)))
+            GetWindowThreadProcessId(static_cast<HWND>(handle), &owner);
+        if (owner == process || IsMenu(static_cast<HMENU>(handle)))
+            ++counts.user;
+    }
+    return counts;
+}

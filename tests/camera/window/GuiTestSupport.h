@@ -23,6 +23,17 @@ void SendCommand(HWND parent, HWND control, WORD notification);
 // The client area's pixels as shown, rows top first, 0x00RRGGBB each.
 std::vector<unsigned> ClientPixels(HWND window);
 int ScrollPos(HWND bar);
+// GDI objects and USER objects of this process. Windows answers them through GetGuiResources; Wine
+// answers 0 there (error 120), so they are counted by asking for every handle index, which Wine
+// accepts without the handle's generation bits: GDI objects with GetObjectType, and of the USER
+// objects this process's windows and its menus (IsWindow, IsMenu), the only kinds the camera
+// windows make.
+struct GuiObjectCounts
+{
+    DWORD gdi;
+    DWORD user;
+};
+GuiObjectCounts CountGuiObjects();
 void ScrollRange(HWND bar, int& minimum, int& maximum);
 
 // A top-level window that hands WM_COMMAND and WM_HSCROLL to its groups like the feature window.
