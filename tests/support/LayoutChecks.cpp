@@ -169,7 +169,9 @@ void ExpectTextsShowInFull(wxWindow* window)
             continue;
         if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox) ||
             wxDynamicCast(child, wxRadioButton))
+        {
             EXPECT_TRUE(DrawsWholeText(child)) << Describe(child) << " is cut off";
+        }
         if (wxListCtrl* list = wxDynamicCast(child, wxListCtrl))
             ExpectColumnsShowHeaders(list);
         ExpectTextsShowInFull(child);
@@ -179,12 +181,14 @@ void ExpectTextsShowInFull(wxWindow* window)
 void ExpectChoiceShowsSelection(wxChoice* choice)
 {
     // Widened, the text field grows with the choice: the part it gains must stay empty.
-    COMBOBOXINFO narrow = {sizeof(COMBOBOXINFO)};
+    COMBOBOXINFO narrow = {};
+    narrow.cbSize = sizeof(COMBOBOXINFO);
     ASSERT_TRUE(GetComboBoxInfo(HWND(choice->GetHWND()), &narrow));
     const wxSize size = choice->GetSize();
     const int extra = 8 * size.y + 40;
     choice->SetSize(size.x + extra, size.y);
-    COMBOBOXINFO wide = {sizeof(COMBOBOXINFO)};
+    COMBOBOXINFO wide = {};
+    wide.cbSize = sizeof(COMBOBOXINFO);
     GetComboBoxInfo(HWND(choice->GetHWND()), &wide);
     const Drawing drawing(HWND(choice->GetHWND()));
     choice->SetSize(size);
