@@ -76,17 +76,17 @@ struct OWaiterScene
         });
     }
 
-    // True when the waiter got the lock; otherwise the scene must not be destroyed.
+    // True when the waiter got the lock; otherwise the scene must be left behind (Abandon).
     bool WaiterGotTheLock()
     {
         if (!entered.Wait())
-        {
-            waiter.detach();
             return false;
-        }
         waiter.join();
         return true;
     }
+
+    // For a failed test: the waiter may still use the scene, which is never freed.
+    void Abandon() { waiter.detach(); }
 
     OFrameLock lock;
     OHoldAt hold;
@@ -104,13 +104,18 @@ TEST(FrameLockTest, LeaveAtEitherWaitPointLetsTheWaiterIn)
         std::unique_ptr<OWaiterScene> scene(new OWaiterScene(point));
         scene->lock.Enter();
         scene->StartWaiter();
-        ASSERT_TRUE(scene->hold.reached.Wait()) << "wait point " << point;
+        if (!scene->hold.reached.Wait())
+        {
+            ADD_FAILURE() << "the waiter did not come to wait point " << point;
+            scene.release()->Abandon();
+            continue;
+        }
         scene->lock.Leave();
         scene->hold.resume.Set();
         if (!scene->WaiterGotTheLock())
         {
             ADD_FAILURE() << "the waiter was never woken, wait point " << point;
-            scene.release();
+            scene.release()->Abandon();
         }
     }
 }
@@ -123,7 +128,12 @@ TEST(FrameLockTest, PassGivesWayToAWaitingThread)
     OFrameLock& lock = scene->lock;
     lock.Enter();
     scene->StartWaiter();
-    ASSERT_TRUE(scene->hold.reached.Wait());
+    if (!scene->hold.reached.Wait())
+    {
+        ADD_FAILURE() << "the waiter did not come to wait";
+        scene.release()->Abandon();
+        return;
+    }
     // The holder is this thread: a lock that let the pass in would re-enter at once.
     for (int pass = 0; pass < 3; ++pass)
         if (lock.EnterUnlessAwaited())
@@ -136,7 +146,7 @@ TEST(FrameLockTest, PassGivesWayToAWaitingThread)
     if (!scene->WaiterGotTheLock())
     {
         ADD_FAILURE() << "the waiter was never woken";
-        scene.release();
+        scene.release()->Abandon();
         return;
     }
     EXPECT_TRUE(lock.EnterUnlessAwaited());
