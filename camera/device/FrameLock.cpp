@@ -46,10 +46,12 @@ void OFrameLock::Enter()
     {
         if (m_observer)
             m_observer->OnSleep();
-        // Pending sent messages wake it too (MWMO_INPUTAVAILABLE), seen before or not.
-        MsgWaitForMultipleObjectsEx(m_released ? 1 : 0, &m_released, m_released ? INFINITE : 1, QS_SENDMESSAGE,
-                                    MWMO_INPUTAVAILABLE);
-        AnswerSentMessages();
+        // Pending sent messages wake it too (MWMO_INPUTAVAILABLE), seen before or not; they are answered
+        // only then, so that a wake-up by Leave goes straight to the next try.
+        const DWORD woken = MsgWaitForMultipleObjectsEx(m_released ? 1 : 0, &m_released, m_released ? INFINITE : 1,
+                                                        QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+        if (!m_released || woken != WAIT_OBJECT_0)
+            AnswerSentMessages();
     }
     InterlockedDecrement(&m_waiting);
 }
