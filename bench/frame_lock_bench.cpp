@@ -54,14 +54,15 @@ void __attribute__((thiscall)) WRAP(LEAVE_SYMBOL)(OFrameLock* lock)
     const bool pass = g_passThread == GetCurrentThreadId();
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    if (pass && g_passTicks)
-        g_passTicks->push_back(now.QuadPart - g_passStart.QuadPart);
-    REAL(LEAVE_SYMBOL)(lock);
     if (pass)
     {
+        if (g_passTicks)
+            g_passTicks->push_back(now.QuadPart - g_passStart.QuadPart);
+        // Before the Leave: the thread it wakes may look at once.
         g_lastPassLeave = now.QuadPart;
         g_passThread = 0;
     }
+    REAL(LEAVE_SYMBOL)(lock);
 }
 }
 
