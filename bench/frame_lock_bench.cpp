@@ -4,16 +4,67 @@
 // Writes the simulator's configuration to a temporary INI file, and replaces the camera library's
 // registry key with the window's size and fit mode (deleted at the end): run it in a test prefix.
 // Figures vary with the machine's load; compare runs made side by side.
+//
+// Beside the drawing pass timed on the GUI thread (as before), the capture thread's own passes are timed
+// from the lock calls of its loop (ld --wrap, see bench/CMakeLists.txt): how long each held the lock, and,
+// for each GUI wait that a pass ended, how long the GUI thread took to get the lock after that Leave.
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "camera/window/PictureWnd.h"
 #include "camsim/CamSim.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace
+{
+// Written by the capture thread only, read by the GUI thread between its waits (and at the end).
+std::atomic<DWORD> g_passThread{0};
+LARGE_INTEGER g_passStart;
+std::atomic<LONGLONG> g_lastPassLeave{0};
+std::vector<LONGLONG>* g_passTicks = nullptr;
+} // namespace
+
+#define JOIN(a, b) a##b
+#define REAL(symbol) JOIN(__real_, symbol)
+#define WRAP(symbol) JOIN(__wrap_, symbol)
+
+extern "C"
+{
+bool __attribute__((thiscall)) REAL(PASS_ENTER_SYMBOL)(OFrameLock*);
+void __attribute__((thiscall)) REAL(LEAVE_SYMBOL)(OFrameLock*);
+
+bool __attribute__((thiscall)) WRAP(PASS_ENTER_SYMBOL)(OFrameLock* lock)
+{
+    const bool entered = REAL(PASS_ENTER_SYMBOL)(lock);
+    if (entered)
+    {
+        g_passThread = GetCurrentThreadId();
+        QueryPerformanceCounter(&g_passStart);
+    }
+    return entered;
+}
+
+void __attribute__((thiscall)) WRAP(LEAVE_SYMBOL)(OFrameLock* lock)
+{
+    const bool pass = g_passThread == GetCurrentThreadId();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    if (pass)
+    {
+        if (g_passTicks)
+            g_passTicks->push_back(now.QuadPart - g_passStart.QuadPart);
+        // Before the Leave: the thread it wakes may look at once.
+        g_lastPassLeave = now.QuadPart;
+        g_passThread = 0;
+    }
+    REAL(LEAVE_SYMBOL)(lock);
+}
+}
 
 namespace
 {
@@ -104,8 +155,15 @@ int main(int argc, char** argv)
 
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    std::vector<double> waits;
+    std::vector<double> waits, wakeUps;
     waits.reserve(samples);
+    std::vector<LONGLONG> passTicks;
+    passTicks.reserve(100000);
+    {
+        // The capture thread records its passes from here on.
+        OFrameLockGuard guard(OCameraManager::GetFrameLock());
+        g_passTicks = &passTicks;
+    }
     for (int i = 0; i < samples; ++i)
     {
         // The GUI thread's other work between two feature changes.
@@ -117,7 +175,20 @@ int main(int argc, char** argv)
             QueryPerformanceCounter(&after);
         }
         waits.push_back(Milliseconds(after.QuadPart - before.QuadPart, frequency.QuadPart));
+        // A wait that a pass ended: from that pass's Leave until this thread had the lock.
+        const LONGLONG released = g_lastPassLeave;
+        if (released > before.QuadPart)
+            wakeUps.push_back(Milliseconds(after.QuadPart - released, frequency.QuadPart));
     }
+    {
+        OFrameLockGuard guard(OCameraManager::GetFrameLock());
+        g_passTicks = nullptr;
+    }
+    std::vector<double> capturePasses;
+    for (LONGLONG ticks : passTicks)
+        capturePasses.push_back(Milliseconds(ticks, frequency.QuadPart));
+    std::sort(capturePasses.begin(), capturePasses.end());
+    std::sort(wakeUps.begin(), wakeUps.end());
 
     // One pass of the capture thread (conversion and drawing), timed here with the lock held so the
     // thread stays out: the most that a fair hand-over may keep the GUI thread waiting.
@@ -151,6 +222,18 @@ int main(int argc, char** argv)
                 width, height, samples);
     std::printf("GUI lock wait: median %.2f ms, 90th %.2f ms, 99th %.2f ms, maximum %.2f ms\n", median, p90, p99,
                 waits.back());
-    std::printf("drawing pass: median %.2f ms, maximum %.2f ms\n", passes[passes.size() / 2], passes.back());
+    std::printf("drawing pass timed on the GUI thread: median %.2f ms, maximum %.2f ms\n", passes[passes.size() / 2], passes.back());
+    if (!capturePasses.empty())
+        std::printf("capture thread's passes (lock held): %zu, median %.2f ms, 90th %.2f ms, maximum %.2f ms\n",
+                    capturePasses.size(), capturePasses[capturePasses.size() / 2],
+                    capturePasses[capturePasses.size() * 9 / 10], capturePasses.back());
+    if (!capturePasses.empty())
+        std::printf("against the capture thread's passes: GUI maximum %s longest pass, GUI 90th %s median pass\n",
+                    waits.back() <= capturePasses.back() ? "<=" : ">",
+                    p90 <= capturePasses[capturePasses.size() / 2] ? "<=" : ">");
+    if (!wakeUps.empty())
+        std::printf("GUI waits ended by a pass: %zu, from its Leave to the GUI holding the lock: median %.2f ms, "
+                    "90th %.2f ms, maximum %.2f ms\n",
+                    wakeUps.size(), wakeUps[wakeUps.size() / 2], wakeUps[wakeUps.size() * 9 / 10], wakeUps.back());
     return 0;
 }

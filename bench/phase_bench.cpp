@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -38,6 +39,24 @@ Timing Measure(int runs, const std::function<void()>& work)
     std::vector<double> seconds;
     for (int i = 0; i < runs; ++i)
     {
+        const Clock::time_point start = Clock::now();
+        work();
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return Timing{seconds[seconds.size() / 2], seconds.front()};
+}
+
+// Like Measure, with prepare run untimed before every run (the warm-up included).
+Timing MeasureAfter(int runs, const std::function<void()>& prepare, const std::function<void()>& work)
+{
+    using Clock = std::chrono::steady_clock;
+    prepare();
+    work();
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i)
+    {
+        prepare();
         const Clock::time_point start = Clock::now();
         work();
         seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
@@ -80,7 +99,7 @@ void BenchSpectrum(int width, int height)
     wxImage image;
     Print("BuildSpectrumImage", Measure(9, [&] { BuildSpectrumImage(image, set); }), 1e3, "ms");
 
-    // Parts of it: FFTW's plan and in-place transform, and one magnitude per value, beside the runtime's
+    // Parts of it: FFTW's plan, its in-place transform, and one magnitude per value, beside the runtime's
     // std::abs whose bits the magnitude keeps.
     const int rowLength = width / 2 + 1;
     const size_t values = size_t(rowLength) * height;
@@ -91,11 +110,16 @@ void BenchSpectrum(int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             real[size_t(y) * 2 * rowLength + x] = float(set.GetPixel(x, y, 0));
-    Print("  part: FFTW plan + execute", Measure(9, [&] {
-              fftwf_plan plan = fftwf_plan_dft_r2c_2d(height, width, real, buffer, FFTW_ESTIMATE);
-              fftwf_execute_dft_r2c(plan, real, buffer);
-              fftwf_destroy_plan(plan);
+    // Planning and the transform apart: each transform starts from the frame again, copied in untimed.
+    std::vector<float> input(real, real + 2 * values);
+    Print("  part: FFTW plan (FFTW_ESTIMATE)", Measure(9, [&] {
+              fftwf_destroy_plan(fftwf_plan_dft_r2c_2d(height, width, real, buffer, FFTW_ESTIMATE));
           }), 1e3, "ms");
+    fftwf_plan plan = fftwf_plan_dft_r2c_2d(height, width, real, buffer, FFTW_ESTIMATE);
+    Print("  part: FFTW execute (in place)", MeasureAfter(9, [&] { std::copy(input.begin(), input.end(), real); },
+                                                          [&] { fftwf_execute_dft_r2c(plan, real, buffer); }),
+          1e3, "ms");
+    fftwf_destroy_plan(plan);
     float largest = 0.0f;
     Print("  part: FourierMagnitude of every value", Measure(9, [&] {
               for (size_t i = 0; i < values; ++i)

@@ -7,8 +7,8 @@
 
 // Amplitude spectrum of frame 0 as a grey image of (2*(W/2)+1) x H pixels: zero frequency at (W/2, H/2),
 // the strongest frequency black, no energy white. A frame that is zero everywhere gives a black image.
-// FFTW planning is not thread-safe: call from one thread only (the GUI thread); the pixel work inside is
-// spread over worker threads.
+// FFTW planning is not thread-safe: call from one thread only (the GUI thread). All of it runs on the
+// calling thread: the transform, the magnitudes and the grey pixels.
 // Leaves out invalid when the set has no usable size or the transform buffer or the image cannot be allocated.
 void BuildSpectrumImage(wxImage& out, const OCameraImages& images);
 

@@ -1,17 +1,26 @@
 #include "camera/device/FrameLock.h"
 
+namespace
+{
+// Dispatches the sent messages that wait for this thread; posted ones stay queued.
+void AnswerSentMessages()
+{
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+} // namespace
+
 void EnterAnsweringSentMessages(CRITICAL_SECTION& section)
 {
     while (!TryEnterCriticalSection(&section))
     {
-        // Only sent messages are dispatched here; posted ones stay queued.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE);
-        MSG message;
-        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        AnswerSentMessages();
     }
 }
 
-OFrameLock::OFrameLock() : m_waiting(0), m_released(CreateEventA(nullptr, FALSE, FALSE, nullptr))
+OFrameLock::OFrameLock()
+    : m_waiting(0), m_released(CreateEventA(nullptr, FALSE, FALSE, nullptr)), m_observer(nullptr)
 {
     InitializeCriticalSection(&m_section);
 }
@@ -27,14 +36,22 @@ void OFrameLock::Enter()
 {
     if (TryEnterCriticalSection(&m_section))
         return;
+    if (m_observer)
+        m_observer->OnTryFailed();
+    // Counted before the next try: a Leave after that try sees the count and wakes this thread, and
+    // one before it has left the section free for the try. No wake-up is lost, so the wait needs no
+    // time-out (only a lock without its event polls).
     InterlockedIncrement(&m_waiting);
     while (!TryEnterCriticalSection(&m_section))
     {
-        // Woken by the holder's Leave; the short time-out covers a Leave just before the count rose.
-        // Only sent messages are dispatched here; posted ones stay queued.
-        MsgWaitForMultipleObjects(m_released ? 1 : 0, &m_released, FALSE, 1, QS_SENDMESSAGE);
-        MSG message;
-        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (m_observer)
+            m_observer->OnSleep();
+        // Pending sent messages wake it too (MWMO_INPUTAVAILABLE), seen before or not; they are answered
+        // only then, so that a wake-up by Leave goes straight to the next try.
+        const DWORD woken = MsgWaitForMultipleObjectsEx(m_released ? 1 : 0, &m_released, m_released ? INFINITE : 1,
+                                                        QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+        if (!m_released || woken != WAIT_OBJECT_0)
+            AnswerSentMessages();
     }
     InterlockedDecrement(&m_waiting);
 }

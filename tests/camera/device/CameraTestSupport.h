@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,10 +51,18 @@ public:
     void RecreateFeatureWindow() override { calls += "feature;"; }
     void InvalidatePicture() override { calls += "picture;"; }
     void RefreshScrollBars() override { calls += "scroll;"; }
-    void DrawPicture() override { ++draws; }
+    void DrawPicture() override
+    {
+        ++draws;
+        if (drawHook)
+            drawHook();
+    }
 
     std::string calls;
     std::atomic<int> draws{0};
+    // Runs in each drawing pass, on the capture thread with the frame lock held; set it only while that
+    // lock is held or no stream runs.
+    std::function<void()> drawHook;
     OCameraManager manager;
 };
 
