@@ -25,7 +25,7 @@ void FillStore()
     store->CameraModelName = L"C8484";
     store->ControllerName = L"Default";
     for (int i = 0; i < 59; ++i)
-        store->CalibrationTable.push_back({unsigned(i * 64), float(i) * 0.0213f});
+        store->CalibrationTable.push_back({i * 64, float(i) * 0.0213f});
     store->PhaseSign = true;
     store->LastVoltageIndex = 47;
     store->CapturingTime = 5123;
