@@ -1,5 +1,6 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
+#include "camera/device/DacSeriesTable.h"
 #include "camera/device/LogWriter.h"
 
 #include <new>
@@ -26,6 +27,11 @@ protected:
 
     // Sample of frame k at (x, y) as the fake DLL renders it, top-down.
     static uint16_t Pattern(uint32_t k, uint32_t x, uint32_t y) { return static_cast<uint16_t>(k * 256 + y * 16 + x); }
+    // The series the capture is expected to load for the fake's range of 0x804.
+    static DacSeriesTable ExpectedTable(FakeDcamState& fake, bool usb)
+    {
+        return MakeDacSeriesTable(*DcamInquiryWord(fake.params, DCAM_FEATURE_CONTRAST), usb);
+    }
     uint16_t Sample(int frame, uint32_t x, uint32_t y) const
     {
         const unsigned char* p = images.images[frame].data() + 2 * (y * 8 + x);
@@ -38,32 +44,31 @@ protected:
 };
 }
 
-TEST_F(CaptureDacTest, DacValuesSpreadOverTheContrastRangeWithoutItsMinimum)
+// The series itself is DacSeriesTable's; the capture loads it into the camera and hands its values back.
+TEST_F(CaptureDacTest, TheSeriesOfTheContrastRangeGoesToTheCameraAndTheCaller)
 {
-    const struct
-    {
-        uint32_t min, max, first, step;
-    } cases[] = {{0, 4095, 17, 70}, {0, 40, 20, 0}, {100, 300, 13, 3}};
     for (const char* camera : {"usb-FAKE-1", "fw-FAKE-1"})
-        for (const auto& c : cases)
-        {
-            Start(camera, c.min, c.max);
-            ASSERT_EQ(Capture(), 0) << camera;
-            ASSERT_EQ(dacValues.size(), static_cast<size_t>(kFrames));
-            for (int i = 0; i < kFrames; ++i)
-                EXPECT_EQ(dacValues[i], c.first + i * c.step) << camera << " range " << c.max << " frame " << i;
-            DestroyManager();
-        }
+    {
+        SCOPED_TRACE(camera);
+        FakeDcamState& fake = Start(camera, 100, 300);
+        ASSERT_EQ(Capture(), 0);
+        const DacSeriesTable expected = ExpectedTable(fake, std::string(camera).compare(0, 3, "usb") == 0);
+        ASSERT_EQ(dacValues.size(), static_cast<size_t>(kFrames));
+        for (int i = 0; i < kFrames; ++i)
+            EXPECT_EQ(dacValues[i], expected.values[i]) << "frame " << i;
+        for (int k = 0; k < DAC_TABLE_ENTRIES; ++k)
+            EXPECT_EQ(fake.table[k], expected.entries[k]) << "entry " << k;
+        EXPECT_EQ(fake.tableBytes, 512);
+        DestroyManager();
+    }
 }
 
 TEST_F(CaptureDacTest, UsbTableStartsWithTheFirstFrame)
 {
     FakeDcamState& fake = Start("usb-FAKE-1");
     ASSERT_EQ(Capture(250), 0);
-    for (int i = 0; i < kFrames; ++i)
-        EXPECT_EQ(fake.table[i], 17 + 70 * i);
-    EXPECT_EQ(fake.table[59], 59);
-    EXPECT_EQ(fake.table[255], 255);
+    for (int k = 0; k < DAC_TABLE_ENTRIES; ++k)
+        EXPECT_EQ(fake.table[k], ExpectedTable(fake, true).entries[k]) << "entry " << k;
     EXPECT_EQ(fake.tableBytes, 512);
     EXPECT_EQ(fake.registers[0], 250u);   // delay unchanged on "usb" cameras
     EXPECT_EQ(fake.onOffFeature, DCAM_FEATURE_TRIGGER);
@@ -88,11 +93,8 @@ TEST_F(CaptureDacTest, OtherTableHasALeadingFrameAndDelayOffset)
     Manager().RefreshCameraList();
     ASSERT_EQ(Capture(250), 0);
 
-    EXPECT_EQ(fake.table[0], 17);
-    for (int i = 0; i < kFrames; ++i)
-        EXPECT_EQ(fake.table[1 + i], 17 + 70 * i);
-    EXPECT_EQ(fake.table[60], 60);
-    EXPECT_EQ(fake.table[255], 255);
+    for (int k = 0; k < DAC_TABLE_ENTRIES; ++k)
+        EXPECT_EQ(fake.table[k], ExpectedTable(fake, false).entries[k]) << "entry " << k;
     EXPECT_EQ(fake.registers[0], 1350u);
     // Exposure: (ShutterMax - Shutter) + ShutterMax * Frame Exposure.
     EXPECT_EQ(fake.registers[1], 3000u + 4000u * 3u);
@@ -108,17 +110,18 @@ TEST_F(CaptureDacTest, ServiceRecords)
 {
     FakeDcamState& fake = Start("usb-FAKE-1");
     fake.customService = true;
+    const DacSeriesTable expected = ExpectedTable(fake, true);
     for (int j = 0; j < kFrames; ++j)
     {
         fake.serviceCount[j] = 2;
         fake.serviceParams[j][0] = j;
-        fake.serviceParams[j][1] = 17 + 70 * j;
+        fake.serviceParams[j][1] = expected.values[j];
     }
     // Three parameters: not compared, the table value stays.
     fake.serviceCount[5] = 3;
     fake.serviceParams[5][1] = 999;
     ASSERT_EQ(Capture(), 0);
-    EXPECT_EQ(dacValues[5], 17u + 70u * 5u);
+    EXPECT_EQ(dacValues[5], expected.values[5]);
 
     // Another frame index, then another DAC value: result 2, the reported values are kept.
     fake.serviceParams[7][0] = 8;
@@ -126,7 +129,7 @@ TEST_F(CaptureDacTest, ServiceRecords)
     Manager().StartStream();
     ASSERT_TRUE(Manager().m_streaming);
     EXPECT_EQ(Capture(), 2);
-    EXPECT_EQ(dacValues[7], 17u + 70u * 7u);
+    EXPECT_EQ(dacValues[7], expected.values[7]);
     EXPECT_EQ(dacValues[9], 1234u);
     EXPECT_EQ(images.GetCount(), kFrames);
     EXPECT_EQ(Sample(58, 3, 2), Pattern(58, 3, 2));
