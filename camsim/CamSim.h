@@ -50,6 +50,10 @@
 //                           "usb-VX1612-0017", "fw-VX1612-0018", "net-VX1612-0019", ...
 //   DisplayName=<Name>      model name text of the parameter block
 //   Width=640 Height=480    full frame (mode maxima)
+//   DeclaredWidth=0         size that the full-frame modes declare instead (up to 65535, the limit
+//   DeclaredHeight=0        of the mode record), the binned mode half of it; a mode larger than
+//                           Width x Height is one the camera cannot deliver: its locks fail
+//                           (configured fault) and its streams do not start
 //   SignificantBits=12      significant bits of the 16-bit modes: 10, 12, 14 or 16 (16-bit samples
 //                           of 0x8000 and more read back as negative numbers in the calibrator)
 //   CurrentMode=0           0 "Mono16" full frame with scan area, 1 "Mono8" full frame with scan

@@ -79,6 +79,8 @@ SimLockResult SimLockFrames(SimCamera& camera, const SimGlobalConfig& config, co
     SimLockResult state = CheckCamera(camera, false);
     if (state != SIM_LOCK_DONE)
         return state;
+    if (!camera.DeliversCurrentMode())
+        return SIM_LOCK_FAILED;
     const SimModeGeometry g = camera.Geometry();
     if (!request || !request->buffers || request->NumberFrames == 0 || request->NumberFrames > DAC_TABLE_ENTRIES ||
         request->mode != camera.CurrentMode() || request->FrameWidth != g.width || request->FrameHeight != g.height)
@@ -109,6 +111,8 @@ SimLockResult SimLockFramesEx(SimCamera& camera, const SimGlobalConfig& config, 
     SimLockResult state = CheckCamera(camera, true);
     if (state != SIM_LOCK_DONE)
         return state;
+    if (!camera.DeliversCurrentMode())
+        return SIM_LOCK_FAILED;
     if (!request || !request->frames || !request->sequence)
         return SIM_LOCK_BAD_REQUEST;
     const FrameBufferList& list = *request->frames;

@@ -87,7 +87,8 @@ SimCamera::SimCamera(const SimCameraConfig& config, int index)
     for (const auto& entry : config.inquiryOverrides)
         m_inquiry[entry.first] = entry.second;
 
-    const uint32_t w = config.width, h = config.height;
+    const uint32_t w = config.declaredWidth ? config.declaredWidth : config.width;
+    const uint32_t h = config.declaredHeight ? config.declaredHeight : config.height;
     const uint32_t code16 = FormatCodeForBits(config.significantBits);
     m_state.modes.push_back(MakeMode("Mono16", w, h, 16, 8, code16, true, ""));
     m_state.modes.push_back(MakeMode("Mono8", w, h, 8, 8, 1, true, ""));
@@ -240,6 +241,12 @@ bool SimCamera::SavePreset(int preset)
     m_presets[static_cast<size_t>(preset)] = m_state;
     m_currentPreset = static_cast<uint32_t>(preset);
     return true;
+}
+
+bool SimCamera::DeliversCurrentMode() const
+{
+    const SimModeGeometry g = Geometry();
+    return g.width <= static_cast<uint32_t>(m_config.width) && g.height <= static_cast<uint32_t>(m_config.height);
 }
 
 SimModeGeometry SimCamera::Geometry() const

@@ -269,7 +269,8 @@ int SimDevice::StartVideoStreamEx(const char* name, StreamParams* params)
 {
     Guard guard(m_lock);
     SimCamera* camera = FindReady(name);
-    if (!camera || !params || camera->Config().streamFails || IsStreaming(camera->Name()) ||
+    if (!camera || !params || camera->Config().streamFails || !camera->DeliversCurrentMode() ||
+        IsStreaming(camera->Name()) ||
         !StreamRecordFits(*params, camera->Geometry(), camera->InterfaceType()))
         return 0;
     const SimGlobalConfig& g = m_config.global;

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "camera/device/BufferBytes.h"
 #include "camera/device/CameraTiming.h"
 #include "camera/device/CapturedImageData.h"
 #include "camera/device/DacSeriesTable.h"
@@ -281,17 +282,24 @@ private:
     }
 
     // "usb": frames of four extra rows, the image two rows in, and one service buffer per frame with
-    // room for at least the record header and two parameters, whatever the row size.
+    // room for at least the record header and two parameters, whatever the row size. A mode whose
+    // series cannot be held fails like one that runs out of memory.
     void AllocateUsbBuffers()
     {
-        const uint32_t frameBytes = (m_height + FRAME_EXTRA_ROWS) * m_width * m_bufferBits / 8;
-        const uint32_t rowBytes = m_width * m_bufferBits / 8;
-        m_serviceBytes = std::max<size_t>(rowBytes, sizeof(FrameServiceRecord));
-        m_imageOffset = m_width * m_bufferBits / 4;
+        uint64_t frameBytes = 0;
+        uint64_t rowBytes = 0;
+        if (!BufferBytes({m_height + uint64_t(FRAME_EXTRA_ROWS), m_width, m_bufferBits}, frameBytes) ||
+            !BufferBytes({m_width, m_bufferBits}, rowBytes))
+            throw std::bad_alloc();
+        m_serviceBytes = static_cast<size_t>(std::max<uint64_t>(rowBytes, sizeof(FrameServiceRecord)));
+        uint64_t seriesBytes = 0;
+        if (!ProductWithin({uint64_t(kDacCount), frameBytes + m_serviceBytes}, MAX_BUFFER_BYTES, seriesBytes))
+            throw std::bad_alloc();
+        m_imageOffset = static_cast<size_t>(uint64_t(m_width) * m_bufferBits / 4);
         m_services.assign(kDacCount, std::vector<uint8_t>());
         for (int i = 0; i < kDacCount; ++i)
         {
-            m_frames[i].assign(frameBytes, kUsbFill);
+            m_frames[i].assign(static_cast<size_t>(frameBytes), kUsbFill);
             m_services[i].assign(m_serviceBytes, 0);
         }
     }
@@ -392,11 +400,15 @@ private:
     // Others: a leading frame ahead of the series, all of the image's size.
     void AllocateOtherBuffers(std::vector<uint8_t>& leading)
     {
-        const uint32_t frameBytes = m_width * m_height * m_bufferBits / 8;
+        uint64_t frameBytes = 0;
+        uint64_t seriesBytes = 0;
+        if (!BufferBytes({m_width, m_height, m_bufferBits}, frameBytes) ||
+            !ProductWithin({uint64_t(kDacCount + 1), frameBytes}, MAX_BUFFER_BYTES, seriesBytes))
+            throw std::bad_alloc();
         m_imageOffset = 0;
-        leading.assign(frameBytes, kOtherFill);
+        leading.assign(static_cast<size_t>(frameBytes), kOtherFill);
         for (int i = 0; i < kDacCount; ++i)
-            m_frames[i].assign(frameBytes, kOtherFill);
+            m_frames[i].assign(static_cast<size_t>(frameBytes), kOtherFill);
         if (ILogWriter* w = Stamped())
             w->WriteString("\tEach buffer holds ").WriteInt(static_cast<int>(frameBytes)).WriteString(" bytes\n");
         if (ILogWriter* w = Stamped())
@@ -475,8 +487,8 @@ int OCameraManager::CaptureSeries(ICapturedImageData* images, std::vector<uint32
     capture.LogCameraDescription(params, *CurrentMode());
     capture.LoadDacTable(*dacValues);
 
-    // A large mode may not fit 59 frames into the process: the capture then fails like a failed
-    // lock, and the trigger still goes off below.
+    // A large mode may not fit 59 frames into the process, or not even be countable in it: the capture
+    // then fails like a failed lock, and the trigger still goes off below.
     bool ok = false;
     bool outOfMemory = false;
     int result = 0;

@@ -270,6 +270,36 @@ TEST_F(CaptureDacTest, SeriesTooLargeForTheProcessFailsWithTheTriggerOff)
     }
 }
 
+// The simulator declares modes whose buffers, counted in 32 bits, would wrap to nothing: (H + 4) x W
+// and W x H are 2^28 pixels of 16 bits. Such a mode fails for lack of memory before any buffer is made
+// or the DLL is called.
+TEST_F(CaptureDacTest, ModeTooLargeToCountFailsBeforeTheLock)
+{
+    UseSimulator({{"CamSim.Count", "2"},
+                  {"Camera0.DeclaredWidth", "16384"}, {"Camera0.DeclaredHeight", "16380"},
+                  {"Camera1.DeclaredWidth", "16384"}, {"Camera1.DeclaredHeight", "16384"}});
+    OCameraManager& manager = Manager();
+    ASSERT_TRUE(manager.Init(g_hInstance));
+    for (int camera : {0, 1})
+    {
+        manager.SelectCamera(camera);
+        SCOPED_TRACE(manager.GetCurrentCameraName());
+        ASSERT_EQ(manager.GetBufferBitsPerPixel(), 16u);
+        images = TestImageSet();
+        OLogWriter log;
+        EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1);
+        uint32_t trigger = 1;
+        manager.CallGetCameraFeature(manager.m_cameraList.names[camera], DCAM_FEATURE_TRIGGER, &trigger);
+        EXPECT_EQ(trigger, 0u);
+        EXPECT_FALSE(manager.m_streaming);
+        EXPECT_EQ(images.initCalls, 0);
+        const std::string text = MaskTimeStamps(log.GetText());
+        const std::string ending = "[T]\tNot enough memory for the frame buffers\n[T]\tLockFrames failed\n";
+        ASSERT_GE(text.size(), ending.size());
+        EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
+    }
+}
+
 TEST_F(CaptureDacTest, NoCurrentCameraGivesOne)
 {
     FakeDcamState& fake = UseFake("usb-FAKE-1");
