@@ -42,6 +42,9 @@
 //                           cameras with Frame Exposure (0x810); LockFramesEx also spends it on
 //                           the additional frames of its sequence
 //   ServiceMarker=-32767    marker of the service records (0x8001 as a signed 16-bit number)
+//   CheckFrameSize=0        1: StartVideoStreamEx also refuses a frame record whose frameSize word
+//                           is smaller than a frame; that word lies beyond the frame list that a
+//                           real DLL is handed, so only the camera library's own tests turn this on
 //
 // [Camera<i>] (i from 0)
 //   Name                    list name; "usb..." and "net..." select the interface type, the model
@@ -78,7 +81,8 @@
 //
 // WHAT THE CAMERA DOES
 // Strictness: every call about one camera but InitCamera and StopVideoStream answers 0 (LockFramesEx
-// 5) until InitCamera succeeded for it; a camera that starts afresh (see CONFIGURATION) needs it
+// 5) until InitCamera succeeded for it; InitCamera answers 0 after DeRegisterApp until the next
+// RegisterApp; UpdateDACTable takes exactly 512 bytes; a camera that starts afresh (see CONFIGURATION) needs it
 // again. GetCameraID finds only initialised cameras. LockFrames and LockFramesEx check the records
 // they are handed and fail on a wrong one without writing anything (see camsim/LockedCapture.h); a
 // LockFrames whose Timeout is 0 or shorter than the exposure of its frames waits the Timeout and

@@ -266,9 +266,9 @@ SimModeGeometry SimCamera::Geometry() const
 
 bool SimCamera::UpdateDacTable(const uint16_t* table, int bytes)
 {
-    if (!table || bytes < 2)
+    // The camera takes a whole table or nothing.
+    if (!table || bytes != DAC_TABLE_BYTES)
         return false;
-    int entries = std::min(bytes / 2, DAC_TABLE_ENTRIES);
-    std::memcpy(m_dacTable, table, static_cast<size_t>(entries) * sizeof(uint16_t));
+    std::memcpy(m_dacTable, table, DAC_TABLE_BYTES);
     return true;
 }

@@ -166,6 +166,7 @@ SimConfig LoadSimConfig(const std::string& path)
     g.streamPhaseStep = ini.Real(s, "StreamPhaseStep", g.streamPhaseStep);
     g.lockDelayMs = Clamp(ini.Count(s, "LockDelayMs", 0), 0, 10000);
     g.serviceMarker = static_cast<int16_t>(ini.Signed(s, "ServiceMarker", g.serviceMarker));
+    g.checkFrameSize = ini.Count(s, "CheckFrameSize", 0) != 0;
 
     for (int i = 0; i < g.count; ++i) {
         char section[32];

@@ -30,6 +30,7 @@ struct SimGlobalConfig {
     double streamPhaseStep = 0.01;
     int lockDelayMs = 0;
     int serviceMarker = CAMSIM_DEFAULT_SERVICE_MARKER;
+    bool checkFrameSize = false;  // streams also judge the frameSize word beyond the frame list
 };
 
 struct SimCameraConfig {

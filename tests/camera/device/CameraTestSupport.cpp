@@ -123,7 +123,10 @@ void CameraTest::ChangeSimulator(const SimSettings& settings)
     std::snprintf(name, sizeof name, "%scamcore_sim_%lu_%d.ini", folder, GetCurrentProcessId(), ++g_iniCounter);
     DeleteFileA(name);
     g_iniPath = name;
-    WriteIni(g_iniPath, settings);
+    // The library's own tests also let the simulator judge the frameSize word of the stream record.
+    SimSettings all = {{"CamSim.CheckFrameSize", "1"}};
+    all.insert(all.end(), settings.begin(), settings.end());
+    WriteIni(g_iniPath, all);
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, g_iniPath.c_str());
 }
 
