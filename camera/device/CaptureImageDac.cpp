@@ -8,6 +8,7 @@
 
 #include "camera/device/BufferBytes.h"
 #include "camera/device/CameraTiming.h"
+#include "camera/device/CaptureBuffer.h"
 #include "camera/device/CapturedImageData.h"
 #include "camera/device/DacSeriesTable.h"
 #include "camera/device/LogWriter.h"
@@ -48,7 +49,8 @@ void CopyPixels(const uint8_t* source, uint8_t* destination, uint32_t width, uin
 }
 
 // The image set is the caller's: one that cannot hold the series, whether it says so or throws
-// (a 32-bit process runs out of room for large frames), refuses it alike.
+// (a 32-bit process runs out of room for large frames), refuses it alike. Its blocks may come one
+// at a time, as the capture's own frames go.
 bool InitImageSet(ICapturedImageData* images, bool colour, int bytesPerSample, int bitsPerSample, int width,
                   int height)
 {
@@ -56,7 +58,19 @@ bool InitImageSet(ICapturedImageData* images, bool colour, int bytesPerSample, i
         return false;
     try
     {
-        return images->Init(colour, bytesPerSample, bitsPerSample, width, height, kDacCount);
+        return images->InitDeferred(colour, bytesPerSample, bitsPerSample, width, height, kDacCount);
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool MakeImage(ICapturedImageData* images, int index)
+{
+    try
+    {
+        return images->MakeImage(index);
     }
     catch (...)
     {
@@ -216,14 +230,20 @@ public:
             result = CheckServiceRecords(dacValues);
             return true;
         }
-        std::vector<uint8_t> leading;
+        OCaptureBuffer leading;
         AllocateOtherBuffers(leading);
         return LockOtherFrames(params, leading);
     }
 
-    void FreeFrames() { std::vector<std::vector<uint8_t>>().swap(m_frames); }
+    void FreeFrames()
+    {
+        m_frames.clear();
+        m_services.clear();
+    }
 
     // Every captured frame into the image set, with the window's flips; 3 when the set refuses them.
+    // Each frame of the capture goes as soon as it is copied, and the set may make each block just
+    // before, so that the two together hold about one series, never two.
     int CopyIntoImageSet(ICapturedImageData* images)
     {
         if (ILogWriter* w = Stamped())
@@ -240,19 +260,16 @@ public:
         }
 
         // Only the 59 captured frames exist, whatever count the set reports.
+        m_services.clear();
         const int copies = std::min(images->GetCount(), kDacCount);
         for (int j = 0; j < copies; ++j)
         {
-            uint8_t* destination = images->GetImage(j);
-            if (!destination)
-                continue;
-            const uint8_t* image = m_frames[j].data() + m_imageOffset;
-            if (m_bufferBits == 16)
-                m_manager.CopyFrame16(image, destination, m_width, m_height, m_invertVertical);
-            else
-                m_manager.CopyFrame(image, destination, m_width, m_height, m_manager.IsColourMode(),
-                                    m_invertVertical);
+            if (!MakeImage(images, j))
+                return 3;
+            CopyFrameIntoImageSet(j, images->GetImage(j));
+            m_frames[j].Release();
         }
+        FreeFrames();
         return 0;
     }
 
@@ -268,6 +285,17 @@ public:
     }
 
 private:
+    void CopyFrameIntoImageSet(int j, uint8_t* destination)
+    {
+        if (!destination)
+            return;
+        const uint8_t* image = m_frames[j].Data() + m_imageOffset;
+        if (m_bufferBits == 16)
+            m_manager.CopyFrame16(image, destination, m_width, m_height, m_invertVertical);
+        else
+            m_manager.CopyFrame(image, destination, m_width, m_height, m_manager.IsColourMode(), m_invertVertical);
+    }
+
     bool HasFrameExposure()
     {
         const uint32_t* frameExposure = m_manager.FindFeatureInquiry(DCAM_FEATURE_FRAME_EXPOSURE);
@@ -296,11 +324,11 @@ private:
         if (!ProductWithin({uint64_t(kDacCount), frameBytes + m_serviceBytes}, MAX_BUFFER_BYTES, seriesBytes))
             throw std::bad_alloc();
         m_imageOffset = static_cast<size_t>(uint64_t(m_width) * m_bufferBits / 4);
-        m_services.assign(kDacCount, std::vector<uint8_t>());
+        m_services.resize(kDacCount);
         for (int i = 0; i < kDacCount; ++i)
         {
-            m_frames[i].assign(static_cast<size_t>(frameBytes), kUsbFill);
-            m_services[i].assign(m_serviceBytes, 0);
+            m_frames[i].Allocate(static_cast<size_t>(frameBytes), kUsbFill);
+            m_services[i].Allocate(m_serviceBytes, 0);
         }
     }
 
@@ -311,10 +339,10 @@ private:
         std::memset(&list, 0, sizeof list);
         for (int i = 0; i < kDacCount; ++i)
         {
-            list.frames[i] = m_frames[i].data();
-            serviceAddresses[i] = m_services[i].data();
+            list.frames[i] = m_frames[i].Data();
+            serviceAddresses[i] = m_services[i].Data();
         }
-        list.firstFrame = m_frames[0].data();
+        list.firstFrame = m_frames[0].Data();
         list.count = kDacCount;
 
         FrameSequenceInfo sequence;
@@ -359,7 +387,7 @@ private:
         const int readableParams = static_cast<int>((m_serviceBytes - FRAME_SERVICE_HEADER_SIZE) / 4);
         for (int j = 0; j < kDacCount; ++j)
         {
-            const uint8_t* record = m_services[j].data();
+            const uint8_t* record = m_services[j].Data();
             int16_t marker = 0;
             int16_t count = 0;
             std::memcpy(&marker, record, 2);
@@ -387,7 +415,7 @@ private:
         for (int j = 0; j < kDacCount; ++j)
         {
             FrameServiceRecord record;
-            std::memcpy(&record, m_services[j].data(), sizeof record);
+            std::memcpy(&record, m_services[j].Data(), sizeof record);
             if (record.paramCount != 2)
                 continue;
             if (result == 0 && (record.params[0] != j || static_cast<int32_t>(m_table.entries[j]) != record.params[1]))
@@ -398,7 +426,7 @@ private:
     }
 
     // Others: a leading frame ahead of the series, all of the image's size.
-    void AllocateOtherBuffers(std::vector<uint8_t>& leading)
+    void AllocateOtherBuffers(OCaptureBuffer& leading)
     {
         uint64_t frameBytes = 0;
         uint64_t seriesBytes = 0;
@@ -406,21 +434,21 @@ private:
             !ProductWithin({uint64_t(kDacCount + 1), frameBytes}, MAX_BUFFER_BYTES, seriesBytes))
             throw std::bad_alloc();
         m_imageOffset = 0;
-        leading.assign(static_cast<size_t>(frameBytes), kOtherFill);
+        leading.Allocate(static_cast<size_t>(frameBytes), kOtherFill);
         for (int i = 0; i < kDacCount; ++i)
-            m_frames[i].assign(static_cast<size_t>(frameBytes), kOtherFill);
+            m_frames[i].Allocate(static_cast<size_t>(frameBytes), kOtherFill);
         if (ILogWriter* w = Stamped())
             w->WriteString("\tEach buffer holds ").WriteInt(static_cast<int>(frameBytes)).WriteString(" bytes\n");
         if (ILogWriter* w = Stamped())
             w->WriteString("\tEach pixel requires ").WriteInt(static_cast<int>(m_bufferBits)).WriteString(" bits\n");
     }
 
-    bool LockOtherFrames(const CameraParams& params, std::vector<uint8_t>& leading)
+    bool LockOtherFrames(const CameraParams& params, OCaptureBuffer& leading)
     {
         std::vector<uint8_t*> addresses(kDacCount + 1);
-        addresses[0] = leading.data();
+        addresses[0] = leading.Data();
         for (int i = 0; i < kDacCount; ++i)
-            addresses[i + 1] = m_frames[i].data();
+            addresses[i + 1] = m_frames[i].Data();
 
         FrameLockRequest request;
         std::memset(&request, 0, sizeof request);
@@ -442,7 +470,7 @@ private:
             w->WriteString("\tLockFrames called\n");
         OCameraTiming::Sleep(1000);
         const bool ok = m_manager.CallLockFrames(m_name, &request) != 0;
-        std::vector<uint8_t>().swap(leading);
+        leading.Release();
         m_invertVertical = false;
         return ok;
     }
@@ -455,9 +483,9 @@ private:
     const uint32_t m_height;
     const uint32_t m_bufferBits;
     DacSeriesTable m_table;
-    std::vector<std::vector<uint8_t>> m_frames;     // frame j of the series
+    std::vector<OCaptureBuffer> m_frames;           // frame j of the series
     size_t m_imageOffset = 0;                       // where the image starts in a frame buffer
-    std::vector<std::vector<uint8_t>> m_services;   // "usb" service record of frame j
+    std::vector<OCaptureBuffer> m_services;         // "usb" service record of frame j
     size_t m_serviceBytes = 0;
     uint32_t m_lockedSize[4] = {};                  // what LockFramesEx reported of the frames
     bool m_invertVertical = false;

@@ -149,6 +149,48 @@ TEST(CameraImages, AllocationFailureLeavesTheSetAsItWas)
     }
 }
 
+// A capture fills an empty set block by block, freeing its own frames as it goes: the set makes each
+// block only when asked, and a block it cannot make leaves it empty again.
+TEST(CameraImages, DeferredBlocksAreMadeOneAtATime)
+{
+    OCameraImages set;
+    ASSERT_TRUE(set.InitDeferred(false, 2, 12, 4, 3, 59));
+    EXPECT_EQ(59, set.GetCount());
+    EXPECT_EQ(24u, set.GetImageSize());
+    for (int k = 0; k < 59; ++k)
+        EXPECT_EQ(nullptr, set.GetImage(k)) << k;
+    ASSERT_TRUE(set.MakeImage(7));
+    ASSERT_NE(nullptr, set.GetImage(7));
+    ASSERT_EQ(24u, set.m_images[7].size());
+    for (size_t i = 0; i < 24; ++i)
+        EXPECT_EQ(0, set.GetImage(7)[i]) << i;
+    set.GetImage(7)[3] = 9;
+    EXPECT_TRUE(set.MakeImage(7)) << "an existing block stays";
+    EXPECT_EQ(9, set.GetImage(7)[3]);
+    EXPECT_EQ(nullptr, set.GetImage(8));
+    EXPECT_FALSE(set.MakeImage(59));
+
+    CameraImagesTesting::FailBlockAllocation(0);
+    EXPECT_FALSE(set.MakeImage(8));
+    CameraImagesTesting::FailBlockAllocation(-1);
+    EXPECT_EQ(0, set.GetCount());
+}
+
+TEST(CameraImages, DeferredInitRefusesLikeInitAndSizesASetWithBlocksAtOnce)
+{
+    OCameraImages empty;
+    EXPECT_FALSE(empty.InitDeferred(false, 2, 12, 8000, 8000, 59));
+    EXPECT_FALSE(empty.InitDeferred(false, 2, 12, 0, 3, 59));
+    EXPECT_EQ(0, empty.GetCount());
+
+    OCameraImages held;
+    ASSERT_TRUE(held.Init(false, 1, 8, 3, 2, 1));
+    held.GetImage(0)[5] = 1;
+    ASSERT_TRUE(held.InitDeferred(false, 1, 8, 3, 2, 2));
+    ASSERT_NE(nullptr, held.GetImage(1));
+    EXPECT_EQ(1, held.GetImage(0)[5]);
+}
+
 TEST(CameraImages, GrowingKeepsSharedBytesAndZeroesTheRest)
 {
     OCameraImages set;

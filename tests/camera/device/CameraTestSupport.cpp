@@ -1,5 +1,7 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
+#include "camera/device/CaptureBuffer.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -44,6 +46,26 @@ bool TestImageSet::Init(bool colour_, int bytes, int bits, int width_, int heigh
     height = height_;
     images.assign(count, std::vector<unsigned char>(static_cast<size_t>((colour ? 3 : 1) * width * height * bytes),
                                                     0xEE));
+    return true;
+}
+
+bool TestImageSet::InitDeferred(bool colour_, int bytes, int bits, int width_, int height_, int count)
+{
+    if (!Init(colour_, bytes, bits, width_, height_, count))
+        return false;
+    if (deferBlocks)
+        images.assign(count, std::vector<unsigned char>());
+    return true;
+}
+
+bool TestImageSet::MakeImage(int index)
+{
+    if (!deferBlocks)
+        return true;
+    captureBytesAtMake.push_back(CaptureBufferTesting::LiveBytes());
+    if (index == failMakeImage)
+        return false;
+    images[index].assign(static_cast<size_t>((colour ? 3 : 1) * width * height * bytesPerSample), 0);
     return true;
 }
 

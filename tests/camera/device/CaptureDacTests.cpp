@@ -1,5 +1,6 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
+#include "camera/device/CaptureBuffer.h"
 #include "camera/device/DacSeriesTable.h"
 #include "camera/device/LogWriter.h"
 
@@ -339,6 +340,48 @@ TEST_F(CaptureDacTest, FramesAreCopiedTopDownWithTheWindowFlips)
                         << c.camera << " v" << c.flipVertical << " h" << c.flipHorizontal << " frame " << j;
         DestroyManager();
     }
+}
+
+// The capture's frames and the image set never live together whole: each capture frame goes once it
+// is copied, before the set makes its next block, and nothing of the capture is left afterwards.
+TEST_F(CaptureDacTest, CopyReleasesEachCaptureFrameBeforeTheNextBlockIsMade)
+{
+    const struct
+    {
+        const char* camera;
+        size_t frameBytes;
+    } cases[] = {{"usb-FAKE-1", (3 + 4) * 8 * 2}, {"fw-FAKE-1", 3 * 8 * 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.camera);
+        Start(c.camera);
+        images = TestImageSet();
+        images.deferBlocks = true;
+        ASSERT_EQ(Capture(), 0);
+        ASSERT_EQ(images.captureBytesAtMake.size(), static_cast<size_t>(kFrames));
+        for (int k = 0; k < kFrames; ++k)
+            EXPECT_EQ(images.captureBytesAtMake[k], (kFrames - k) * c.frameBytes) << "block " << k;
+        EXPECT_EQ(CaptureBufferTesting::LiveBytes(), 0u);
+        const uint32_t lead = std::string(c.camera).compare(0, 3, "usb") == 0 ? 0 : 1;
+        for (int j : {0, 58})
+            EXPECT_EQ(Sample(j, 5, 1), Pattern(j + lead, 5, 1)) << "frame " << j;
+        DestroyManager();
+    }
+}
+
+// A block the set cannot make refuses the series like its description: 3, the stream stays stopped,
+// and the capture holds nothing afterwards.
+TEST_F(CaptureDacTest, BlockTheSetCannotMakeGivesThree)
+{
+    FakeDcamState& fake = Start("usb-FAKE-1");
+    images.deferBlocks = true;
+    images.failMakeImage = 20;
+    Manager().StartStream();
+    EXPECT_EQ(Capture(), 3);
+    EXPECT_EQ(images.captureBytesAtMake.size(), 21u);
+    EXPECT_FALSE(Manager().m_streaming);
+    EXPECT_EQ(fake.lastOnOff, 0);
+    EXPECT_EQ(CaptureBufferTesting::LiveBytes(), 0u);
 }
 
 TEST_F(CaptureDacTest, LogOfACaptureOnAnotherCamera)
