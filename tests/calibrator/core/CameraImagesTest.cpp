@@ -109,13 +109,14 @@ TEST(CameraImages, PackedColourIsHeldAsThreeByteSamples)
     EXPECT_EQ(60, set.GetPixel(3, 1, 0));
 }
 
-// A description the 32-bit process cannot hold is refused like an impossible one.
+// A description the 32-bit process cannot hold (7.5 GB) is refused like an impossible one, before
+// anything is allocated; running out of memory on the way is AllocationFailureLeavesTheSetAsItWas.
 TEST(CameraImages, SetTooLargeToHoldIsRefused)
 {
     OCameraImages set;
     ASSERT_TRUE(set.Init(false, 1, 8, 3, 2, 1));
     set.GetImage(0)[5] = 1;
-    EXPECT_FALSE(set.Init(false, 2, 12, 4800, 3600, 59));
+    EXPECT_FALSE(set.Init(false, 2, 12, 8000, 8000, 59));
     EXPECT_EQ(1, set.GetCount());
     EXPECT_EQ(1, set.GetImage(0)[5]);
 }
@@ -128,7 +129,7 @@ TEST(CameraImages, AllocationFailureLeavesTheSetAsItWas)
         int width, height, count, failingBlock;
     };
     const Case cases[] = {
-        {"59 frames of a 3072 x 3072 camera", 3072, 3072, 59, 30},
+        {"59 frames, the 31st fails", 64, 48, 59, 30},
         {"larger frames, first replacement", 8, 8, 3, 0},
         {"more frames of the same size", 3, 2, 4, 1},  // the kept blocks need no allocation
     };

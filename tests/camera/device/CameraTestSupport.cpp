@@ -89,6 +89,7 @@ void CameraTest::SetUp()
 
 void CameraTest::TearDown()
 {
+    CaptureBufferTesting::FailAllocation(-1);
     DestroyManager();
     ClearCameraRegistry();
     Language().SetLanguage(0);

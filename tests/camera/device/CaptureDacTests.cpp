@@ -182,19 +182,26 @@ TEST_F(CaptureDacTest, RefusedImageSetGivesThreeAndKeepsTheStreamStopped)
 
 TEST_F(CaptureDacTest, OutOfMemoryNeverReachesTheLockAndSwitchesTheTriggerOff)
 {
-    // 59 frames of 8000 x 8000 16-bit samples: 7.5 GB.
-    for (const char* camera : {"usb-FAKE-1", "fw-FAKE-1"})
+    // Allocations of a "usb" capture: frame and service buffer in turn (118); others: the leading
+    // frame, then 59 frames. The first and the last of each run out of memory, through the seam.
+    const struct
     {
-        FakeDcamState& fake = UseFake(camera);
-        VideoModeInfo& mode = fake.params.modes[0];
-        mode.width = mode.maxWidth = 8000;
-        mode.height = mode.maxHeight = 8000;
-        ASSERT_TRUE(Manager().Init(g_hInstance));
-        EXPECT_EQ(Capture(), 1) << camera;
+        const char* camera;
+        int failingAllocation;
+    } cases[] = {{"usb-FAKE-1", 0}, {"usb-FAKE-1", 117}, {"fw-FAKE-1", 0}, {"fw-FAKE-1", 59}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.camera << " allocation " << c.failingAllocation);
+        FakeDcamState& fake = Start(c.camera);
+        images = TestImageSet();
+        CaptureBufferTesting::FailAllocation(c.failingAllocation);
+        EXPECT_EQ(Capture(), 1);
+        CaptureBufferTesting::FailAllocation(-1);
         EXPECT_EQ(fake.lockCalls, 0);
         EXPECT_EQ(fake.onOffCalls, 2);
         EXPECT_EQ(fake.lastOnOff, 0);
         EXPECT_EQ(images.initCalls, 0);
+        EXPECT_EQ(CaptureBufferTesting::LiveBytes(), 0u);
         DestroyManager();
     }
 }
@@ -240,12 +247,10 @@ TEST_F(CaptureDacTest, OutOfMemoryAnywhereFailsWithoutAnExceptionAndWithTheTrigg
     }
 }
 
-TEST_F(CaptureDacTest, SeriesTooLargeForTheProcessFailsWithTheTriggerOff)
+TEST_F(CaptureDacTest, SeriesOutOfMemoryFailsWithTheTriggerOffAndTheStreamStopped)
 {
-    // 59 frames of 4096 x 4096 16-bit samples (2 GB) cannot be held by a 32-bit process.
-    UseSimulator({{"CamSim.Count", "2"}, {"CamSim.FrameRate", "1"},
-                  {"Camera0.Width", "4096"}, {"Camera0.Height", "4096"},
-                  {"Camera1.Width", "4096"}, {"Camera1.Height", "4096"}});
+    // The 31st buffer of the series cannot be had, as in a crowded 32-bit process.
+    UseSimulator({{"CamSim.Count", "2"}, {"CamSim.FrameRate", "1"}});
     OCameraManager& manager = Manager();
     ASSERT_TRUE(manager.Init(g_hInstance));
     for (int camera : {0, 1})
@@ -256,8 +261,10 @@ TEST_F(CaptureDacTest, SeriesTooLargeForTheProcessFailsWithTheTriggerOff)
         ASSERT_TRUE(manager.m_streaming);
         images = TestImageSet();
         OLogWriter log;
+        CaptureBufferTesting::FailAllocation(30);
         EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1)
             << manager.GetCurrentCameraName();
+        CaptureBufferTesting::FailAllocation(-1);
         uint32_t trigger = 1;
         manager.CallGetCameraFeature(manager.m_cameraList.names[camera], DCAM_FEATURE_TRIGGER, &trigger);
         EXPECT_EQ(trigger, 0u);
