@@ -280,3 +280,37 @@ TEST_F(StrictnessTest, StreamStartRefusesAFrameRecordThatDoesNotFit)
         }
     }
 }
+
+// A declared mode larger than the frames the camera renders is one it never delivers: its locks fail
+// and its streams do not start, while the binned mode within the rendered size still works.
+TEST_F(StrictnessTest, DeclaredModeLargerThanTheRenderedFramesIsNeverDelivered)
+{
+    for (const char* section : {"Camera0", "Camera1"}) {
+        Config(section, "Width", 64);
+        Config(section, "Height", 48);
+        Config(section, "DeclaredWidth", 128);
+        Config(section, "DeclaredHeight", 96);
+    }
+    Register();
+    EXPECT_EQ(Params(kUsbCamera).modes[CAMSIM_MODE_MONO16].width, 128u);
+    for (const bool binned : {false, true}) {
+        SCOPED_TRACE(binned ? "binned mode, 64 x 48" : "declared mode, 128 x 96");
+        const uint32_t mode = binned ? CAMSIM_MODE_MONO16_BINNED : CAMSIM_MODE_MONO16;
+        const uint32_t width = binned ? 64 : 128, height = binned ? 48 : 96;
+        for (const char* camera : {kUsbCamera, kFwCamera}) {
+            ASSERT_EQ(Dcam().SetFormat(camera, static_cast<int>(mode)), 1);
+            ASSERT_EQ(Dcam().SetOnOffFeature(camera, DCAM_FEATURE_TRIGGER, 1), 1);
+        }
+        std::unique_ptr<UsbRequest> usb(new UsbRequest(width, height, 16, true, 0));
+        EXPECT_EQ(Dcam().LockFramesEx(kUsbCamera, &usb->request), binned ? 0 : 4);
+        OtherRequest other(width, height, 16, mode);
+        EXPECT_EQ(Dcam().LockFrames(kFwCamera, &other.request), binned ? 1 : 0);
+        EXPECT_EQ(std::count(other.frames[5].begin(), other.frames[5].end(), 3) == static_cast<long>(other.frames[5].size()),
+                  !binned)
+            << "nothing written when refused";
+        Dcam().SetOnOffFeature(kFwCamera, DCAM_FEATURE_TRIGGER, 0);
+        SmallStream stream;
+        EXPECT_EQ(Dcam().StartVideoStreamEx(kFwCamera, &stream.params), binned ? 1 : 0);
+        Dcam().StopVideoStream(kFwCamera);
+    }
+}
