@@ -42,6 +42,9 @@
 //                           cameras with Frame Exposure (0x810); LockFramesEx also spends it on
 //                           the additional frames of its sequence
 //   ServiceMarker=-32767    marker of the service records (0x8001 as a signed 16-bit number)
+//   CheckFrameSize=0        1: StartVideoStreamEx also refuses a frame record whose frameSize word
+//                           is smaller than a frame; that word lies beyond the frame list that a
+//                           real DLL is handed, so only the camera library's own tests turn this on
 //
 // [Camera<i>] (i from 0)
 //   Name                    list name; "usb..." and "net..." select the interface type, the model
@@ -50,6 +53,10 @@
 //                           "usb-VX1612-0017", "fw-VX1612-0018", "net-VX1612-0019", ...
 //   DisplayName=<Name>      model name text of the parameter block
 //   Width=640 Height=480    full frame (mode maxima)
+//   DeclaredWidth=0         size that the full-frame modes declare instead (up to 65535, the limit
+//   DeclaredHeight=0        of the mode record), the binned mode half of it; a mode larger than
+//                           Width x Height is one the camera cannot deliver: its locks fail
+//                           (configured fault) and its streams do not start
 //   SignificantBits=12      significant bits of the 16-bit modes: 10, 12, 14 or 16 (16-bit samples
 //                           of 0x8000 and more read back as negative numbers in the calibrator)
 //   CurrentMode=0           0 "Mono16" full frame with scan area, 1 "Mono8" full frame with scan
@@ -77,7 +84,8 @@
 //
 // WHAT THE CAMERA DOES
 // Strictness: every call about one camera but InitCamera and StopVideoStream answers 0 (LockFramesEx
-// 5) until InitCamera succeeded for it; a camera that starts afresh (see CONFIGURATION) needs it
+// 5) until InitCamera succeeded for it; InitCamera answers 0 after DeRegisterApp until the next
+// RegisterApp; UpdateDACTable takes exactly 512 bytes; a camera that starts afresh (see CONFIGURATION) needs it
 // again. GetCameraID finds only initialised cameras. LockFrames and LockFramesEx check the records
 // they are handed and fail on a wrong one without writing anything (see camsim/LockedCapture.h); a
 // LockFrames whose Timeout is 0 or shorter than the exposure of its frames waits the Timeout and

@@ -21,6 +21,22 @@ SimLockResult CheckCamera(const SimCamera& camera, bool usbCall)
     return SIM_LOCK_DONE;
 }
 
+// True when every byte of a record's reserved part is 0, as the caller must leave it.
+template <typename Field>
+bool Zeroed(const Field& field)
+{
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&field);
+    return std::all_of(bytes, bytes + sizeof(Field), [](uint8_t b) { return b == 0; });
+}
+
+// True when no buffer address appears twice: two frames in one buffer would overwrite each other.
+bool AllDistinct(uint8_t* const* buffers, uint32_t count)
+{
+    std::vector<uint8_t*> sorted(buffers, buffers + count);
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
+
 // Renders frame k of a locked sequence at the DAC value of table entry k.
 void RenderLockedFrame(SimCamera& camera, const SimGlobalConfig& config, uint32_t capture, int k,
                        const SimModeGeometry& g, std::vector<uint16_t>& image)
@@ -79,13 +95,18 @@ SimLockResult SimLockFrames(SimCamera& camera, const SimGlobalConfig& config, co
     SimLockResult state = CheckCamera(camera, false);
     if (state != SIM_LOCK_DONE)
         return state;
+    if (!camera.DeliversCurrentMode())
+        return SIM_LOCK_FAILED;
     const SimModeGeometry g = camera.Geometry();
     if (!request || !request->buffers || request->NumberFrames == 0 || request->NumberFrames > DAC_TABLE_ENTRIES ||
-        request->mode != camera.CurrentMode() || request->FrameWidth != g.width || request->FrameHeight != g.height)
+        request->mode != camera.CurrentMode() || request->FrameWidth != g.width || request->FrameHeight != g.height ||
+        !Zeroed(request->reserved))
         return SIM_LOCK_BAD_REQUEST;
     for (uint32_t k = 0; k < request->NumberFrames; ++k)
         if (!request->buffers[k])
             return SIM_LOCK_BAD_REQUEST;
+    if (!AllDistinct(request->buffers, request->NumberFrames))
+        return SIM_LOCK_BAD_REQUEST;
 
     const uint64_t needed = ExposureMs(camera, config, request->NumberFrames);
     if (request->Timeout == 0 || needed > request->Timeout) {
@@ -109,18 +130,26 @@ SimLockResult SimLockFramesEx(SimCamera& camera, const SimGlobalConfig& config, 
     SimLockResult state = CheckCamera(camera, true);
     if (state != SIM_LOCK_DONE)
         return state;
+    if (!camera.DeliversCurrentMode())
+        return SIM_LOCK_FAILED;
     if (!request || !request->frames || !request->sequence)
         return SIM_LOCK_BAD_REQUEST;
     const FrameBufferList& list = *request->frames;
     const FrameSequenceInfo& sequence = *request->sequence;
     const uint32_t count = request->count;
     if (count == 0 || count != list.count || count != sequence.count || list.firstFrame != list.frames[0] ||
-        sequence.sequenceMode != 1 || sequence.serviceEnabled != 1 || !sequence.serviceBuffers)
+        sequence.sequenceMode != 1 || sequence.serviceEnabled != 1 || !sequence.serviceBuffers ||
+        !Zeroed(request->reserved) || !Zeroed(list.reserved) || !Zeroed(sequence.reserved16) ||
+        !Zeroed(sequence.reserved))
         return SIM_LOCK_BAD_REQUEST;
     uint8_t** const services = sequence.serviceBuffers;
     for (uint32_t k = 0; k < count; ++k)
         if (!list.frames[k] || !services[k])
             return SIM_LOCK_BAD_REQUEST;
+    std::vector<uint8_t*> buffers(list.frames, list.frames + count);
+    buffers.insert(buffers.end(), services, services + count);
+    if (!AllDistinct(buffers.data(), static_cast<uint32_t>(buffers.size())))
+        return SIM_LOCK_BAD_REQUEST;
 
     const SimModeGeometry g = camera.Geometry();
     request->ulFrameWidth = g.width;

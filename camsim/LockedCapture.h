@@ -20,7 +20,8 @@ enum SimLockResult {
 // nothing is written. LockFrames: NumberFrames 1..256 listed buffers of the current mode's size,
 // and a Timeout (ms) that covers the exposure. LockFramesEx: count 1..255 matching the frame
 // buffer list's one-byte count and the sequence's count, the list's first address equal to its
-// frame 0, sequenceMode 1 and serviceEnabled 1, every frame and service buffer listed.
+// frame 0, sequenceMode 1 and serviceEnabled 1, every frame and service buffer listed. Both: every
+// reserved field 0 and no buffer listed twice.
 //
 // Exposure: each frame takes LockDelayMs times (Frame Exposure value + 1) when the camera has
 // Frame Exposure (0x810), LockDelayMs otherwise; LockFramesEx also waits out the additional

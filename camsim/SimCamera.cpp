@@ -87,7 +87,8 @@ SimCamera::SimCamera(const SimCameraConfig& config, int index)
     for (const auto& entry : config.inquiryOverrides)
         m_inquiry[entry.first] = entry.second;
 
-    const uint32_t w = config.width, h = config.height;
+    const uint32_t w = config.declaredWidth ? config.declaredWidth : config.width;
+    const uint32_t h = config.declaredHeight ? config.declaredHeight : config.height;
     const uint32_t code16 = FormatCodeForBits(config.significantBits);
     m_state.modes.push_back(MakeMode("Mono16", w, h, 16, 8, code16, true, ""));
     m_state.modes.push_back(MakeMode("Mono8", w, h, 8, 8, 1, true, ""));
@@ -242,6 +243,12 @@ bool SimCamera::SavePreset(int preset)
     return true;
 }
 
+bool SimCamera::DeliversCurrentMode() const
+{
+    const SimModeGeometry g = Geometry();
+    return g.width <= static_cast<uint32_t>(m_config.width) && g.height <= static_cast<uint32_t>(m_config.height);
+}
+
 SimModeGeometry SimCamera::Geometry() const
 {
     const VideoModeInfo& mode = m_state.modes[m_state.currentMode];
@@ -259,9 +266,9 @@ SimModeGeometry SimCamera::Geometry() const
 
 bool SimCamera::UpdateDacTable(const uint16_t* table, int bytes)
 {
-    if (!table || bytes < 2)
+    // The camera takes a whole table or nothing.
+    if (!table || bytes != DAC_TABLE_BYTES)
         return false;
-    int entries = std::min(bytes / 2, DAC_TABLE_ENTRIES);
-    std::memcpy(m_dacTable, table, static_cast<size_t>(entries) * sizeof(uint16_t));
+    std::memcpy(m_dacTable, table, DAC_TABLE_BYTES);
     return true;
 }

@@ -47,6 +47,8 @@ public:
     bool SavePreset(int preset);
 
     SimModeGeometry Geometry() const;
+    // False for a declared mode larger than the frames the camera renders: it never delivers one.
+    bool DeliversCurrentMode() const;
     uint32_t CurrentMode() const { return m_state.currentMode; }
     bool TriggerOn() const { return m_triggerOn; }
     bool UpdateDacTable(const uint16_t* table, int bytes);

@@ -166,6 +166,7 @@ SimConfig LoadSimConfig(const std::string& path)
     g.streamPhaseStep = ini.Real(s, "StreamPhaseStep", g.streamPhaseStep);
     g.lockDelayMs = Clamp(ini.Count(s, "LockDelayMs", 0), 0, 10000);
     g.serviceMarker = static_cast<int16_t>(ini.Signed(s, "ServiceMarker", g.serviceMarker));
+    g.checkFrameSize = ini.Count(s, "CheckFrameSize", 0) != 0;
 
     for (int i = 0; i < g.count; ++i) {
         char section[32];
@@ -175,6 +176,8 @@ SimConfig LoadSimConfig(const std::string& path)
         c.displayName = ini.String(section, "DisplayName", c.name.c_str()).substr(0, CAMERA_MODEL_NAME_SIZE - 1);
         c.width = Clamp(ini.Count(section, "Width", c.width), 16, 4096);
         c.height = Clamp(ini.Count(section, "Height", c.height), 4, 4096);
+        c.declaredWidth = Clamp(ini.Count(section, "DeclaredWidth", 0), 0, 65535);
+        c.declaredHeight = Clamp(ini.Count(section, "DeclaredHeight", 0), 0, 65535);
         int bits = ini.Count(section, "SignificantBits", c.significantBits);
         c.significantBits = (bits == 10 || bits == 12 || bits == 14 || bits == 16) ? bits : 12;
         c.currentMode = Clamp(ini.Count(section, "CurrentMode", c.currentMode), 0, CAMSIM_MODE_COUNT - 1);

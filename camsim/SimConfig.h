@@ -30,6 +30,7 @@ struct SimGlobalConfig {
     double streamPhaseStep = 0.01;
     int lockDelayMs = 0;
     int serviceMarker = CAMSIM_DEFAULT_SERVICE_MARKER;
+    bool checkFrameSize = false;  // streams also judge the frameSize word beyond the frame list
 };
 
 struct SimCameraConfig {
@@ -37,6 +38,8 @@ struct SimCameraConfig {
     std::string displayName;
     int width = CAMSIM_DEFAULT_WIDTH;
     int height = CAMSIM_DEFAULT_HEIGHT;
+    int declaredWidth = 0;   // size the full-frame modes declare (0: width, height); larger than the
+    int declaredHeight = 0;  // frames the camera renders, it makes a mode the camera cannot deliver
     int significantBits = 12;
     int currentMode = CAMSIM_MODE_MONO16;
     int presets = 3;

@@ -120,6 +120,7 @@ int SimDevice::RegisterApp(HWND window)
         if (m_config.global.registerFails || !window)
             return 0;
         m_window = window;
+        m_deregistered = false;
     }
     PinModule();
     m_watcher.Start([this] { NotifyListChange(); });
@@ -133,6 +134,7 @@ int SimDevice::DeRegisterApp(HWND window)
         Guard guard(m_lock);
         streams.swap(m_streams);
         m_window = nullptr;
+        m_deregistered = true;
     }
     streams.clear();  // joins every stream thread
     m_watcher.Stop();
@@ -163,7 +165,7 @@ int SimDevice::InitCamera(const char* name)
 {
     Guard guard(m_lock);
     SimCamera* camera = Find(name);
-    if (!camera)
+    if (!camera || m_deregistered)
         return 0;
     camera->initialised = !camera->Config().initFails;
     return camera->initialised ? 1 : 0;
@@ -279,8 +281,9 @@ int SimDevice::StartVideoStreamEx(const char* name, StreamParams* params)
 {
     Guard guard(m_lock);
     SimCamera* camera = FindReady(name);
-    if (!camera || !params || camera->Config().streamFails || IsStreaming(camera->Name()) ||
-        !StreamRecordFits(*params, camera->Geometry(), camera->InterfaceType()))
+    if (!camera || !params || camera->Config().streamFails || !camera->DeliversCurrentMode() ||
+        IsStreaming(camera->Name()) ||
+        !StreamRecordFits(*params, camera->Geometry(), camera->InterfaceType(), m_config.global.checkFrameSize))
         return 0;
     const SimGlobalConfig& g = m_config.global;
     StreamSetup setup;

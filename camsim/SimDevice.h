@@ -62,6 +62,7 @@ private:
 
     CRITICAL_SECTION m_lock;
     HWND m_window = nullptr;
+    bool m_deregistered = false;  // DeRegisterApp came last: no camera may be initialised
     bool m_loaded = false;
     std::string m_fingerprint;
     SimConfig m_config;

@@ -25,12 +25,15 @@ size_t RawFrameBytes(const SimModeGeometry& g, int interfaceType)
 
 }  // namespace
 
-bool StreamRecordFits(const StreamParams& params, const SimModeGeometry& geometry, int interfaceType)
+bool StreamRecordFits(const StreamParams& params, const SimModeGeometry& geometry, int interfaceType,
+                      bool checkFrameSize)
 {
     if (!params.currentFrameField)
         return false;
     const FrameBuffersRecord* record = RecordOf(params.currentFrameField);
-    if (record->frameCount == 0 || !record->currentFrame || record->frameSize < RawFrameBytes(geometry, interfaceType))
+    if (record->frameCount == 0 || !record->currentFrame)
+        return false;
+    if (checkFrameSize && record->frameSize < RawFrameBytes(geometry, interfaceType))
         return false;
     for (int k = 0; k < record->frameCount; ++k)
         if (record->frames[k] == record->currentFrame)

@@ -28,9 +28,12 @@ struct StreamSetup {
 };
 
 // The frame record that StreamParams points into, checked as a real camera library may: a frame
-// count of at least 1, a current frame that is one of the listed frames, and frames large enough
-// for the mode's raw samples ("usb" cameras: two service rows more).
-bool StreamRecordFits(const StreamParams& params, const SimModeGeometry& geometry, int interfaceType);
+// count of at least 1 and a current frame that is one of the listed frames. The DLL is handed the
+// record from currentFrame to the end of frames only, so the frameSize word behind it is judged
+// (frames large enough for the mode's raw samples, "usb" cameras two service rows more) only when
+// checkFrameSize asks for it.
+bool StreamRecordFits(const StreamParams& params, const SimModeGeometry& geometry, int interfaceType,
+                      bool checkFrameSize);
 
 class VideoStream {
 public:

@@ -60,14 +60,64 @@ bool OCameraImages::InitUnset(bool colour, int bytesPerPixel, int bitsPerPixel, 
     return m_images.empty() && Size(colour, bytesPerPixel, bitsPerPixel, width, height, count, false);
 }
 
-bool OCameraImages::Size(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count,
-                         bool zero)
+int64_t OCameraImages::BlockSize(bool colour, int bytesPerPixel, int width, int height, int count)
 {
-    bytesPerPixel = HeldBytesPerSample(colour, bytesPerPixel);
     // The whole set must stay addressable with an int; a description the process cannot hold is refused
     // like an impossible one, and either leaves the set as it was.
     const int64_t blockSize = BoundedProduct({colour ? 3 : 1, width, height, bytesPerPixel}, INT_MAX);
     if (blockSize < 0 || BoundedProduct({blockSize, count}, INT_MAX) < 0)
+        return -1;
+    return blockSize;
+}
+
+bool OCameraImages::InitDeferred(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count)
+{
+    if (!m_images.empty())
+        return Init(colour, bytesPerPixel, bitsPerPixel, width, height, count);
+    bytesPerPixel = HeldBytesPerSample(colour, bytesPerPixel);
+    if (BlockSize(colour, bytesPerPixel, width, height, count) < 0)
+        return false;
+    try
+    {
+        m_images.resize(size_t(count));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    m_height = height;
+    m_colour = colour;
+    m_bytesPerPixel = bytesPerPixel;
+    m_bitsPerPixel = bitsPerPixel;
+    m_width = width;
+    return true;
+}
+
+bool OCameraImages::MakeImage(int index)
+{
+    if (index < 0 || index >= int(m_images.size()))
+        return false;
+    if (!m_images[index].empty())
+        return true;
+    try
+    {
+        m_images[index] = AllocateBlock(GetImageSize());
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::vector<ImageBlock>().swap(m_images);
+        return false;
+    }
+    std::memset(m_images[index].data(), 0, m_images[index].size());
+    return true;
+}
+
+bool OCameraImages::Size(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count,
+                         bool zero)
+{
+    bytesPerPixel = HeldBytesPerSample(colour, bytesPerPixel);
+    const int64_t blockSize = BlockSize(colour, bytesPerPixel, width, height, count);
+    if (blockSize < 0)
         return false;
     const size_t size = size_t(blockSize);
 

@@ -54,6 +54,12 @@ public:
     // False, with the set unchanged, for a description that is not positive, whose total does not fit an
     // int, or whose blocks cannot be allocated.
     bool Init(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count) override;
+    // Init for an empty set that makes no block yet: each comes with MakeImage. A set that holds blocks
+    // is sized at once, as by Init.
+    bool InitDeferred(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count) override;
+    // Makes block index, zero-filled, unless it exists; false for an index outside the set, and when
+    // memory runs out, which leaves the set empty again.
+    bool MakeImage(int index) override;
     // Init for an empty set whose every byte the caller is about to write: the blocks are not zeroed.
     bool InitUnset(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count);
     const unsigned char* GetImage(int index) const override;
@@ -89,6 +95,8 @@ public:
 
 private:
     bool Size(bool colour, int bytesPerPixel, int bitsPerPixel, int width, int height, int count, bool zero);
+    // Size of one block for a description, or -1 when the set could not be addressed with an int.
+    static int64_t BlockSize(bool colour, int bytesPerPixel, int width, int height, int count);
 };
 
 namespace CameraImagesTesting

@@ -6,14 +6,17 @@
 #include <new>
 #include <vector>
 
+#include "camera/device/BufferBytes.h"
 #include "camera/device/CameraTiming.h"
+#include "camera/device/CaptureBuffer.h"
 #include "camera/device/CapturedImageData.h"
+#include "camera/device/DacSeriesTable.h"
 #include "camera/device/LogWriter.h"
 #include "camera/device/ManagerOperation.h"
 
 namespace
 {
-const int kDacCount = 59;
+const int kDacCount = DAC_SERIES_FRAMES;
 const uint32_t kLockTimeoutPerFrameMs = 10000;
 const int kNonUsbDelayOffset = 1100;
 const uint8_t kUsbFill = 0x7E;
@@ -46,7 +49,8 @@ void CopyPixels(const uint8_t* source, uint8_t* destination, uint32_t width, uin
 }
 
 // The image set is the caller's: one that cannot hold the series, whether it says so or throws
-// (a 32-bit process runs out of room for large frames), refuses it alike.
+// (a 32-bit process runs out of room for large frames), refuses it alike. Its blocks may come one
+// at a time, as the capture's own frames go.
 bool InitImageSet(ICapturedImageData* images, bool colour, int bytesPerSample, int bitsPerSample, int width,
                   int height)
 {
@@ -54,7 +58,19 @@ bool InitImageSet(ICapturedImageData* images, bool colour, int bytesPerSample, i
         return false;
     try
     {
-        return images->Init(colour, bytesPerSample, bitsPerSample, width, height, kDacCount);
+        return images->InitDeferred(colour, bytesPerSample, bitsPerSample, width, height, kDacCount);
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool MakeImage(ICapturedImageData* images, int index)
+{
+    try
+    {
+        return images->MakeImage(index);
     }
     catch (...)
     {
@@ -95,15 +111,394 @@ int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std
     }
 }
 
+namespace
+{
+// One DAC-stepped capture of the current camera: the state its steps share, each step a member,
+// taken in the order of CaptureSeries.
+class ODacSeriesCapture
+{
+public:
+    ODacSeriesCapture(OCameraManager& manager, const char* name, ILogWriter* log)
+        : m_manager(manager), m_name(name), m_log(log), m_usb(manager.m_interfaceType == 1),
+          m_width(manager.GetImageWidth()), m_height(manager.GetImageHeight()),
+          m_bufferBits(manager.GetBufferBitsPerPixel()), m_table()
+    {
+    }
+
+    // Progress lines carry a time stamp; detail lines do not.
+    ILogWriter* Stamped() const { return m_log ? &m_log->TimeStamp(0) : nullptr; }
+
+    // Exposure of the locked frames: the shutter (counted down on cameras other than "usb") plus whole
+    // shutter spans for the frame exposure.
+    uint32_t ReadLockedExposure()
+    {
+        uint32_t exposure = 0;
+        uint32_t shutterMax = 0;
+        const uint32_t* shutter = m_manager.FindFeatureInquiry(DCAM_FEATURE_SHUTTER);
+        if (shutter && DcamInquiryPresent(*shutter))
+        {
+            shutterMax = DcamInquiryMax(*shutter);
+            m_manager.CallGetCameraFeature(m_name, DCAM_FEATURE_SHUTTER, &exposure);
+            if (!m_usb)
+                exposure = shutterMax - exposure;
+        }
+        if (HasFrameExposure())
+            exposure += shutterMax * ReadFrameExposure();
+        return exposure;
+    }
+
+    // True when a running stream was stopped, to be restored after a capture whose frames arrived.
+    bool StopRunningStream()
+    {
+        if (!m_manager.m_streaming)
+            return false;
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tVideo stream was run. Stop the stream.\n");
+        if (m_manager.m_pauseMs != 0)
+            OCameraTiming::Sleep(m_manager.m_pauseMs);
+        m_manager.StopStream();
+        OCameraTiming::Sleep(500);
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tVideo stream has been stopped\n");
+        return true;
+    }
+
+    void SwitchTriggerOn(uint32_t exposure, int delay, bool& triggerOn)
+    {
+        m_manager.CallSetCameraFeature(m_name, DCAM_REGISTER_EXPOSURE, exposure);
+        m_manager.CallSetCameraFeature(m_name, DCAM_REGISTER_TRIGGER_DELAY,
+                                       static_cast<uint32_t>(m_usb ? delay : delay + kNonUsbDelayOffset));
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tTrigger mode parameters has been set\n");
+        m_manager.CallSetOnOffFeature(m_name, DCAM_FEATURE_TRIGGER, 1);
+        triggerOn = true;
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tTrigger mode has been switched on\n");
+        m_manager.m_effectiveDepth = m_manager.GetEffectiveDepth();
+    }
+
+    void SwitchTriggerOff(bool& triggerOn)
+    {
+        m_manager.CallSetOnOffFeature(m_name, DCAM_FEATURE_TRIGGER, 0);
+        triggerOn = false;
+    }
+
+    void LogCameraDescription(const CameraParams& params, const VideoModeInfo& mode) const
+    {
+        if (!m_log)
+            return;
+        m_log->WriteString("\tCamera Name: ").WriteString(m_manager.m_currentName).WriteString("\n");
+        m_log->WriteString("\tCamera Model Name: ")
+            .WriteString(std::string(params.modelName, strnlen(params.modelName, CAMERA_MODEL_NAME_SIZE)))
+            .WriteString("\n");
+        m_log->WriteString("\tCamera Parameters: \n\t\tbit count bitmap: ")
+            .WriteInt(static_cast<int>(mode.bitmapBits))
+            .WriteString("\n\t\tbit count camera: ")
+            .WriteInt(static_cast<int>(mode.depth))
+            .WriteString("\n");
+    }
+
+    // The DAC values spread over the range of 0x804 go to the camera and, until the service records
+    // say otherwise, to the caller.
+    void LoadDacTable(std::vector<uint32_t>& dacValues)
+    {
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tDACDistributeToFullRange mode\n");
+        dacValues.assign(kDacCount, 0);
+        m_table = MakeDacSeriesTable(*m_manager.FindFeatureInquiry(DCAM_FEATURE_CONTRAST), m_usb);
+        std::copy(m_table.values, m_table.values + kDacCount, dacValues.begin());
+        m_manager.CallUpdateDACTable(m_name, m_table.entries, DAC_TABLE_BYTES);
+        OCameraTiming::Sleep(500);
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tTrigger mode, exposure and delay time has been set\n");
+    }
+
+    // The locked call on the camera's interface into buffers made for it; false when it failed.
+    // Throws std::bad_alloc when the buffers do not fit.
+    bool CaptureFrames(int additionalFrames, const CameraParams& params, std::vector<uint32_t>& dacValues,
+                       int& result)
+    {
+        m_frames.resize(kDacCount);
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tCreated place for ").WriteInt(kDacCount).WriteString(" buffers\n");
+        if (m_usb)
+        {
+            AllocateUsbBuffers();
+            if (!LockUsbFrames(additionalFrames))
+                return false;
+            LogServiceRecords();
+            result = CheckServiceRecords(dacValues);
+            return true;
+        }
+        OCaptureBuffer leading;
+        AllocateOtherBuffers(leading);
+        return LockOtherFrames(params, leading);
+    }
+
+    void FreeFrames()
+    {
+        m_frames.clear();
+        m_services.clear();
+    }
+
+    // Every captured frame into the image set, with the window's flips; 3 when the set refuses them.
+    // Each frame of the capture goes as soon as it is copied, and the set may make each block just
+    // before, so that the two together hold about one series, never two.
+    int CopyIntoImageSet(ICapturedImageData* images)
+    {
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tSetup image parameters\n");
+        if (!InitImageSet(images, m_manager.IsColourMode(), static_cast<int>(m_bufferBits / 8),
+                          m_manager.GetEffectiveDepth(), static_cast<int>(m_width), static_cast<int>(m_height)))
+            return 3;
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tNumber of image buffers is ").WriteInt(images->GetCount()).WriteString("\n");
+        if (m_bufferBits == 16)
+        {
+            if (ILogWriter* w = Stamped())
+                w->WriteString("\t Size of unsigned short is ").WriteInt(2).WriteString("\n");
+        }
+
+        // Only the 59 captured frames exist, whatever count the set reports.
+        m_services.clear();
+        const int copies = std::min(images->GetCount(), kDacCount);
+        for (int j = 0; j < copies; ++j)
+        {
+            if (!MakeImage(images, j))
+                return 3;
+            CopyFrameIntoImageSet(j, images->GetImage(j));
+            m_frames[j].Release();
+        }
+        FreeFrames();
+        return 0;
+    }
+
+    void RestoreStream()
+    {
+        if (m_manager.m_pauseMs != 0)
+            OCameraTiming::Sleep(m_manager.m_pauseMs);
+        m_manager.StartStream();
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tStream has been restored\n");
+        if (m_manager.m_pauseMs != 0)
+            OCameraTiming::Sleep(m_manager.m_pauseMs);
+    }
+
+private:
+    void CopyFrameIntoImageSet(int j, uint8_t* destination)
+    {
+        if (!destination)
+            return;
+        const uint8_t* image = m_frames[j].Data() + m_imageOffset;
+        if (m_bufferBits == 16)
+            m_manager.CopyFrame16(image, destination, m_width, m_height, m_invertVertical);
+        else
+            m_manager.CopyFrame(image, destination, m_width, m_height, m_manager.IsColourMode(), m_invertVertical);
+    }
+
+    bool HasFrameExposure()
+    {
+        const uint32_t* frameExposure = m_manager.FindFeatureInquiry(DCAM_FEATURE_FRAME_EXPOSURE);
+        return frameExposure && DcamInquiryPresent(*frameExposure);
+    }
+
+    uint32_t ReadFrameExposure()
+    {
+        uint32_t frames = 0;
+        m_manager.CallGetCameraFeature(m_name, DCAM_FEATURE_FRAME_EXPOSURE, &frames);
+        return frames;
+    }
+
+    // "usb": frames of four extra rows, the image two rows in, and one service buffer per frame with
+    // room for at least the record header and two parameters, whatever the row size. A mode whose
+    // series cannot be held fails like one that runs out of memory.
+    void AllocateUsbBuffers()
+    {
+        uint64_t frameBytes = 0;
+        uint64_t rowBytes = 0;
+        if (!BufferBytes({m_height + uint64_t(FRAME_EXTRA_ROWS), m_width, m_bufferBits}, frameBytes) ||
+            !BufferBytes({m_width, m_bufferBits}, rowBytes))
+            throw std::bad_alloc();
+        m_serviceBytes = static_cast<size_t>(std::max<uint64_t>(rowBytes, sizeof(FrameServiceRecord)));
+        uint64_t seriesBytes = 0;
+        if (!ProductWithin({uint64_t(kDacCount), frameBytes + m_serviceBytes}, MAX_BUFFER_BYTES, seriesBytes))
+            throw std::bad_alloc();
+        m_imageOffset = static_cast<size_t>(uint64_t(m_width) * m_bufferBits / 4);
+        m_services.resize(kDacCount);
+        for (int i = 0; i < kDacCount; ++i)
+        {
+            m_frames[i].Allocate(static_cast<size_t>(frameBytes), kUsbFill);
+            m_services[i].Allocate(m_serviceBytes, 0);
+        }
+    }
+
+    bool LockUsbFrames(int additionalFrames)
+    {
+        std::vector<uint8_t*> serviceAddresses(kDacCount);
+        FrameBufferList list;
+        std::memset(&list, 0, sizeof list);
+        for (int i = 0; i < kDacCount; ++i)
+        {
+            list.frames[i] = m_frames[i].Data();
+            serviceAddresses[i] = m_services[i].Data();
+        }
+        list.firstFrame = m_frames[0].Data();
+        list.count = kDacCount;
+
+        FrameSequenceInfo sequence;
+        std::memset(&sequence, 0, sizeof sequence);
+        sequence.sequenceMode = 1;
+        sequence.count = kDacCount;
+        sequence.additionalFrames = static_cast<uint32_t>(additionalFrames);
+        sequence.serviceEnabled = 1;
+        sequence.serviceBuffers = serviceAddresses.data();
+
+        FrameLockRequestEx request;
+        std::memset(&request, 0, sizeof request);
+        request.count = kDacCount;
+        request.notColour = m_manager.GetBitmapBitsPerPixel() / 8 != 3 ? 1 : 0;
+        request.frames = &list;
+        request.sequence = &sequence;
+
+        if (ILogWriter* w = Stamped())
+            w->WriteString("Additional frames was set to: ").WriteInt(additionalFrames).WriteString("\n");
+        const int lockResult = m_manager.CallLockFramesEx(m_name, &request);
+        if (ILogWriter* w = Stamped())
+            w->WriteString("LockFramesEx returned: ").WriteInt(lockResult).WriteString("\n");
+        m_invertVertical = request.notColour != 0;
+        if (lockResult != 0)
+            return false;
+        m_lockedSize[0] = request.ulFrameWidth;
+        m_lockedSize[1] = request.ulFrameHeight;
+        m_lockedSize[2] = request.ulBitPerPixel;
+        m_lockedSize[3] = request.ulFilterNumber;
+        return true;
+    }
+
+    void LogServiceRecords() const
+    {
+        if (!m_log)
+            return;
+        const char* const labels[4] = {"ulFrameWidth: ", "ulFrameHeight: ", "ulBitPerPixel: ", "ulFilterNumber: "};
+        for (int f = 0; f < 4; ++f)
+            m_log->WriteString("\t").WriteString(labels[f]).WriteInt(static_cast<int>(m_lockedSize[f]))
+                .WriteString("\n");
+        // Parameters that fit the service buffer; a larger count is not read past its end.
+        const int readableParams = static_cast<int>((m_serviceBytes - FRAME_SERVICE_HEADER_SIZE) / 4);
+        for (int j = 0; j < kDacCount; ++j)
+        {
+            const uint8_t* record = m_services[j].Data();
+            int16_t marker = 0;
+            int16_t count = 0;
+            std::memcpy(&marker, record, 2);
+            std::memcpy(&count, record + 2, 2);
+            m_log->WriteString("\t").WriteString("DAC value of ").WriteInt(j).WriteString(" frame was ")
+                .WriteInt(m_table.entries[j]).WriteString(", returned service data is\n");
+            m_log->WriteString("\t\t").WriteString("Service data marker for ").WriteInt(j)
+                .WriteString(" frame: ").WriteHex(marker).WriteString("\n");
+            m_log->WriteString("\t\t").WriteString("Number of parameters: ").WriteInt(count).WriteString("\n");
+            for (int k = 0; k < std::min<int>(count, readableParams); ++k)
+            {
+                int32_t parameter = 0;
+                std::memcpy(&parameter, record + FRAME_SERVICE_HEADER_SIZE + 4 * k, 4);
+                m_log->WriteString("\t\t").WriteString("Parameter").WriteInt(k).WriteString(": ")
+                    .WriteInt(parameter).WriteString("\n");
+            }
+        }
+    }
+
+    // A record of two parameters names its frame and DAC value: the first mismatch gives 2, and the
+    // reported value goes to the caller either way.
+    int CheckServiceRecords(std::vector<uint32_t>& dacValues) const
+    {
+        int result = 0;
+        for (int j = 0; j < kDacCount; ++j)
+        {
+            FrameServiceRecord record;
+            std::memcpy(&record, m_services[j].Data(), sizeof record);
+            if (record.paramCount != 2)
+                continue;
+            if (result == 0 && (record.params[0] != j || static_cast<int32_t>(m_table.entries[j]) != record.params[1]))
+                result = 2;
+            dacValues[j] = static_cast<uint32_t>(record.params[1]);
+        }
+        return result;
+    }
+
+    // Others: a leading frame ahead of the series, all of the image's size.
+    void AllocateOtherBuffers(OCaptureBuffer& leading)
+    {
+        uint64_t frameBytes = 0;
+        uint64_t seriesBytes = 0;
+        if (!BufferBytes({m_width, m_height, m_bufferBits}, frameBytes) ||
+            !ProductWithin({uint64_t(kDacCount + 1), frameBytes}, MAX_BUFFER_BYTES, seriesBytes))
+            throw std::bad_alloc();
+        m_imageOffset = 0;
+        leading.Allocate(static_cast<size_t>(frameBytes), kOtherFill);
+        for (int i = 0; i < kDacCount; ++i)
+            m_frames[i].Allocate(static_cast<size_t>(frameBytes), kOtherFill);
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tEach buffer holds ").WriteInt(static_cast<int>(frameBytes)).WriteString(" bytes\n");
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tEach pixel requires ").WriteInt(static_cast<int>(m_bufferBits)).WriteString(" bits\n");
+    }
+
+    bool LockOtherFrames(const CameraParams& params, OCaptureBuffer& leading)
+    {
+        std::vector<uint8_t*> addresses(kDacCount + 1);
+        addresses[0] = leading.Data();
+        for (int i = 0; i < kDacCount; ++i)
+            addresses[i + 1] = m_frames[i].Data();
+
+        FrameLockRequest request;
+        std::memset(&request, 0, sizeof request);
+        request.FrameWidth = m_width;
+        request.FrameHeight = m_height;
+        request.mode = params.currentMode;
+        request.NumberFrames = kDacCount + 1;
+        request.Timeout = request.NumberFrames * kLockTimeoutPerFrameMs;
+        request.buffers = addresses.data();
+        if (ILogWriter* w = Stamped())
+            w->WriteString("Camera data structure info\n\tFrameHeight: ").WriteInt(static_cast<int>(m_height))
+                .WriteString("\n").WriteString("\tFrameWidth: ").WriteInt(static_cast<int>(m_width))
+                .WriteString("\n").WriteString("\tNumberFrames: ").WriteInt(static_cast<int>(request.NumberFrames))
+                .WriteString("\n").WriteString("\tTimeout: ").WriteInt(static_cast<int>(request.Timeout))
+                .WriteString("\n");
+        if (HasFrameExposure())
+            request.Timeout *= ReadFrameExposure() + 1;
+        if (ILogWriter* w = Stamped())
+            w->WriteString("\tLockFrames called\n");
+        OCameraTiming::Sleep(1000);
+        const bool ok = m_manager.CallLockFrames(m_name, &request) != 0;
+        leading.Release();
+        m_invertVertical = false;
+        return ok;
+    }
+
+    OCameraManager& m_manager;
+    const char* const m_name;
+    ILogWriter* const m_log;
+    const bool m_usb;
+    const uint32_t m_width;
+    const uint32_t m_height;
+    const uint32_t m_bufferBits;
+    DacSeriesTable m_table;
+    std::vector<OCaptureBuffer> m_frames;           // frame j of the series
+    size_t m_imageOffset = 0;                       // where the image starts in a frame buffer
+    std::vector<OCaptureBuffer> m_services;         // "usb" service record of frame j
+    size_t m_serviceBytes = 0;
+    uint32_t m_lockedSize[4] = {};                  // what LockFramesEx reported of the frames
+    bool m_invertVertical = false;
+};
+}
+
 int OCameraManager::CaptureSeries(ICapturedImageData* images, std::vector<uint32_t>* dacValues, int delay,
                                   int additionalFrames, ILogWriter* log, bool& triggerOn)
 {
     // The capture keeps the current entry's block throughout: no list refresh may run inside it.
     const OManagerOperation operation;
-    // Progress lines carry a time stamp; detail lines do not.
-    auto stamped = [log]() -> ILogWriter* { return log ? &log->TimeStamp(0) : nullptr; };
-    if (ILogWriter* w = stamped())
-        w->WriteString("OCameraManager::CaptureImageDAC\n");
+    if (log)
+        log->TimeStamp(0).WriteString("OCameraManager::CaptureImageDAC\n");
 
     // A mode index outside the block counts as no usable camera.
     if (!IsCurrentCameraInitialized() || !CurrentMode())
@@ -112,303 +507,44 @@ int OCameraManager::CaptureSeries(ICapturedImageData* images, std::vector<uint32
     if (!dacValues)
         dacValues = &ownDacValues;
 
-    const char* name = CurrentSlot();
+    ODacSeriesCapture capture(*this, CurrentSlot(), log);
     const CameraParams& params = *m_cameras[m_currentIndex].params;
-    const VideoModeInfo* mode = CurrentMode();
-    const bool usb = m_interfaceType == 1;
+    const uint32_t exposure = capture.ReadLockedExposure();
+    const bool wasStreaming = capture.StopRunningStream();
+    capture.SwitchTriggerOn(exposure, delay, triggerOn);
+    capture.LogCameraDescription(params, *CurrentMode());
+    capture.LoadDacTable(*dacValues);
 
-    // Exposure of the locked frames.
-    uint32_t exposure = 0;
-    uint32_t shutterMax = 0;
-    const uint32_t* shutter = FindFeatureInquiry(DCAM_FEATURE_SHUTTER);
-    if (shutter && DcamInquiryPresent(*shutter))
-    {
-        shutterMax = DcamInquiryMax(*shutter);
-        CallGetCameraFeature(name, DCAM_FEATURE_SHUTTER, &exposure);
-        if (!usb)
-            exposure = shutterMax - exposure;
-    }
-    const uint32_t* frameExposure = FindFeatureInquiry(DCAM_FEATURE_FRAME_EXPOSURE);
-    const bool hasFrameExposure = frameExposure && DcamInquiryPresent(*frameExposure);
-    if (hasFrameExposure)
-    {
-        uint32_t frames = 0;
-        CallGetCameraFeature(name, DCAM_FEATURE_FRAME_EXPOSURE, &frames);
-        exposure += shutterMax * frames;
-    }
-
-    const bool wasStreaming = m_streaming;
-    if (wasStreaming)
-    {
-        if (ILogWriter* w = stamped())
-            w->WriteString("\tVideo stream was run. Stop the stream.\n");
-        if (m_pauseMs != 0)
-            OCameraTiming::Sleep(m_pauseMs);
-        StopStream();
-        OCameraTiming::Sleep(500);
-        if (ILogWriter* w = stamped())
-            w->WriteString("\tVideo stream has been stopped\n");
-    }
-
-    CallSetCameraFeature(name, DCAM_REGISTER_EXPOSURE, exposure);
-    CallSetCameraFeature(name, DCAM_REGISTER_TRIGGER_DELAY,
-                         static_cast<uint32_t>(usb ? delay : delay + kNonUsbDelayOffset));
-    if (ILogWriter* w = stamped())
-        w->WriteString("\tTrigger mode parameters has been set\n");
-    CallSetOnOffFeature(name, DCAM_FEATURE_TRIGGER, 1);
-    triggerOn = true;
-    if (ILogWriter* w = stamped())
-        w->WriteString("\tTrigger mode has been switched on\n");
-    m_effectiveDepth = GetEffectiveDepth();
-
-    if (log)
-    {
-        log->WriteString("\tCamera Name: ").WriteString(m_currentName).WriteString("\n");
-        log->WriteString("\tCamera Model Name: ")
-            .WriteString(std::string(params.modelName, strnlen(params.modelName, CAMERA_MODEL_NAME_SIZE)))
-            .WriteString("\n");
-        log->WriteString("\tCamera Parameters: \n\t\tbit count bitmap: ")
-            .WriteInt(static_cast<int>(mode->bitmapBits))
-            .WriteString("\n\t\tbit count camera: ")
-            .WriteInt(static_cast<int>(mode->depth))
-            .WriteString("\n");
-    }
-
-    // The DAC values spread over the range of 0x804; the range's minimum is not added.
-    if (ILogWriter* w = stamped())
-        w->WriteString("\tDACDistributeToFullRange mode\n");
-    dacValues->assign(kDacCount, 0);
-    const uint32_t rangeWord = *FindFeatureInquiry(DCAM_FEATURE_CONTRAST);
-    const int range = static_cast<int>(DcamInquiryMax(rangeWord)) - static_cast<int>(DcamInquiryMin(rangeWord));
-    const int step = range / (kDacCount - 1);
-    const int offset = range % (kDacCount - 1) / 2;
-    uint16_t table[DAC_TABLE_ENTRIES] = {};
-    const int first = usb ? 0 : 1;
-    for (int i = 0; i < kDacCount; ++i)
-    {
-        const uint16_t value = static_cast<uint16_t>(offset + i * step);
-        table[first + i] = value;
-        (*dacValues)[i] = value;
-    }
-    if (!usb)
-        table[0] = table[1];   // the leading frame's value
-    for (int k = first + kDacCount; k < DAC_TABLE_ENTRIES; ++k)
-        table[k] = static_cast<uint16_t>(k);
-    CallUpdateDACTable(name, table, DAC_TABLE_BYTES);
-    OCameraTiming::Sleep(500);
-    if (ILogWriter* w = stamped())
-        w->WriteString("\tTrigger mode, exposure and delay time has been set\n");
-
-    const uint32_t width = GetImageWidth();
-    const uint32_t height = GetImageHeight();
-    const uint32_t bufferBits = GetBufferBitsPerPixel();
-    std::vector<std::vector<uint8_t>> frameBuffers;
-    std::vector<const uint8_t*> imageAddresses;
-
+    // A large mode may not fit 59 frames into the process, or not even be countable in it: the capture
+    // then fails like a failed lock, and the trigger still goes off below.
     bool ok = false;
     bool outOfMemory = false;
-    bool invertVertical = false;
     int result = 0;
-    // A large mode may not fit 59 frames into the process: the capture then fails like a failed
-    // lock, and the trigger still goes off below.
     try
     {
-        frameBuffers.resize(kDacCount);
-        imageAddresses.assign(kDacCount, nullptr);
-        if (ILogWriter* w = stamped())
-            w->WriteString("\tCreated place for ").WriteInt(kDacCount).WriteString(" buffers\n");
-
-        if (usb)
-        {
-            const uint32_t frameBytes = (height + FRAME_EXTRA_ROWS) * width * bufferBits / 8;
-            const uint32_t rowBytes = width * bufferBits / 8;
-            // Room for at least the record header and two parameters, whatever the row size.
-            const size_t serviceBytes = std::max<size_t>(rowBytes, sizeof(FrameServiceRecord));
-            std::vector<std::vector<uint8_t>> serviceBuffers(kDacCount);
-            std::vector<uint8_t*> serviceAddresses(kDacCount);
-            FrameBufferList list;
-            std::memset(&list, 0, sizeof list);
-            for (int i = 0; i < kDacCount; ++i)
-            {
-                frameBuffers[i].assign(frameBytes, kUsbFill);
-                imageAddresses[i] = frameBuffers[i].data() + width * bufferBits / 4;
-                list.frames[i] = frameBuffers[i].data();
-                serviceBuffers[i].assign(serviceBytes, 0);
-                serviceAddresses[i] = serviceBuffers[i].data();
-            }
-            list.firstFrame = frameBuffers[0].data();
-            list.count = kDacCount;
-
-            FrameSequenceInfo sequence;
-            std::memset(&sequence, 0, sizeof sequence);
-            sequence.sequenceMode = 1;
-            sequence.count = kDacCount;
-            sequence.additionalFrames = static_cast<uint32_t>(additionalFrames);
-            sequence.serviceEnabled = 1;
-            sequence.serviceBuffers = serviceAddresses.data();
-
-            FrameLockRequestEx request;
-            std::memset(&request, 0, sizeof request);
-            request.count = kDacCount;
-            request.notColour = GetBitmapBitsPerPixel() / 8 != 3 ? 1 : 0;
-            request.frames = &list;
-            request.sequence = &sequence;
-
-            if (ILogWriter* w = stamped())
-                w->WriteString("Additional frames was set to: ").WriteInt(additionalFrames).WriteString("\n");
-            const int lockResult = CallLockFramesEx(name, &request);
-            ok = lockResult == 0;
-            if (ILogWriter* w = stamped())
-                w->WriteString("LockFramesEx returned: ").WriteInt(lockResult).WriteString("\n");
-
-            // Parameters that fit the service buffer; a larger count is not read past its end.
-            const int readableParams = static_cast<int>((serviceBytes - FRAME_SERVICE_HEADER_SIZE) / 4);
-            if (ok && log)
-            {
-                const uint32_t fields[4] = {request.ulFrameWidth, request.ulFrameHeight, request.ulBitPerPixel,
-                                            request.ulFilterNumber};
-                const char* const labels[4] = {"ulFrameWidth: ", "ulFrameHeight: ", "ulBitPerPixel: ",
-                                               "ulFilterNumber: "};
-                for (int f = 0; f < 4; ++f)
-                    log->WriteString("\t").WriteString(labels[f]).WriteInt(static_cast<int>(fields[f]))
-                        .WriteString("\n");
-                for (int j = 0; j < kDacCount; ++j)
-                {
-                    const uint8_t* record = serviceAddresses[j];
-                    int16_t marker = 0;
-                    int16_t count = 0;
-                    std::memcpy(&marker, record, 2);
-                    std::memcpy(&count, record + 2, 2);
-                    log->WriteString("\t").WriteString("DAC value of ").WriteInt(j).WriteString(" frame was ")
-                        .WriteInt(table[j]).WriteString(", returned service data is\n");
-                    log->WriteString("\t\t").WriteString("Service data marker for ").WriteInt(j)
-                        .WriteString(" frame: ").WriteHex(marker).WriteString("\n");
-                    log->WriteString("\t\t").WriteString("Number of parameters: ").WriteInt(count).WriteString("\n");
-                    for (int k = 0; k < std::min<int>(count, readableParams); ++k)
-                    {
-                        int32_t parameter = 0;
-                        std::memcpy(&parameter, record + FRAME_SERVICE_HEADER_SIZE + 4 * k, 4);
-                        log->WriteString("\t\t").WriteString("Parameter").WriteInt(k).WriteString(": ")
-                            .WriteInt(parameter).WriteString("\n");
-                    }
-                }
-            }
-            if (ok)
-            {
-                for (int j = 0; j < kDacCount; ++j)
-                {
-                    FrameServiceRecord record;
-                    std::memcpy(&record, serviceAddresses[j], sizeof record);
-                    if (record.paramCount != 2)
-                        continue;
-                    if (result == 0 && (record.params[0] != j || static_cast<int32_t>(table[j]) != record.params[1]))
-                        result = 2;
-                    (*dacValues)[j] = static_cast<uint32_t>(record.params[1]);
-                }
-            }
-            invertVertical = request.notColour != 0;
-        }
-        else
-        {
-            const uint32_t frameBytes = width * height * bufferBits / 8;
-            std::vector<uint8_t> leading(frameBytes, kOtherFill);
-            std::vector<uint8_t*> addresses(kDacCount + 1);
-            addresses[0] = leading.data();
-            for (int i = 0; i < kDacCount; ++i)
-            {
-                frameBuffers[i].assign(frameBytes, kOtherFill);
-                addresses[i + 1] = frameBuffers[i].data();
-                imageAddresses[i] = frameBuffers[i].data();
-            }
-            if (ILogWriter* w = stamped())
-                w->WriteString("\tEach buffer holds ").WriteInt(static_cast<int>(frameBytes)).WriteString(" bytes\n");
-            if (ILogWriter* w = stamped())
-                w->WriteString("\tEach pixel requires ").WriteInt(static_cast<int>(bufferBits)).WriteString(" bits\n");
-
-            FrameLockRequest request;
-            std::memset(&request, 0, sizeof request);
-            request.FrameWidth = width;
-            request.FrameHeight = height;
-            request.mode = params.currentMode;
-            request.NumberFrames = kDacCount + 1;
-            request.Timeout = request.NumberFrames * kLockTimeoutPerFrameMs;
-            request.buffers = addresses.data();
-            if (ILogWriter* w = stamped())
-                w->WriteString("Camera data structure info\n\tFrameHeight: ").WriteInt(static_cast<int>(height))
-                    .WriteString("\n").WriteString("\tFrameWidth: ").WriteInt(static_cast<int>(width))
-                    .WriteString("\n").WriteString("\tNumberFrames: ").WriteInt(static_cast<int>(request.NumberFrames))
-                    .WriteString("\n").WriteString("\tTimeout: ").WriteInt(static_cast<int>(request.Timeout))
-                    .WriteString("\n");
-            if (hasFrameExposure)
-            {
-                uint32_t frames = 0;
-                CallGetCameraFeature(name, DCAM_FEATURE_FRAME_EXPOSURE, &frames);
-                request.Timeout *= frames + 1;
-            }
-            if (ILogWriter* w = stamped())
-                w->WriteString("\tLockFrames called\n");
-            OCameraTiming::Sleep(1000);
-            ok = CallLockFrames(name, &request) != 0;
-            std::vector<uint8_t>().swap(leading);
-            invertVertical = false;
-        }
+        ok = capture.CaptureFrames(additionalFrames, params, *dacValues, result);
     }
     catch (const std::bad_alloc&)
     {
-        ok = false;
         outOfMemory = true;
-        std::vector<std::vector<uint8_t>>().swap(frameBuffers);
     }
-
-    CallSetOnOffFeature(name, DCAM_FEATURE_TRIGGER, 0);
-    triggerOn = false;
+    capture.SwitchTriggerOff(triggerOn);
     if (!ok)
     {
+        capture.FreeFrames();
         if (outOfMemory)
         {
-            if (ILogWriter* w = stamped())
+            if (ILogWriter* w = capture.Stamped())
                 w->WriteString("\tNot enough memory for the frame buffers\n");
         }
-        if (ILogWriter* w = stamped())
+        if (ILogWriter* w = capture.Stamped())
             w->WriteString("\tLockFrames failed\n");
         return 1;
     }
 
-    if (ILogWriter* w = stamped())
-        w->WriteString("\tSetup image parameters\n");
-    if (!InitImageSet(images, IsColourMode(), static_cast<int>(bufferBits / 8), GetEffectiveDepth(),
-                      static_cast<int>(width), static_cast<int>(height)))
+    if (capture.CopyIntoImageSet(images) != 0)
         return 3;
-    if (ILogWriter* w = stamped())
-        w->WriteString("\tNumber of image buffers is ").WriteInt(images->GetCount()).WriteString("\n");
-    if (bufferBits == 16)
-    {
-        if (ILogWriter* w = stamped())
-            w->WriteString("\t Size of unsigned short is ").WriteInt(2).WriteString("\n");
-    }
-
-    // Only the 59 captured frames exist, whatever count the set reports.
-    const int copies = std::min(images->GetCount(), kDacCount);
-    for (int j = 0; j < copies; ++j)
-    {
-        uint8_t* destination = images->GetImage(j);
-        if (!destination)
-            continue;
-        if (bufferBits == 16)
-            CopyFrame16(imageAddresses[j], destination, width, height, invertVertical);
-        else
-            CopyFrame(imageAddresses[j], destination, width, height, IsColourMode(), invertVertical);
-    }
-
     if (wasStreaming)
-    {
-        if (m_pauseMs != 0)
-            OCameraTiming::Sleep(m_pauseMs);
-        StartStream();
-        if (ILogWriter* w = stamped())
-            w->WriteString("\tStream has been restored\n");
-        if (m_pauseMs != 0)
-            OCameraTiming::Sleep(m_pauseMs);
-    }
+        capture.RestoreStream();
     return result;
 }

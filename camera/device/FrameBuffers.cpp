@@ -1,5 +1,7 @@
 #include "camera/device/FrameBuffers.h"
 
+#include "camera/device/BufferBytes.h"
+
 #include <cstring>
 #include <new>
 
@@ -16,20 +18,25 @@ OFrameBuffers::~OFrameBuffers()
 bool OFrameBuffers::Allocate(uint32_t bitmapBits, uint32_t depth, uint32_t maxWidth, uint32_t maxHeight)
 {
     // Four extra rows leave room for the service rows that "usb" cameras send ahead of the image.
-    const uint32_t rows = maxHeight + FRAME_EXTRA_ROWS;
-    const uint32_t bufferSize = bitmapBits / 8 * rows * maxWidth;
-    const uint32_t neededFrameSize = depth / 8 * rows * maxWidth;
+    // A mode too large to hold is refused like one that runs out of memory.
+    const uint64_t rows = uint64_t(maxHeight) + FRAME_EXTRA_ROWS;
+    uint64_t bufferSize = 0;
+    uint64_t neededFrameSize = 0;
+    const bool fits = ProductWithin({bitmapBits / 8, rows, maxWidth}, MAX_BUFFER_BYTES, bufferSize) &&
+                      ProductWithin({depth / 8, rows, maxWidth}, MAX_BUFFER_BYTES, neededFrameSize);
 
-    if (bufferSize > streamBufferSize || neededFrameSize > frameSize)
+    if (!fits || bufferSize > streamBufferSize || neededFrameSize > frameSize)
     {
         Free();
         try
         {
-            streamBuffer = new uint8_t[bufferSize]();
+            if (!fits)
+                throw std::bad_alloc();
+            streamBuffer = new uint8_t[size_t(bufferSize)]();
             if (depth == 16)
-                displayCopy = new uint8_t[bufferSize]();
-            frames[0] = new uint8_t[neededFrameSize]();
-            frames[1] = new uint8_t[neededFrameSize]();
+                displayCopy = new uint8_t[size_t(bufferSize)]();
+            frames[0] = new uint8_t[size_t(neededFrameSize)]();
+            frames[1] = new uint8_t[size_t(neededFrameSize)]();
         }
         catch (const std::bad_alloc&)
         {
@@ -40,8 +47,8 @@ bool OFrameBuffers::Allocate(uint32_t bitmapBits, uint32_t depth, uint32_t maxWi
         }
         frameCount = 2;
         currentFrame = frames[0];
-        streamBufferSize = bufferSize;
-        frameSize = neededFrameSize;
+        streamBufferSize = static_cast<uint32_t>(bufferSize);
+        frameSize = static_cast<uint32_t>(neededFrameSize);
         return true;
     }
 

@@ -2,13 +2,14 @@
 // the range of feature 0x804, the DAC table, and buffers preset to the manager's fill bytes.
 #pragma once
 
+#include "camera/device/DacSeriesTable.h"
 #include "camera/device/DcamApi.h"
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
-constexpr int kDacSteps = 59;
+constexpr int kDacSteps = DAC_SERIES_FRAMES;
 
 struct DacPlan {
     std::vector<uint16_t> values;  // value of frame i
@@ -17,19 +18,10 @@ struct DacPlan {
 
 inline DacPlan MakeDacPlan(uint32_t contrastInquiry, bool usb)
 {
-    const int maximum = static_cast<int>(DcamInquiryMax(contrastInquiry));
-    const int minimum = static_cast<int>(DcamInquiryMin(contrastInquiry));
-    const int step = (maximum - minimum) / (kDacSteps - 1);
-    const int offset = ((maximum - minimum) % (kDacSteps - 1)) / 2;
+    const DacSeriesTable series = MakeDacSeriesTable(contrastInquiry, usb);
     DacPlan plan;
-    const int p = usb ? 0 : 1;
-    for (int i = 0; i < kDacSteps; ++i)
-        plan.values.push_back(static_cast<uint16_t>(offset + i * step));
-    for (int k = 0; k < DAC_TABLE_ENTRIES; ++k)
-        plan.table[k] = static_cast<uint16_t>(k);
-    for (int i = 0; i < kDacSteps; ++i)
-        plan.table[p + i] = plan.values[i];
-    plan.table[0] = plan.values[0];
+    plan.values.assign(series.values, series.values + kDacSteps);
+    std::memcpy(plan.table, series.entries, sizeof(plan.table));
     return plan;
 }
 

@@ -1,5 +1,4 @@
 #include "calibrator/core/CameraImages.h"
-#include "tests/support/LowAddressSpaceOnly.h"
 #include "tests/support/SeamGuard.h"
 
 #include <gtest/gtest.h>
@@ -111,14 +110,14 @@ TEST(CameraImages, PackedColourIsHeldAsThreeByteSamples)
     EXPECT_EQ(60, set.GetPixel(3, 1, 0));
 }
 
-// A description the 32-bit process cannot hold is refused like an impossible one.
+// A description the 32-bit process cannot hold (7.5 GB) is refused like an impossible one, before
+// anything is allocated; running out of memory on the way is AllocationFailureLeavesTheSetAsItWas.
 TEST(CameraImages, SetTooLargeToHoldIsRefused)
 {
-    const LowAddressSpaceOnly plain32BitProcess;
     OCameraImages set;
     ASSERT_TRUE(set.Init(false, 1, 8, 3, 2, 1));
     set.GetImage(0)[5] = 1;
-    EXPECT_FALSE(set.Init(false, 2, 12, 4800, 3600, 59));
+    EXPECT_FALSE(set.Init(false, 2, 12, 8000, 8000, 59));
     EXPECT_EQ(1, set.GetCount());
     EXPECT_EQ(1, set.GetImage(0)[5]);
 }
@@ -131,7 +130,7 @@ TEST(CameraImages, AllocationFailureLeavesTheSetAsItWas)
         int width, height, count, failingBlock;
     };
     const Case cases[] = {
-        {"59 frames of a 3072 x 3072 camera", 3072, 3072, 59, 30},
+        {"59 frames, the 31st fails", 64, 48, 59, 30},
         {"larger frames, first replacement", 8, 8, 3, 0},
         {"more frames of the same size", 3, 2, 4, 1},  // the kept blocks need no allocation
     };
@@ -149,6 +148,48 @@ TEST(CameraImages, AllocationFailureLeavesTheSetAsItWas)
         ASSERT_EQ(12u, set.m_images[1].size());
         EXPECT_EQ(42, set.GetImage(1)[11]);
     }
+}
+
+// A capture fills an empty set block by block, freeing its own frames as it goes: the set makes each
+// block only when asked, and a block it cannot make leaves it empty again.
+TEST(CameraImages, DeferredBlocksAreMadeOneAtATime)
+{
+    OCameraImages set;
+    ASSERT_TRUE(set.InitDeferred(false, 2, 12, 4, 3, 59));
+    EXPECT_EQ(59, set.GetCount());
+    EXPECT_EQ(24u, set.GetImageSize());
+    for (int k = 0; k < 59; ++k)
+        EXPECT_EQ(nullptr, set.GetImage(k)) << k;
+    ASSERT_TRUE(set.MakeImage(7));
+    ASSERT_NE(nullptr, set.GetImage(7));
+    ASSERT_EQ(24u, set.m_images[7].size());
+    for (size_t i = 0; i < 24; ++i)
+        EXPECT_EQ(0, set.GetImage(7)[i]) << i;
+    set.GetImage(7)[3] = 9;
+    EXPECT_TRUE(set.MakeImage(7)) << "an existing block stays";
+    EXPECT_EQ(9, set.GetImage(7)[3]);
+    EXPECT_EQ(nullptr, set.GetImage(8));
+    EXPECT_FALSE(set.MakeImage(59));
+
+    CameraImagesTesting::FailBlockAllocation(0);
+    EXPECT_FALSE(set.MakeImage(8));
+    CameraImagesTesting::FailBlockAllocation(-1);
+    EXPECT_EQ(0, set.GetCount());
+}
+
+TEST(CameraImages, DeferredInitRefusesLikeInitAndSizesASetWithBlocksAtOnce)
+{
+    OCameraImages empty;
+    EXPECT_FALSE(empty.InitDeferred(false, 2, 12, 8000, 8000, 59));
+    EXPECT_FALSE(empty.InitDeferred(false, 2, 12, 0, 3, 59));
+    EXPECT_EQ(0, empty.GetCount());
+
+    OCameraImages held;
+    ASSERT_TRUE(held.Init(false, 1, 8, 3, 2, 1));
+    held.GetImage(0)[5] = 1;
+    ASSERT_TRUE(held.InitDeferred(false, 1, 8, 3, 2, 2));
+    ASSERT_NE(nullptr, held.GetImage(1));
+    EXPECT_EQ(1, held.GetImage(0)[5]);
 }
 
 TEST(CameraImages, GrowingKeepsSharedBytesAndZeroesTheRest)

@@ -1,5 +1,7 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
+#include "camera/device/CaptureBuffer.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -47,6 +49,26 @@ bool TestImageSet::Init(bool colour_, int bytes, int bits, int width_, int heigh
     return true;
 }
 
+bool TestImageSet::InitDeferred(bool colour_, int bytes, int bits, int width_, int height_, int count)
+{
+    if (!Init(colour_, bytes, bits, width_, height_, count))
+        return false;
+    if (deferBlocks)
+        images.assign(count, std::vector<unsigned char>());
+    return true;
+}
+
+bool TestImageSet::MakeImage(int index)
+{
+    if (!deferBlocks)
+        return true;
+    captureBytesAtMake.push_back(CaptureBufferTesting::LiveBytes());
+    if (index == failMakeImage)
+        return false;
+    images[index].assign(static_cast<size_t>((colour ? 3 : 1) * width * height * bytesPerSample), 0);
+    return true;
+}
+
 const unsigned char* TestImageSet::GetImage(int index) const
 {
     return index >= 0 && index < GetCount() ? images[index].data() : nullptr;
@@ -67,6 +89,7 @@ void CameraTest::SetUp()
 
 void CameraTest::TearDown()
 {
+    CaptureBufferTesting::FailAllocation(-1);
     DestroyManager();
     ClearCameraRegistry();
     Language().SetLanguage(0);
@@ -123,7 +146,10 @@ void CameraTest::ChangeSimulator(const SimSettings& settings)
     std::snprintf(name, sizeof name, "%scamcore_sim_%lu_%d.ini", folder, GetCurrentProcessId(), ++g_iniCounter);
     DeleteFileA(name);
     g_iniPath = name;
-    WriteIni(g_iniPath, settings);
+    // The library's own tests also let the simulator judge the frameSize word of the stream record.
+    SimSettings all = {{"CamSim.CheckFrameSize", "1"}};
+    all.insert(all.end(), settings.begin(), settings.end());
+    WriteIni(g_iniPath, all);
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, g_iniPath.c_str());
 }
 

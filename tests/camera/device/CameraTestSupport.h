@@ -21,6 +21,8 @@ class TestImageSet : public ICapturedImageData
 {
 public:
     bool Init(bool colour, int bytesPerSample, int bitsPerSample, int width, int height, int count) override;
+    bool InitDeferred(bool colour, int bytesPerSample, int bitsPerSample, int width, int height, int count) override;
+    bool MakeImage(int index) override;
     const unsigned char* GetImage(int index) const override;
     unsigned char* GetImage(int index) override;
     int GetCount() const override { return static_cast<int>(images.size()); }
@@ -35,6 +37,11 @@ public:
     bool refuse = false;
     bool throwOnInit = false;   // Init throws std::bad_alloc, as an image set too large for the process does
     int initCalls = 0;
+    // With deferBlocks, InitDeferred makes no block and MakeImage makes each, noting the bytes that
+    // capture buffers held at that moment; failMakeImage (an index) runs out of memory there.
+    bool deferBlocks = false;
+    int failMakeImage = -1;
+    std::vector<size_t> captureBytesAtMake;
     bool colour = false;
     int bytesPerSample = 0, bitsPerSample = 0, width = 0, height = 0;
     std::vector<std::vector<unsigned char>> images;

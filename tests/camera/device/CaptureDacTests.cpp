@@ -1,7 +1,8 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
+#include "camera/device/CaptureBuffer.h"
+#include "camera/device/DacSeriesTable.h"
 #include "camera/device/LogWriter.h"
-#include "tests/support/LowAddressSpaceOnly.h"
 
 #include <new>
 
@@ -27,6 +28,11 @@ protected:
 
     // Sample of frame k at (x, y) as the fake DLL renders it, top-down.
     static uint16_t Pattern(uint32_t k, uint32_t x, uint32_t y) { return static_cast<uint16_t>(k * 256 + y * 16 + x); }
+    // The series the capture is expected to load for the fake's range of 0x804.
+    static DacSeriesTable ExpectedTable(FakeDcamState& fake, bool usb)
+    {
+        return MakeDacSeriesTable(*DcamInquiryWord(fake.params, DCAM_FEATURE_CONTRAST), usb);
+    }
     uint16_t Sample(int frame, uint32_t x, uint32_t y) const
     {
         const unsigned char* p = images.images[frame].data() + 2 * (y * 8 + x);
@@ -39,32 +45,31 @@ protected:
 };
 }
 
-TEST_F(CaptureDacTest, DacValuesSpreadOverTheContrastRangeWithoutItsMinimum)
+// The series itself is DacSeriesTable's; the capture loads it into the camera and hands its values back.
+TEST_F(CaptureDacTest, TheSeriesOfTheContrastRangeGoesToTheCameraAndTheCaller)
 {
-    const struct
-    {
-        uint32_t min, max, first, step;
-    } cases[] = {{0, 4095, 17, 70}, {0, 40, 20, 0}, {100, 300, 13, 3}};
     for (const char* camera : {"usb-FAKE-1", "fw-FAKE-1"})
-        for (const auto& c : cases)
-        {
-            Start(camera, c.min, c.max);
-            ASSERT_EQ(Capture(), 0) << camera;
-            ASSERT_EQ(dacValues.size(), static_cast<size_t>(kFrames));
-            for (int i = 0; i < kFrames; ++i)
-                EXPECT_EQ(dacValues[i], c.first + i * c.step) << camera << " range " << c.max << " frame " << i;
-            DestroyManager();
-        }
+    {
+        SCOPED_TRACE(camera);
+        FakeDcamState& fake = Start(camera, 100, 300);
+        ASSERT_EQ(Capture(), 0);
+        const DacSeriesTable expected = ExpectedTable(fake, std::string(camera).compare(0, 3, "usb") == 0);
+        ASSERT_EQ(dacValues.size(), static_cast<size_t>(kFrames));
+        for (int i = 0; i < kFrames; ++i)
+            EXPECT_EQ(dacValues[i], expected.values[i]) << "frame " << i;
+        for (int k = 0; k < DAC_TABLE_ENTRIES; ++k)
+            EXPECT_EQ(fake.table[k], expected.entries[k]) << "entry " << k;
+        EXPECT_EQ(fake.tableBytes, 512);
+        DestroyManager();
+    }
 }
 
 TEST_F(CaptureDacTest, UsbTableStartsWithTheFirstFrame)
 {
     FakeDcamState& fake = Start("usb-FAKE-1");
     ASSERT_EQ(Capture(250), 0);
-    for (int i = 0; i < kFrames; ++i)
-        EXPECT_EQ(fake.table[i], 17 + 70 * i);
-    EXPECT_EQ(fake.table[59], 59);
-    EXPECT_EQ(fake.table[255], 255);
+    for (int k = 0; k < DAC_TABLE_ENTRIES; ++k)
+        EXPECT_EQ(fake.table[k], ExpectedTable(fake, true).entries[k]) << "entry " << k;
     EXPECT_EQ(fake.tableBytes, 512);
     EXPECT_EQ(fake.registers[0], 250u);   // delay unchanged on "usb" cameras
     EXPECT_EQ(fake.onOffFeature, DCAM_FEATURE_TRIGGER);
@@ -89,11 +94,8 @@ TEST_F(CaptureDacTest, OtherTableHasALeadingFrameAndDelayOffset)
     Manager().RefreshCameraList();
     ASSERT_EQ(Capture(250), 0);
 
-    EXPECT_EQ(fake.table[0], 17);
-    for (int i = 0; i < kFrames; ++i)
-        EXPECT_EQ(fake.table[1 + i], 17 + 70 * i);
-    EXPECT_EQ(fake.table[60], 60);
-    EXPECT_EQ(fake.table[255], 255);
+    for (int k = 0; k < DAC_TABLE_ENTRIES; ++k)
+        EXPECT_EQ(fake.table[k], ExpectedTable(fake, false).entries[k]) << "entry " << k;
     EXPECT_EQ(fake.registers[0], 1350u);
     // Exposure: (ShutterMax - Shutter) + ShutterMax * Frame Exposure.
     EXPECT_EQ(fake.registers[1], 3000u + 4000u * 3u);
@@ -109,17 +111,18 @@ TEST_F(CaptureDacTest, ServiceRecords)
 {
     FakeDcamState& fake = Start("usb-FAKE-1");
     fake.customService = true;
+    const DacSeriesTable expected = ExpectedTable(fake, true);
     for (int j = 0; j < kFrames; ++j)
     {
         fake.serviceCount[j] = 2;
         fake.serviceParams[j][0] = j;
-        fake.serviceParams[j][1] = 17 + 70 * j;
+        fake.serviceParams[j][1] = expected.values[j];
     }
     // Three parameters: not compared, the table value stays.
     fake.serviceCount[5] = 3;
     fake.serviceParams[5][1] = 999;
     ASSERT_EQ(Capture(), 0);
-    EXPECT_EQ(dacValues[5], 17u + 70u * 5u);
+    EXPECT_EQ(dacValues[5], expected.values[5]);
 
     // Another frame index, then another DAC value: result 2, the reported values are kept.
     fake.serviceParams[7][0] = 8;
@@ -127,7 +130,7 @@ TEST_F(CaptureDacTest, ServiceRecords)
     Manager().StartStream();
     ASSERT_TRUE(Manager().m_streaming);
     EXPECT_EQ(Capture(), 2);
-    EXPECT_EQ(dacValues[7], 17u + 70u * 7u);
+    EXPECT_EQ(dacValues[7], expected.values[7]);
     EXPECT_EQ(dacValues[9], 1234u);
     EXPECT_EQ(images.GetCount(), kFrames);
     EXPECT_EQ(Sample(58, 3, 2), Pattern(58, 3, 2));
@@ -179,19 +182,26 @@ TEST_F(CaptureDacTest, RefusedImageSetGivesThreeAndKeepsTheStreamStopped)
 
 TEST_F(CaptureDacTest, OutOfMemoryNeverReachesTheLockAndSwitchesTheTriggerOff)
 {
-    // 59 frames of 8000 x 8000 16-bit samples: 7.5 GB.
-    for (const char* camera : {"usb-FAKE-1", "fw-FAKE-1"})
+    // Allocations of a "usb" capture: frame and service buffer in turn (118); others: the leading
+    // frame, then 59 frames. The first and the last of each run out of memory, through the seam.
+    const struct
     {
-        FakeDcamState& fake = UseFake(camera);
-        VideoModeInfo& mode = fake.params.modes[0];
-        mode.width = mode.maxWidth = 8000;
-        mode.height = mode.maxHeight = 8000;
-        ASSERT_TRUE(Manager().Init(g_hInstance));
-        EXPECT_EQ(Capture(), 1) << camera;
+        const char* camera;
+        int failingAllocation;
+    } cases[] = {{"usb-FAKE-1", 0}, {"usb-FAKE-1", 117}, {"fw-FAKE-1", 0}, {"fw-FAKE-1", 59}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.camera << " allocation " << c.failingAllocation);
+        FakeDcamState& fake = Start(c.camera);
+        images = TestImageSet();
+        CaptureBufferTesting::FailAllocation(c.failingAllocation);
+        EXPECT_EQ(Capture(), 1);
+        CaptureBufferTesting::FailAllocation(-1);
         EXPECT_EQ(fake.lockCalls, 0);
         EXPECT_EQ(fake.onOffCalls, 2);
         EXPECT_EQ(fake.lastOnOff, 0);
         EXPECT_EQ(images.initCalls, 0);
+        EXPECT_EQ(CaptureBufferTesting::LiveBytes(), 0u);
         DestroyManager();
     }
 }
@@ -237,13 +247,10 @@ TEST_F(CaptureDacTest, OutOfMemoryAnywhereFailsWithoutAnExceptionAndWithTheTrigg
     }
 }
 
-TEST_F(CaptureDacTest, SeriesTooLargeForTheProcessFailsWithTheTriggerOff)
+TEST_F(CaptureDacTest, SeriesOutOfMemoryFailsWithTheTriggerOffAndTheStreamStopped)
 {
-    // 59 frames of 4096 x 4096 16-bit samples (2 GB) cannot be held by a 32-bit process.
-    const LowAddressSpaceOnly plain32BitProcess;
-    UseSimulator({{"CamSim.Count", "2"}, {"CamSim.FrameRate", "1"},
-                  {"Camera0.Width", "4096"}, {"Camera0.Height", "4096"},
-                  {"Camera1.Width", "4096"}, {"Camera1.Height", "4096"}});
+    // The 31st buffer of the series cannot be had, as in a crowded 32-bit process.
+    UseSimulator({{"CamSim.Count", "2"}, {"CamSim.FrameRate", "1"}});
     OCameraManager& manager = Manager();
     ASSERT_TRUE(manager.Init(g_hInstance));
     for (int camera : {0, 1})
@@ -254,14 +261,46 @@ TEST_F(CaptureDacTest, SeriesTooLargeForTheProcessFailsWithTheTriggerOff)
         ASSERT_TRUE(manager.m_streaming);
         images = TestImageSet();
         OLogWriter log;
+        CaptureBufferTesting::FailAllocation(30);
         EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1)
             << manager.GetCurrentCameraName();
+        CaptureBufferTesting::FailAllocation(-1);
         uint32_t trigger = 1;
         manager.CallGetCameraFeature(manager.m_cameraList.names[camera], DCAM_FEATURE_TRIGGER, &trigger);
         EXPECT_EQ(trigger, 0u);
         EXPECT_FALSE(manager.m_streaming);
         EXPECT_EQ(images.initCalls, 0);
         EXPECT_EQ(dacValues.size(), static_cast<size_t>(kFrames));
+        const std::string text = MaskTimeStamps(log.GetText());
+        const std::string ending = "[T]\tNot enough memory for the frame buffers\n[T]\tLockFrames failed\n";
+        ASSERT_GE(text.size(), ending.size());
+        EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
+    }
+}
+
+// The simulator declares modes whose buffers, counted in 32 bits, would wrap to nothing: (H + 4) x W
+// and W x H are 2^28 pixels of 16 bits. Such a mode fails for lack of memory before any buffer is made
+// or the DLL is called.
+TEST_F(CaptureDacTest, ModeTooLargeToCountFailsBeforeTheLock)
+{
+    UseSimulator({{"CamSim.Count", "2"},
+                  {"Camera0.DeclaredWidth", "16384"}, {"Camera0.DeclaredHeight", "16380"},
+                  {"Camera1.DeclaredWidth", "16384"}, {"Camera1.DeclaredHeight", "16384"}});
+    OCameraManager& manager = Manager();
+    ASSERT_TRUE(manager.Init(g_hInstance));
+    for (int camera : {0, 1})
+    {
+        manager.SelectCamera(camera);
+        SCOPED_TRACE(manager.GetCurrentCameraName());
+        ASSERT_EQ(manager.GetBufferBitsPerPixel(), 16u);
+        images = TestImageSet();
+        OLogWriter log;
+        EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1);
+        uint32_t trigger = 1;
+        manager.CallGetCameraFeature(manager.m_cameraList.names[camera], DCAM_FEATURE_TRIGGER, &trigger);
+        EXPECT_EQ(trigger, 0u);
+        EXPECT_FALSE(manager.m_streaming);
+        EXPECT_EQ(images.initCalls, 0);
         const std::string text = MaskTimeStamps(log.GetText());
         const std::string ending = "[T]\tNot enough memory for the frame buffers\n[T]\tLockFrames failed\n";
         ASSERT_GE(text.size(), ending.size());
@@ -308,6 +347,48 @@ TEST_F(CaptureDacTest, FramesAreCopiedTopDownWithTheWindowFlips)
                         << c.camera << " v" << c.flipVertical << " h" << c.flipHorizontal << " frame " << j;
         DestroyManager();
     }
+}
+
+// The capture's frames and the image set never live together whole: each capture frame goes once it
+// is copied, before the set makes its next block, and nothing of the capture is left afterwards.
+TEST_F(CaptureDacTest, CopyReleasesEachCaptureFrameBeforeTheNextBlockIsMade)
+{
+    const struct
+    {
+        const char* camera;
+        size_t frameBytes;
+    } cases[] = {{"usb-FAKE-1", (3 + 4) * 8 * 2}, {"fw-FAKE-1", 3 * 8 * 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.camera);
+        Start(c.camera);
+        images = TestImageSet();
+        images.deferBlocks = true;
+        ASSERT_EQ(Capture(), 0);
+        ASSERT_EQ(images.captureBytesAtMake.size(), static_cast<size_t>(kFrames));
+        for (int k = 0; k < kFrames; ++k)
+            EXPECT_EQ(images.captureBytesAtMake[k], (kFrames - k) * c.frameBytes) << "block " << k;
+        EXPECT_EQ(CaptureBufferTesting::LiveBytes(), 0u);
+        const uint32_t lead = std::string(c.camera).compare(0, 3, "usb") == 0 ? 0 : 1;
+        for (int j : {0, 58})
+            EXPECT_EQ(Sample(j, 5, 1), Pattern(j + lead, 5, 1)) << "frame " << j;
+        DestroyManager();
+    }
+}
+
+// A block the set cannot make refuses the series like its description: 3, the stream stays stopped,
+// and the capture holds nothing afterwards.
+TEST_F(CaptureDacTest, BlockTheSetCannotMakeGivesThree)
+{
+    FakeDcamState& fake = Start("usb-FAKE-1");
+    images.deferBlocks = true;
+    images.failMakeImage = 20;
+    Manager().StartStream();
+    EXPECT_EQ(Capture(), 3);
+    EXPECT_EQ(images.captureBytesAtMake.size(), 21u);
+    EXPECT_FALSE(Manager().m_streaming);
+    EXPECT_EQ(fake.lastOnOff, 0);
+    EXPECT_EQ(CaptureBufferTesting::LiveBytes(), 0u);
 }
 
 TEST_F(CaptureDacTest, LogOfACaptureOnAnotherCamera)

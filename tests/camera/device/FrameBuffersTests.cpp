@@ -56,6 +56,35 @@ TEST(FrameBuffersTest, FailedAllocationLeavesNoSizes)
     EXPECT_EQ(buffers.frameSize, 0u);
 }
 
+// Sizes whose products pass 4 GB must not wrap into small buffers that the DLL would overrun, nor
+// into sizes that the buffers already held seem to cover.
+TEST(FrameBuffersTest, ModeTooLargeToCountIsRefused)
+{
+    const struct
+    {
+        const char* what;
+        uint32_t bitmapBits, depth, width, height;
+    } cases[] = {
+        {"stream buffer of exactly 4 GB", 8, 8, 65536, 65532},
+        {"frames of 8 GB", 8, 16, 65536, 65532},
+        {"colour bitmap of 12 GB", 24, 8, 65535, 65535},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OFrameBuffers fresh;
+        EXPECT_FALSE(fresh.Allocate(c.bitmapBits, c.depth, c.width, c.height));
+        EXPECT_EQ(fresh.streamBufferSize, 0u);
+        EXPECT_EQ(fresh.frameSize, 0u);
+
+        OFrameBuffers held;
+        ASSERT_TRUE(held.Allocate(8, 16, 64, 48));
+        EXPECT_FALSE(held.Allocate(c.bitmapBits, c.depth, c.width, c.height));
+        EXPECT_EQ(held.streamBufferSize, 0u);
+        EXPECT_EQ(held.frameSize, 0u);
+    }
+}
+
 namespace
 {
 class DisplayTest : public CameraTest
