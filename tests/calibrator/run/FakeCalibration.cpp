@@ -61,6 +61,8 @@ std::wstring FakeOperator::ChooseArchivePath()
 void FakeOperator::ShowMessage(const wxString& text, const wxString&, long)
 {
     events.push_back("msg:" + text.ToStdString());
+    if (closeWhenAsked == "msg")
+        closeRequested = true;
 }
 
 bool FakeOperator::ConfirmResults(const std::vector<unsigned>& dacValues,

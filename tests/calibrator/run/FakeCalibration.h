@@ -53,7 +53,8 @@ public:
     // Written into the result of an accepted data-processing dialog; by default 0.1 per voltage index.
     std::vector<float> results;
     bool closeRequested = false;
-    // Sets closeRequested when the operator is asked this: "carrier", "path" or "confirm".
+    // Sets closeRequested when the operator is asked this: "carrier", "path", "confirm" or "msg" (shown
+    // any message).
     std::string closeWhenAsked;
 
     // "busy", "idle", "carrier", "path", "confirm", "back" (status renewed), "back0" (not renewed),

@@ -66,6 +66,11 @@ std::vector<LoadRule> AllLoadRules()
 class LoadRules : public testing::TestWithParam<LoadRule>
 {
 };
+
+void PrintTo(const LoadRule& rule, std::ostream* out)
+{
+    *out << rule.name;
+}
 }  // namespace
 
 TEST_P(LoadRules, Hold)

@@ -123,6 +123,16 @@ std::vector<RunRule> AllRunRules()
                         .Save({L"a.dat"})
                         .CloseWhenAsked("path")
                         .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
+    // A set without frames would be reported by the series step: the close ends the run before it.
+    rules.push_back(RunRule("CloseDuringTheFileSelectorStopsBeforeTheSeries", 3)
+                        .Save({L"a.dat"})
+                        .Captures({WithDacValues({17, 87, 157}, 0)})
+                        .CloseWhenAsked("path")
+                        .Expect("busy path idle back", 1, {L"a.dat"}, 0));
+    rules.push_back(RunRule("CloseDuringTheSeriesStepEndsBeforeTheCaptureWarning", 2)
+                        .Captures({Failing(1, 0)})
+                        .CloseWhenAsked("msg")
+                        .Expect("busy " + noImages + " idle back", 1, {}, 0));
     rules.push_back(RunRule("CloseDuringALaterCaptureProcessesNothing", 3)
                         .CloseAfterCapture(2)
                         .Expect("busy carrier idle back", 2, {}, 0));
@@ -152,6 +162,11 @@ std::vector<RunRule> AllRunRules()
 class RunRules : public testing::TestWithParam<RunRule>
 {
 };
+
+void PrintTo(const RunRule& rule, std::ostream* out)
+{
+    *out << rule.name;
+}
 }  // namespace
 
 TEST_P(RunRules, Hold)
