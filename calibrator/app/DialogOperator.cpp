@@ -66,6 +66,21 @@ void DialogOperator::ShowBusy(bool busy)
         wxEndBusyCursor();
 }
 
+void DialogOperator::WaitFor(const std::function<bool()>& done)
+{
+    wxBusyCursor busy;
+    while (!done())
+    {
+        // Paint messages only: the windows stay drawn, and nothing the operator does can start
+        // anything while the run waits.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_PAINT);
+        MSG message;
+        // Bounded: a window that does not validate its region would keep the message coming.
+        for (int i = 0; i < 64 && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+            DispatchMessageW(&message);
+    }
+}
+
 void DialogOperator::GiveBack(bool refreshStatus)
 {
     m_dialog.Enable(true);

@@ -18,6 +18,7 @@ public:
                         const std::wstring& controller) override;
     bool IsCloseRequested() override;
     void ShowBusy(bool busy) override;
+    void WaitFor(const std::function<bool()>& done) override;
     void GiveBack(bool refreshStatus) override;
     void UseController(const std::wstring& controller) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The operator as a calibration run or a file load meets them: the questions it asks, the messages it
 // shows and the main dialog it gives back. The program answers through its dialogs; tests through fakes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     virtual bool IsCloseRequested() = 0;
     // The busy cursor while the run captures and computes.
     virtual void ShowBusy(bool busy) = 0;
+    // Waits until done() is true (work on another thread, e.g. an archive being written), with the
+    // busy cursor shown and the windows kept painted meanwhile.
+    virtual void WaitFor(const std::function<bool()>& done) = 0;
     // The main dialog is the operator's again: enabled, in front, with the focus; refreshStatus after
     // a run or a load that went through to its end (status texts renewed and painted at once).
     virtual void GiveBack(bool refreshStatus) = 0;

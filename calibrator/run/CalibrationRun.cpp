@@ -1,6 +1,7 @@
 #include "calibrator/run/CalibrationRun.h"
 
 #include <fstream>
+#include <memory>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -11,16 +12,20 @@
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/run/ArchiveInFlight.h"
 #include "camera/CameraLibrary.h"
 
 namespace
 {
-void WriteLogFile(const std::string& path, const std::string& text)
+bool WriteLogFile(const std::string& path, const std::string& text)
 {
     // Text mode: every "\n" becomes CR LF.
     std::ofstream out(path.c_str(), std::ios::out | std::ios::trunc);
-    if (out)
-        out << text;
+    if (!out)
+        return false;
+    out << text;
+    out.close();
+    return !out.fail();
 }
 }
 
@@ -65,6 +70,7 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
     std::vector<std::vector<float>> series;
     CarrierFrequency carrier;
     std::wstring archivePath;
+    ArchiveInFlight archive;
     // A close of the program ends the run after the step under way: nothing more is captured, asked
     // or processed.
     const auto stopping = [this, &ready] {
@@ -76,8 +82,14 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
 
     for (int cycle = 0; cycle < m_settings.cycles && ready; ++cycle)
     {
+        // The archive of an earlier cycle goes on being written during this capture when a second image
+        // set fits beside the capture's; otherwise it is finished first, as the capture would have to
+        // share the memory with it.
+        if (archive.IsStarted() && !SecondImageSetFits(archive.SetBytes()))
+            FinishArchive(archive);
         log.WriteString("Cycle ").WriteInt(cycle).WriteString("\n");
-        OCameraImages images;
+        const std::shared_ptr<OCameraImages> cycleImages = std::make_shared<OCameraImages>();
+        OCameraImages& images = *cycleImages;
         std::vector<unsigned> dacValues;
         int captureResult = 0;
 
@@ -111,8 +123,21 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
                 archivePath = m_operator.ChooseArchivePath();
             const std::wstring cyclePath = CycleArchivePath(archivePath, cycle, m_settings.cycles);
             if (!cyclePath.empty())
-                WriteImagesArchive(cyclePath, images, cameraModel, controller, dacValues, m_settings.additionalFrames,
-                                   m_settings.delaySteps, m_settings.phaseSignPlus, m_settings.capturingTimeMs);
+            {
+                // One archive in flight at a time.
+                FinishArchive(archive);
+                ArchiveJob job;
+                job.path = cyclePath;
+                job.images = cycleImages;
+                job.cameraModel = cameraModel;
+                job.controller = controller;
+                job.dacValues = dacValues;
+                job.additionalFrames = m_settings.additionalFrames;
+                job.delaySteps = m_settings.delaySteps;
+                job.phaseSignPlus = m_settings.phaseSignPlus;
+                job.capturingTimeMs = m_settings.capturingTimeMs;
+                archive.Start(std::move(job));
+            }
         }
         if (stopping())
             break;
@@ -134,10 +159,30 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
     stopping();
 
     m_operator.ShowBusy(false);
-    End(ready, referenceDacValues, series, cameraModel, controller);
+    // The last archive is written while the series are processed; the run ends when it is whole.
+    Conclude(ready, referenceDacValues, series, cameraModel, controller);
+    FinishArchive(archive);
+    m_operator.GiveBack(true);
 
-    if (!m_settings.logFilePath.empty())
-        WriteLogFile(m_settings.logFilePath, log.GetText());
+    if (!m_settings.logFilePath.empty() && !WriteLogFile(m_settings.logFilePath, log.GetText()))
+        ReportUnwritten(NarrowToWide(m_settings.logFilePath));
+}
+
+void CalibrationRun::FinishArchive(ArchiveInFlight& archive)
+{
+    if (!archive.IsStarted())
+        return;
+    if (!archive.IsWritten())
+        m_operator.WaitFor([&archive] { return archive.IsWritten(); });
+    std::wstring path;
+    if (!archive.Finish(path))
+        ReportUnwritten(path);
+}
+
+void CalibrationRun::ReportUnwritten(const std::wstring& path)
+{
+    m_operator.ShowMessage(wxString::Format(_("The file \"%s\" can't be written."), wxString(path)), _("Error"),
+                           wxOK | wxICON_ERROR);
 }
 
 void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
@@ -183,7 +228,8 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     // The file's controller may be one this machine does not list.
     if (success)
         m_operator.UseController(controller);
-    End(success, dacValues, series, cameraModel, controller);
+    Conclude(success, dacValues, series, cameraModel, controller);
+    m_operator.GiveBack(true);
 }
 
 bool CalibrationRun::SelectCarrier(const OCameraImages& images, CarrierFrequency& carrier)
@@ -264,8 +310,9 @@ void CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std:
     store->UnwrapPhases();
 }
 
-void CalibrationRun::End(bool success, const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
-                         const std::wstring& cameraModel, const std::wstring& controller)
+void CalibrationRun::Conclude(bool success, const std::vector<unsigned>& dacValues,
+                              std::vector<std::vector<float>>& series, const std::wstring& cameraModel,
+                              const std::wstring& controller)
 {
     if (success)
     {
@@ -273,5 +320,4 @@ void CalibrationRun::End(bool success, const std::vector<unsigned>& dacValues, s
         // After a cancel the store still holds the record it held before, which goes back unchanged.
         OCalibrationDataStorage::GetInstance()->Save();
     }
-    m_operator.GiveBack(true);
 }

@@ -44,10 +44,13 @@ private:
     // the store (End saves it).
     void ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                         const std::wstring& cameraModel, const std::wstring& controller);
-    // What a run and a load share at their end: on success the results processed and the store saved,
-    // then the main dialog given back with its status renewed.
-    void End(bool success, const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
-             const std::wstring& cameraModel, const std::wstring& controller);
+    // What a run and a load share at their end: on success the results processed and the store saved.
+    void Conclude(bool success, const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
+                  const std::wstring& cameraModel, const std::wstring& controller);
+    // Waits for the archive being written, if any, and reports a failure to write it.
+    void FinishArchive(class ArchiveInFlight& archive);
+    // One message naming a file that the operator asked for and that could not be written.
+    void ReportUnwritten(const std::wstring& path);
 
     ICalibrationOperator& m_operator;
     CalibrationSettings& m_settings;

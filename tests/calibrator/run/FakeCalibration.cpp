@@ -1,6 +1,8 @@
 #include "tests/calibrator/run/FakeCalibration.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "calibrator/core/CameraImages.h"
 
@@ -87,4 +89,13 @@ std::string FakeOperator::Events() const
     for (const std::string& event : events)
         text += (text.empty() ? "" : " ") + event;
     return text;
+}
+
+void FakeOperator::WaitFor(const std::function<bool()>& done)
+{
+    ++waits;
+    if (onWait)
+        onWait();
+    while (!done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

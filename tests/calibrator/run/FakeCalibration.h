@@ -61,6 +61,9 @@ public:
     // "controller:<name>", and "msg:<text>" for a message box.
     std::vector<std::string> events;
     std::vector<std::vector<float>> confirmedSeries;
+    // Called when the run starts waiting for work on another thread.
+    std::function<void()> onWait;
+    int waits = 0;
 
     CarrierAnswer ChooseCarrier(const OCameraImages& images, CarrierFrequency& carrier) override;
     std::wstring ChooseArchivePath() override;
@@ -70,6 +73,8 @@ public:
                         const std::wstring& controller) override;
     bool IsCloseRequested() override { return closeRequested; }
     void ShowBusy(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
+    // Not an event: whether the run has to wait depends on the writer's pace.
+    void WaitFor(const std::function<bool()>& done) override;
     void GiveBack(bool refreshStatus) override { events.push_back(refreshStatus ? "back" : "back0"); }
     void UseController(const std::wstring& controller) override;
 

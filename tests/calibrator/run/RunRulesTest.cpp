@@ -85,6 +85,13 @@ std::vector<RunRule> AllRunRules()
     rules.push_back(RunRule("AllFileSelectorsCancelledArchiveNothing", 2)
                         .Save({})
                         .Expect("busy carrier path path idle confirm back", 2, {}, 3));
+    // Each failure is reported once its writer has returned: the first before the last is started, the
+    // last before the dialog is given back.
+    rules.push_back(RunRule("UnwritableArchivesAreEachReportedAndTheRunGoesOn", 3)
+                        .Save({L"missing\\a.dat"})
+                        .Expect("busy carrier path msg:The file \"{folder}\\missing\\a.dat\" can't be written. idle "
+                                "confirm msg:The file \"{folder}\\missing\\a_last.dat\" can't be written. back",
+                                3, {}, 3));
     rules.push_back(RunRule("DifferingDacValueEndsTheRunSilently", 3)
                         .Save({L"a.dat"})
                         .Captures({kGood, WithDacValues({17, 87, 158})})
@@ -200,7 +207,10 @@ TEST_P(RunRules, Hold)
     settings.controller = rule.controller;
     CalibrationRun(op, settings).RunFromCamera(camera);
 
-    EXPECT_EQ(rule.events, op.Events());
+    std::string events = rule.events;
+    for (size_t at = events.find("{folder}"); at != std::string::npos; at = events.find("{folder}"))
+        events.replace(at, 8, folder.ToStdString());
+    EXPECT_EQ(events, op.Events());
     EXPECT_EQ(1, camera.selected);
     EXPECT_EQ(rule.captureCount, camera.captureCount);
     EXPECT_EQ(rule.archives, FilesIn(folder));
@@ -251,6 +261,21 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
     EXPECT_EQ(1101, store->DelayTime);
     EXPECT_FALSE(store->PhaseSign);
     EXPECT_EQ(settings.capturingTimeMs, store->CapturingTime);
+}
+
+TEST(RunResult, UnwritableLogFileIsReportedByName)
+{
+    const wxString log = FreshRunFolder(wxT("unwritable-log")) + wxT("\\missing\\run.log");
+    FakeCamera camera;
+    FakeOperator op;
+    op.accept = false;
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.controller = L"Default";
+    settings.logFilePath = log.ToStdString();
+    CalibrationRun(op, settings).RunFromCamera(camera);
+    EXPECT_EQ("busy carrier idle confirm back msg:The file \"" + log.ToStdString() + "\" can't be written.",
+              op.Events());
 }
 
 // The log: the start line, then each cycle's line followed by what its capture wrote, CR LF throughout.
