@@ -24,7 +24,9 @@ public:
     HeldWriter()
     {
         m_real = ArchiveInFlight::SetWriterForTests([this](const ArchiveJob& job) {
-            while (!released)
+            // Bounded, so that a run which never lets it go fails its test instead of hanging.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!released && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const bool written = m_real(job);
             ++finished;
@@ -113,11 +115,13 @@ TEST_P(ArchiveOverlap, FirstArchiveOverlapsTheNextCaptureOnlyWhenASecondSetFits)
             writer.released = true;
         }
     };
+    int writtenAtGiveBack = -1;
+    op.onGiveBack = [&] { writtenAtGiveBack = writer.finished; };
     CalibrationSettings settings = SavingSettings(3);
     CalibrationRun(op, settings).RunFromCamera(camera);
 
     EXPECT_EQ(fits ? 0 : 1, writtenAtSecondCapture);
-    EXPECT_EQ(2, writer.finished) << "the run ended with an archive still being written";
+    EXPECT_EQ(2, writtenAtGiveBack) << "the dialog was given back with an archive still being written";
     EXPECT_EQ("busy carrier path idle confirm back", op.Events());
     EXPECT_EQ((std::vector<std::wstring>{L"run.dat", L"run_last.dat"}), FilesIn(folder));
     ExpectWrittenTheOldWay(folder + wxT("\\run.dat"));
@@ -148,11 +152,13 @@ TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
             op.closeRequested = true;
         }
     };
+    int writtenAtGiveBack = -1;
+    op.onGiveBack = [&] { writtenAtGiveBack = writer.finished; };
     CalibrationSettings settings = SavingSettings(3);
     CalibrationRun(op, settings).RunFromCamera(camera);
 
     EXPECT_EQ(0, writtenAtClose) << "the archive was not in flight at the close";
-    EXPECT_EQ(1, writer.finished);
+    EXPECT_EQ(1, writtenAtGiveBack) << "the dialog was given back with the archive still being written";
     EXPECT_EQ(1, op.waits);
     EXPECT_EQ("busy carrier path idle back", op.Events());
     EXPECT_EQ(std::vector<std::wstring>{L"run.dat"}, FilesIn(folder));

@@ -63,6 +63,7 @@ public:
     std::vector<std::vector<float>> confirmedSeries;
     // Called when the run starts waiting for work on another thread.
     std::function<void()> onWait;
+    std::function<void()> onGiveBack;
     int waits = 0;
 
     CarrierAnswer ChooseCarrier(const OCameraImages& images, CarrierFrequency& carrier) override;
@@ -75,7 +76,12 @@ public:
     void ShowBusy(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
     // Not an event: whether the run has to wait depends on the writer's pace.
     void WaitFor(const std::function<bool()>& done) override;
-    void GiveBack(bool refreshStatus) override { events.push_back(refreshStatus ? "back" : "back0"); }
+    void GiveBack(bool refreshStatus) override
+    {
+        events.push_back(refreshStatus ? "back" : "back0");
+        if (onGiveBack)
+            onGiveBack();
+    }
     void UseController(const std::wstring& controller) override;
 
     // The events joined by blanks.
