@@ -1,7 +1,5 @@
 #include "calibrator/run/ArchiveInFlight.h"
 
-#include <windows.h>
-
 #include "calibrator/core/ImagesArchive.h"
 
 namespace
@@ -16,23 +14,6 @@ ArchiveInFlight::Writer& CurrentWriter()
 {
     static ArchiveInFlight::Writer writer = WriteJob;
     return writer;
-}
-
-bool RoomForASecondSet(uint64_t setBytes)
-{
-    MEMORYSTATUSEX status;
-    status.dwLength = sizeof(status);
-    if (!GlobalMemoryStatusEx(&status))
-        return false;
-    const uint64_t room = status.ullAvailVirtual < status.ullAvailPageFile ? status.ullAvailVirtual
-                                                                           : status.ullAvailPageFile;
-    return setBytes <= room / 4;
-}
-
-ImageSetRoom& CurrentRoom()
-{
-    static ImageSetRoom room = RoomForASecondSet;
-    return room;
 }
 }
 
@@ -87,17 +68,5 @@ ArchiveInFlight::Writer ArchiveInFlight::SetWriterForTests(Writer writer)
 {
     Writer previous = CurrentWriter();
     CurrentWriter() = writer ? writer : Writer(WriteJob);
-    return previous;
-}
-
-bool SecondImageSetFits(uint64_t setBytes)
-{
-    return CurrentRoom()(setBytes);
-}
-
-ImageSetRoom SetImageSetRoomForTests(ImageSetRoom room)
-{
-    ImageSetRoom previous = CurrentRoom();
-    CurrentRoom() = room ? room : ImageSetRoom(RoomForASecondSet);
     return previous;
 }

@@ -59,11 +59,3 @@ private:
     bool m_started = false;
     bool m_result = true;
 };
-
-// The overlap costs a second image set: it is used only when a set of setBytes is at most a quarter of
-// both the free address space and the free commit charge, so that the next capture (its buffers and
-// its own set) still fits comfortably beside it.
-bool SecondImageSetFits(uint64_t setBytes);
-// Test seam: replaces that rule (null restores it) and returns the one in use.
-using ImageSetRoom = std::function<bool(uint64_t setBytes)>;
-ImageSetRoom SetImageSetRoomForTests(ImageSetRoom room);

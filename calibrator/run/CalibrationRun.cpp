@@ -13,6 +13,7 @@
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/run/ArchiveInFlight.h"
+#include "calibrator/run/ImageMemory.h"
 #include "camera/CameraLibrary.h"
 
 namespace

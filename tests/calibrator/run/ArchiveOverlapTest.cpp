@@ -12,6 +12,7 @@
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/CalibrationRun.h"
+#include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
 
@@ -42,17 +43,18 @@ private:
     ArchiveInFlight::Writer m_real;
 };
 
+// Free memory for a second set of the fake's frames, or not.
 class ImageSetRoomFixed
 {
 public:
     explicit ImageSetRoomFixed(bool fits)
-        : m_previous(SetImageSetRoomForTests([fits](uint64_t) { return fits; }))
+        : m_previous(SetFreeMemoryProbeForTests([fits] { return fits ? uint64_t(1) << 40 : uint64_t(1000); }))
     {
     }
-    ~ImageSetRoomFixed() { SetImageSetRoomForTests(m_previous); }
+    ~ImageSetRoomFixed() { SetFreeMemoryProbeForTests(m_previous); }
 
 private:
-    ImageSetRoom m_previous;
+    FreeMemoryProbe m_previous;
 };
 
 CalibrationSettings SavingSettings(int cycles)
