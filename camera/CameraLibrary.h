@@ -44,6 +44,8 @@ void SelectCamera(int index);
 void GetCameraNames(std::vector<std::string>& names, int& currentIndex);
 // The current camera's name; empty when its entry is not initialised.
 std::string GetCurrentCameraName();
+// The current camera's frame size and bits per pixel in its buffers; all 0 without a current camera.
+void GetFrameSize(int& width, int& height, int& bitsPerPixel);
 // DAC-stepped capture of the current camera into images: 0 done, 1 no camera, the capture failed or
 // no memory for its frames, 2 a service record did not match, 3 the image set refused the description.
 int CaptureImageDAC(ICapturedImageData* images, std::vector<uint32_t>* dacValues, int delaySteps,

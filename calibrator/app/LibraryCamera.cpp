@@ -23,6 +23,13 @@ std::string LibraryCamera::ModelName()
     return GetCameraModelName(CameraLibrary::GetCurrentCameraName());
 }
 
+CameraFrameSize LibraryCamera::FrameSize()
+{
+    CameraFrameSize size;
+    CameraLibrary::GetFrameSize(size.width, size.height, size.bitsPerPixel);
+    return size;
+}
+
 int LibraryCamera::Capture(OCameraImages& images, std::vector<unsigned>& dacValues, int delaySteps,
                            int additionalFrames, ILogWriter& log)
 {

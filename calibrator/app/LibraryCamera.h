@@ -9,6 +9,7 @@ public:
     bool Initialise() override;
     bool IsReady() override;
     std::string ModelName() override;
+    CameraFrameSize FrameSize() override;
     int Capture(OCameraImages& images, std::vector<unsigned>& dacValues, int delaySteps, int additionalFrames,
                 ILogWriter& log) override;
 };

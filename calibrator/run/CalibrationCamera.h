@@ -6,6 +6,14 @@
 class ILogWriter;
 class OCameraImages;
 
+// The current camera's frames as its video mode gives them; all 0 without a current camera.
+struct CameraFrameSize
+{
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+};
+
 class ICalibrationCamera
 {
 public:
@@ -17,6 +25,7 @@ public:
     virtual bool IsReady() = 0;
     // The current camera's model (its name up to the last '-'); empty without a current camera.
     virtual std::string ModelName() = 0;
+    virtual CameraFrameSize FrameSize() = 0;
     // One DAC-stepped series into an empty set: 0 done, any other result a failed capture (which may
     // still have filled part of the set and the DAC list).
     virtual int Capture(OCameraImages& images, std::vector<unsigned>& dacValues, int delaySteps,

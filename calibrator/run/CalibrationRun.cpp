@@ -28,6 +28,18 @@ bool WriteLogFile(const std::string& path, const std::string& text)
     out.close();
     return !out.fail();
 }
+
+
+// Whether a capture of frames frames of this size could not have held them (its buffers and the image
+// set together).
+bool FramesDoNotFit(const CameraFrameSize& size, size_t frames)
+{
+    if (size.width <= 0 || size.height <= 0 || size.bitsPerPixel <= 0 || frames == 0)
+        return false;
+    const uint64_t frameBytes =
+        uint64_t(size.width) * uint64_t(size.height) * uint64_t((size.bitsPerPixel + 7) / 8);
+    return !CaptureOfSetFits(frameBytes * frames);
+}
 }
 
 CalibrationRun::CalibrationRun(ICalibrationOperator& op, CalibrationSettings& settings)
@@ -101,6 +113,18 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
             captureResult = camera.Capture(images, dacValues, m_settings.delaySteps, m_settings.additionalFrames, log);
         if (stopping())
             break;
+        // A capture without memory for its frames fails with none: said as such, in place of the
+        // messages of a set without images and of a failed capture.
+        if (captureResult == 1 && images.GetCount() == 0 && FramesDoNotFit(camera.FrameSize(), dacValues.size()))
+        {
+            const CameraFrameSize size = camera.FrameSize();
+            m_operator.ShowMessage(wxString::Format(_("Not enough memory for the camera's frames of %d x %d pixels, "
+                                                      "%d bits. Calibration is terminated."),
+                                                    size.width, size.height, size.bitsPerPixel),
+                                   _("Error"), wxOK | wxICON_ERROR);
+            ready = false;
+            break;
+        }
         if (referenceDacValues.empty())
         {
             referenceDacValues = dacValues;

@@ -70,6 +70,14 @@ std::string GetCurrentCameraName()
     return manager->IsCurrentCameraInitialized() ? manager->GetCurrentCameraName() : std::string();
 }
 
+void GetFrameSize(int& width, int& height, int& bitsPerPixel)
+{
+    const OCameraManager* manager = Manager();
+    width = static_cast<int>(manager->GetImageWidth());
+    height = static_cast<int>(manager->GetImageHeight());
+    bitsPerPixel = static_cast<int>(manager->GetBufferBitsPerPixel());
+}
+
 int CaptureImageDAC(ICapturedImageData* images, std::vector<uint32_t>* dacValues, int delaySteps,
                     int additionalFrames, ILogWriter* log)
 {

@@ -27,6 +27,7 @@ public:
     bool initialises = true;
     bool ready = true;
     std::string model = "usb-VX1612";
+    CameraFrameSize frameSize{kFakeFrameSize, kFakeFrameSize, 8};
     // Capture n (from 0) follows captures[n]; a capture beyond the list is a good one.
     std::vector<FakeCapture> captures;
     // Called after each capture with its number (from 1).
@@ -39,6 +40,7 @@ public:
     bool Initialise() override { return initialises; }
     bool IsReady() override { return ready; }
     std::string ModelName() override { return model; }
+    CameraFrameSize FrameSize() override { return frameSize; }
     int Capture(OCameraImages& images, std::vector<unsigned>& dacValues, int delaySteps, int additionalFrames,
                 ILogWriter& log) override;
 };

@@ -7,6 +7,7 @@
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/run/CalibrationRun.h"
+#include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
 
@@ -46,6 +47,8 @@ struct RunRule
     CarrierAnswer carrier = CarrierAnswer::Chosen;
     std::string closeWhenAsked;
     int closeAfterCapture = 0;
+    CameraFrameSize frameSize{kFakeFrameSize, kFakeFrameSize, 8};
+    uint64_t freeMemory = 0;   // 0: as measured
     // Expected.
     std::string events;
     int captureCount = 0;
@@ -58,6 +61,12 @@ struct RunRule
     RunRule& Carrier(CarrierAnswer a) { carrier = a; return *this; }
     RunRule& CloseWhenAsked(std::string what) { closeWhenAsked = what; return *this; }
     RunRule& CloseAfterCapture(int n) { closeAfterCapture = n; return *this; }
+    RunRule& Memory(CameraFrameSize size, uint64_t free)
+    {
+        frameSize = size;
+        freeMemory = free;
+        return *this;
+    }
     RunRule& Expect(std::string e, int n, std::vector<std::wstring> a, size_t rows)
     {
         events = e;
@@ -106,6 +115,18 @@ std::vector<RunRule> AllRunRules()
                         .Save({L"a.dat"})
                         .Captures({Failing(1, 0)})
                         .Expect("busy path " + noImages + " " + issue + " idle back", 1, {L"a.dat"}, 0));
+    // Three 3072 x 3072 frames of 16 bits take 54 MiB; the capture needs about twice that.
+    rules.push_back(RunRule("CameraTooLargeForMemoryIsNamedAndStoresNothing", 2)
+                        .Save({L"a.dat"})
+                        .Captures({Failing(1, 0)})
+                        .Memory({3072, 3072, 16}, 100u << 20)
+                        .Expect("busy msg:Not enough memory for the camera's frames of 3072 x 3072 pixels, 16 bits. "
+                                "Calibration is terminated. idle back",
+                                1, {}, 0));
+    rules.push_back(RunRule("FailedCaptureThatFitsIsNotBlamedOnMemory", 2)
+                        .Captures({Failing(1, 0)})
+                        .Memory({3072, 3072, 16}, 120u << 20)
+                        .Expect("busy " + noImages + " " + issue + " idle back", 1, {}, 0));
     RunRule notSetUp("CameraLibraryNotSetUpFailsTheCapture", 2);
     notSetUp.initialises = false;
     rules.push_back(notSetUp.Expect("busy " + noImages + " " + issue + " idle back", 0, {}, 0));
@@ -187,6 +208,10 @@ TEST_P(RunRules, Hold)
     camera.ready = rule.ready;
     camera.model = rule.model;
     camera.captures = rule.captures;
+    camera.frameSize = rule.frameSize;
+    const uint64_t freeMemory = rule.freeMemory;
+    const FreeMemoryProbe measured =
+        freeMemory ? SetFreeMemoryProbeForTests([freeMemory] { return freeMemory; }) : FreeMemoryProbe();
     FakeOperator op;
     op.carrierAnswer = rule.carrier;
     op.accept = rule.accept;
@@ -206,6 +231,8 @@ TEST_P(RunRules, Hold)
     settings.saveImages = rule.save;
     settings.controller = rule.controller;
     CalibrationRun(op, settings).RunFromCamera(camera);
+    if (freeMemory)
+        SetFreeMemoryProbeForTests(measured);
 
     std::string events = rule.events;
     for (size_t at = events.find("{folder}"); at != std::string::npos; at = events.find("{folder}"))
