@@ -62,7 +62,7 @@ std::wstring FakeOperator::ChooseArchivePath()
 
 void FakeOperator::ShowMessage(const wxString& text, const wxString&, long)
 {
-    events.push_back("msg:" + text.ToStdString());
+    events.push_back("msg:" + std::string(text.utf8_str()));
     if (closeWhenAsked == "msg")
         closeRequested = true;
 }
@@ -80,7 +80,7 @@ bool FakeOperator::ConfirmResults(const std::vector<unsigned>& dacValues,
 
 void FakeOperator::UseController(const std::wstring& controller)
 {
-    events.push_back("controller:" + wxString(controller).ToStdString());
+    events.push_back("controller:" + std::string(wxString(controller).utf8_str()));
 }
 
 std::string FakeOperator::Events() const
