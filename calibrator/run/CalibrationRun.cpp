@@ -1,7 +1,10 @@
 #include "calibrator/run/CalibrationRun.h"
 
+#include <atomic>
 #include <fstream>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -240,8 +243,7 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
                                        wxOK | wxICON_EXCLAMATION);
             }
         };
-        if (!ReadImagesArchive(path, images, cameraModel, controller, dacValues, m_settings.additionalFrames,
-                               m_settings.delaySteps, m_settings.phaseSignPlus, m_settings.capturingTimeMs, report))
+        if (!ReadArchive(path, images, cameraModel, controller, dacValues, report))
             return;
         CarrierFrequency carrier;
         success = SelectCarrier(images, carrier) && !m_operator.IsCloseRequested();
@@ -255,6 +257,41 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
         m_operator.UseController(controller);
     Conclude(success, dacValues, series, cameraModel, controller);
     m_operator.GiveBack(true);
+}
+
+bool CalibrationRun::ReadArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,
+                                 std::wstring& controller, std::vector<unsigned>& dacValues,
+                                 const std::function<void(const ArchiveMessage&)>& report)
+{
+    // Read on a thread of its own while the windows are kept painted; what the reader has to say is
+    // said once it has returned.
+    std::vector<ArchiveMessage> messages;
+    const ArchiveMessageSink keep = [&messages](const ArchiveMessage& message) { messages.push_back(message); };
+    bool read = false;
+    std::atomic<bool> done{false};
+    const auto readIt = [&] {
+        read = ReadImagesArchive(path, images, cameraModel, controller, dacValues, m_settings.additionalFrames,
+                                 m_settings.delaySteps, m_settings.phaseSignPlus, m_settings.capturingTimeMs, keep);
+        done = true;
+    };
+    std::thread reader;
+    try
+    {
+        reader = std::thread(readIt);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to be had: read here.
+        readIt();
+    }
+    if (reader.joinable())
+    {
+        m_operator.WaitFor([&done] { return done.load(); });
+        reader.join();
+    }
+    for (const ArchiveMessage& message : messages)
+        report(message);
+    return read;
 }
 
 bool CalibrationRun::SelectCarrier(const OCameraImages& images, CarrierFrequency& carrier)

@@ -4,10 +4,12 @@
 // chosen on the first cycle, the first cycle's DAC list as the reference of the others, the first and
 // last cycles' archives, the phase series of every cycle, the processing of the series and the stored
 // calibration, the run log. A file load reads an archive or a table and ends like a run of one cycle.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "calibrator/core/CameraImages.h"
+#include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseExtraction.h"
 #include "calibrator/run/CalibrationCamera.h"
 #include "calibrator/run/CalibrationOperator.h"
@@ -35,6 +37,11 @@ public:
     static std::wstring CycleArchivePath(const std::wstring& chosen, int cycle, int cycles);
 
 private:
+    // ReadImagesArchive into the settings, with the windows kept painted; the reader's messages go to
+    // report once it has returned.
+    bool ReadArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,
+                     std::wstring& controller, std::vector<unsigned>& dacValues,
+                     const std::function<void(const ArchiveMessage&)>& report);
     // The carrier on image 0; false when cancelled or when the spectrum cannot be computed (reported).
     bool SelectCarrier(const OCameraImages& images, CarrierFrequency& carrier);
     // Phase series of one image set relative to its first image; false stops the run.

@@ -91,6 +91,8 @@ TEST_P(LoadRules, Hold)
     CalibrationRun(op, settings).LoadFromFile(path.ToStdWstring(), rule.kind);
 
     EXPECT_EQ(rule.events, op.Events());
+    // An archive is read while the operator's windows are kept painted.
+    EXPECT_EQ(rule.kind == SavedFileKind::ImagesArchive ? 1 : 0, op.waits);
     for (const wchar_t* model : {L"M", L"A", L"DefaultCamera"})
         EXPECT_EQ(rule.storedModel == model ? 3u : 0u, StoredRows(model, L"Bench 2").size()) << model;
     // An archive brings its run's settings; a table keeps those in force.
