@@ -1,9 +1,8 @@
 #include "calibrator/app/CameraMainWindow.h"
 
-#include "camera/window/CamGUIRedirector.h"
-#include "camera/window/MainWnd.h"
+#include "camera/CameraLibrary.h"
 
 IAPIWindow* GetCameraMainWindow()
 {
-    return OCamGUIRedirector::GetInstance()->GetMainWindow();
+    return CameraLibrary::MainWindow();
 }

@@ -4,10 +4,8 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-#include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayConversion.h"
-#include "camera/window/APIWindow.h"
-#include "camera/window/CamGUIRedirector.h"
+#include "camera/CameraLibrary.h"
 
 namespace
 {
@@ -67,13 +65,12 @@ void DelayTimeSetupDlg::OnShowCamera(wxCommandEvent&)
 {
     m_cameraShown = true;
     Enable(false);
-    OCamGUIRedirector* redirector = OCamGUIRedirector::GetInstance();
-    m_previousProcessor = redirector->GetMessageProcessor();
-    redirector->SetMessageProcessor(this);
+    m_previousProcessor = CameraLibrary::GetCommandTarget();
+    CameraLibrary::SetCommandTarget(this);
     // No window will report back when it cannot open: return at once.
     if (!OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
     {
-        redirector->SetMessageProcessor(m_previousProcessor);
+        CameraLibrary::SetCommandTarget(m_previousProcessor);
         m_cameraShown = false;
         Enable(true);
     }
@@ -83,9 +80,8 @@ void DelayTimeSetupDlg::ReturnFromCamera()
 {
     if (m_cameraShown)
     {
-        if (IAPIWindow* window = GetCameraMainWindow())
-            window->Show(false);
-        OCamGUIRedirector::GetInstance()->SetMessageProcessor(m_previousProcessor);
+        CameraLibrary::HideMainWindow();
+        CameraLibrary::SetCommandTarget(m_previousProcessor);
         Enable(true);
         Raise();
     }

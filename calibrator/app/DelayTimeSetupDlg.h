@@ -2,8 +2,10 @@
 // Settings of a calibration run before it starts. While it shows the camera window through
 // "Show camera..." it is the camera window's command target and gives the place back afterwards.
 #include "calibrator/app/DelayTimeSetupDlgBase.h"
-#include "camera/window/CameraGUIMessageProcessor.h"
-// windows.h renames FindWindow, GetMessage and others that wx classes use.
+#include "camera/CameraLibrary.h"
+// windows.h, included once here for the whole file, renames FindWindow, GetMessage and others that wx
+// classes use: winundef.h takes them back.
+#include <windows.h>
 #include <wx/msw/winundef.h>
 
 class DelayTimeSetupDlg : public DelayTimeSetupDlgBase, public ICameraGUIMessageProcessor

@@ -5,13 +5,10 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-#include "calibrator/app/CalibrationRunEnd.h"
 #include "calibrator/app/DelayConversion.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
-#include "calibrator/core/CalibrationDataStorage.h"
-#include "calibrator/core/ImagesArchive.h"
-#include "calibrator/core/PhaseShiftsTable.h"
-#include "camera/window/CamGUIRedirector.h"
+#include "calibrator/app/DialogOperator.h"
+#include "calibrator/run/CalibrationRun.h"
 
 namespace
 {
@@ -36,7 +33,7 @@ void VeskPhaseCalibratorMainDlg::OnExecute(wxCommandEvent&)
     {
         Reactivate();
         // Undoes a camera change made in the window of "Show camera...".
-        OCamGUIRedirector::GetInstance()->GetCameraManager()->SelectCamera(m_cameraIndex);
+        CameraLibrary::SelectCamera(m_cameraIndex);
         return;
     }
     // The dialog is closing: neither read a file nor open the camera window.
@@ -62,46 +59,13 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
         return;
     }
     const std::wstring path = fileDialog.GetPath().ToStdWstring();
-
-    std::vector<unsigned> dacValues;
-    std::vector<std::vector<float>> series;
-    std::wstring cameraModel = L"DefaultCamera";
-    const std::vector<std::wstring>& controllers = OCalibrationDataStorage::GetInstance()->ControllersList;
-    std::wstring controller = controllers.empty() ? std::wstring(L"Default") : controllers.front();
-
-    bool success = false;
     // The chosen filter decides the format, not the file's extension.
-    if (fileDialog.GetFilterIndex() == kPhaseShiftsFilter)
-    {
-        success = ReadPhaseShiftsTable(path, cameraModel, controller, dacValues, series);
-    }
-    else
-    {
-        OCameraImages images;
-        const auto report = [this](const ArchiveMessage& message) {
-            if (message.kind == ArchiveMessage::FileBroken)
-            {
-                // Nothing more follows: the dialog is usable again behind the message.
-                Reactivate();
-                ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption), wxOK | wxICON_ERROR);
-            }
-            else
-            {
-                ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption),
-                            wxOK | wxICON_EXCLAMATION);
-            }
-        };
-        if (!ReadImagesArchive(path, images, cameraModel, controller, dacValues, m_additionalFrames, m_delaySteps,
-                               m_phaseSignPlus, m_capturingTimeMs, report))
-            return;
-        CarrierFrequency carrier;
-        success = SelectCarrierFrequency(images, carrier) && !m_closeRequested;
-        series.assign(1, std::vector<float>());
-        if (success)
-            success = ComputeShifts(images, carrier, series[0], cameraModel, controller);
-    }
-
-    EndCalibrationRun(*this, success, dacValues, series, cameraModel, controller);
+    const SavedFileKind kind = fileDialog.GetFilterIndex() == kPhaseShiftsFilter ? SavedFileKind::PhaseShiftsTable
+                                                                                : SavedFileKind::ImagesArchive;
+    CalibrationSettings settings = RunSettings();
+    DialogOperator dialogs(*this);
+    CalibrationRun(dialogs, settings).LoadFromFile(path, kind);
+    KeepRunSettings(settings);
 }
 
 void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)
@@ -116,8 +80,7 @@ void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)
         m_logFilePath = std::string(setup.m_logFileText->GetValue().mb_str(wxConvLibc));
     m_captureRequested = false;
 
-    OCameraManager* manager = OCamGUIRedirector::GetInstance()->GetCameraManager();
-    manager->SelectCamera(m_cameraIndex);
+    CameraLibrary::SelectCamera(m_cameraIndex);
     // The run enables the dialog again when the camera window closes; without a window nobody would.
     if (!IsCameraReady() || !OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
         Reactivate();

@@ -6,23 +6,18 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
-#include "calibrator/app/CameraMainWindow.h"
+#include "calibrator/app/DialogOperator.h"
+#include "calibrator/app/LibraryCamera.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
 #include "calibrator/dialogs/EditControllersList.h"
-#include "camera/window/APIWindow.h"
-#include "camera/window/CamGUIRedirector.h"
+#include "calibrator/run/CalibrationRun.h"
 
 namespace
 {
 const wxColour kRed(255, 0, 0);
 const wxColour kBlue(0, 0, 255);
-
-OCameraManager* CameraManager()
-{
-    return OCamGUIRedirector::GetInstance()->GetCameraManager();
-}
 
 // A status text resizes itself when it changes; the rows are laid out again so that the buttons beside it
 // move, and the dialog grows when a row no longer fits (it never shrinks under the operator's eyes).
@@ -54,7 +49,7 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
     if (icon.IsOk())
         SetIcon(icon);
 
-    OCamGUIRedirector::GetInstance()->SetMessageProcessor(this);
+    CameraLibrary::SetCommandTarget(this);
     SetTitle(GetTitle() + wxT(" v.") + wxT("3.0.22 beta"));
 
     try
@@ -62,7 +57,7 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
         // The first status update initialises the camera manager, which throws when dcamapi.dll is missing.
         UpdateStatus();
         int currentIndex = -1;
-        CameraManager()->GetCameraNames(&m_cameraNames, &currentIndex);
+        CameraLibrary::GetCameraNames(m_cameraNames, currentIndex);
         for (const std::string& name : m_cameraNames)
             m_cameraChoice->Append(wxString(name.c_str()));
         if (currentIndex >= 0 && currentIndex < static_cast<int>(m_cameraNames.size()))
@@ -95,10 +90,7 @@ void VeskPhaseCalibratorMainDlg::ShowMessage(const wxString& text, const wxStrin
 
 bool VeskPhaseCalibratorMainDlg::IsCameraReady()
 {
-    if (!g_hInstance)
-        return false;
-    OCameraManager* manager = CameraManager();
-    return manager->Init(g_hInstance) && manager->IsCurrentCameraCompatible();
+    return CameraLibrary::IsCameraReady();
 }
 
 void VeskPhaseCalibratorMainDlg::UpdateStatus()
@@ -119,9 +111,7 @@ void VeskPhaseCalibratorMainDlg::UpdateCameraStatus()
     m_cameraStatusText->SetForegroundColour(kBlue);
     m_cameraStatusText->SetLabel(_("online"));
 
-    OCameraManager* manager = CameraManager();
-    const std::string cameraName = manager->IsCurrentCameraInitialized() ? manager->GetCurrentCameraName() : "";
-    const std::string model = GetCameraModelName(cameraName);
+    const std::string model = GetCameraModelName(CameraLibrary::GetCurrentCameraName());
     wxString controller = m_controllerChoice->GetStringSelection();
     if (controller.empty())
         controller = wxT("Default");
@@ -185,7 +175,7 @@ void VeskPhaseCalibratorMainDlg::OnClose(wxCloseEvent&)
         return;
     }
     m_closeRequested = false;
-    OCamGUIRedirector::DestroyInstance();
+    CameraLibrary::ShutDown();
     if (IsModal())
         EndModal(0);
     else
@@ -197,7 +187,7 @@ void VeskPhaseCalibratorMainDlg::OnCameraChoice(wxCommandEvent&)
     const int index = m_cameraChoice->GetSelection();
     if (index >= 0 && index < static_cast<int>(m_cameraNames.size()))
     {
-        CameraManager()->SelectCamera(index);
+        CameraLibrary::SelectCamera(index);
         m_cameraModelText->SetValue(wxString(GetCameraModelName(m_cameraNames[index]).c_str()));
     }
     UpdateStatus();
@@ -230,8 +220,47 @@ void VeskPhaseCalibratorMainDlg::OnCaptureImage()
         return;
     m_captureRequested = true;
     // The close is sent synchronously: the whole run happens before Close returns.
-    if (IAPIWindow* window = GetCameraMainWindow())
-        window->Close();
+    CameraLibrary::CloseMainWindow();
+}
+
+void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
+{
+    // A hidden camera window can still be told to close during a run or Execute: no second run then.
+    if (IsBusy())
+        return;
+    BusyScope busy(*this);
+    // The window procedure destroys the window after the run has returned.
+    CameraLibrary::HideMainWindow();
+    CalibrationSettings settings = RunSettings();
+    DialogOperator dialogs(*this);
+    LibraryCamera camera;
+    CalibrationRun(dialogs, settings).RunFromCamera(camera);
+    KeepRunSettings(settings);
+}
+
+CalibrationSettings VeskPhaseCalibratorMainDlg::RunSettings() const
+{
+    CalibrationSettings settings;
+    settings.captureRequested = m_captureRequested;
+    settings.cameraIndex = m_cameraIndex;
+    settings.additionalFrames = m_additionalFrames;
+    settings.delaySteps = m_delaySteps;
+    settings.cycles = m_cycles;
+    settings.capturingTimeMs = m_capturingTimeMs;
+    settings.phaseSignPlus = m_phaseSignPlus;
+    settings.saveImages = m_saveImages;
+    settings.logFilePath = m_logFilePath;
+    // Used unchanged: an empty text stays empty.
+    settings.controller = m_controllerChoice->GetStringSelection().ToStdWstring();
+    return settings;
+}
+
+void VeskPhaseCalibratorMainDlg::KeepRunSettings(const CalibrationSettings& settings)
+{
+    m_additionalFrames = settings.additionalFrames;
+    m_delaySteps = settings.delaySteps;
+    m_phaseSignPlus = settings.phaseSignPlus;
+    m_capturingTimeMs = settings.capturingTimeMs;
 }
 
 void VeskPhaseCalibratorMainDlg::OnCaptureLastVideoFrame()

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "calibrator/app/VeskPhaseCalibratorMainDlgBase.h"
-#include "calibrator/core/CameraImages.h"
-#include "calibrator/core/PhaseExtraction.h"
-#include "camera/window/CameraGUIMessageProcessor.h"
-// windows.h renames FindWindow, GetMessage and others that wx classes use.
+#include "calibrator/run/CalibrationSettings.h"
+#include "camera/CameraLibrary.h"
+// windows.h, included once here for the whole file, renames FindWindow, GetMessage and others that wx
+// classes use: winundef.h takes them back.
+#include <windows.h>
 #include <wx/msw/winundef.h>
 
 class VeskPhaseCalibratorMainDlg : public VeskPhaseCalibratorMainDlgBase, public ICameraGUIMessageProcessor
@@ -25,23 +26,12 @@ public:
     // Refills the controller choice from the store, keeping the selected name when it is still listed.
     void FillControllersChoice();
 
-    // The calibration run.
+    // The calibration run (CalibrationRun), answered through the real dialogs.
     void OnCameraWindowClosed() override;
     // Marks the capture as requested and closes the camera window, which runs the calibration.
     void OnCaptureImage() override;
     void OnCaptureLastVideoFrame() override;
     bool OnAbout(HWND owner, int language) override;
-
-    // Phase series of one image set relative to its first image; false stops the run.
-    bool ComputeShifts(const OCameraImages& images, const CarrierFrequency& freq, std::vector<float>& series,
-                       const std::wstring& cameraModel, const std::wstring& controller);
-    // Unwraps the series, checks them, shows the data-processing dialog and on its OK puts the new
-    // record into the store (the caller saves it).
-    void ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
-                        const std::wstring& cameraModel, const std::wstring& controller);
-    // The operator picks the carrier on the spectrum of image 0; false when cancelled or when the spectrum
-    // cannot be computed (which is reported).
-    bool SelectCarrierFrequency(const OCameraImages& images, CarrierFrequency& freq);
 
     // Execute or a calibration run is under way.
     bool IsBusy() const { return m_busyDepth > 0; }
@@ -49,6 +39,9 @@ public:
     bool IsCloseRequested() const { return m_closeRequested; }
 
     // Run settings: written by Execute (and the archive reader), read by the run.
+    CalibrationSettings RunSettings() const;
+    // Takes back what a run or a load changed: the capturing time, and a loaded archive's settings.
+    void KeepRunSettings(const CalibrationSettings& settings);
     bool m_captureRequested;
     int m_cameraIndex;
     int m_additionalFrames;
@@ -89,7 +82,6 @@ private:
     void LoadFromFile();
     void StartCameraRoad(class DelayTimeSetupDlg& setup);
     void ShowMessage(const wxString& text, const wxString& caption, long style);
-    void RunCalibration();
 
     int m_busyDepth;
     bool m_closeRequested;

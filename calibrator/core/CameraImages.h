@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camera/device/CapturedImageData.h"
+#include "camera/CameraLibrary.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <windows.h>
+// The window handle as windows.h declares it (a pointer to an opaque struct): users of this
+// interface need not include windows.h and its renaming macros.
+struct HWND__;
+typedef struct HWND__* HWND;
 
 // Command target of the camera window. Nobody deletes through this interface,
 // so it has no virtual destructor.

@@ -1,0 +1,98 @@
+#include "calibrator/app/DialogOperator.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+#include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
+#include "calibrator/dialogs/CarrierFrequencySelection.h"
+
+// Last: its renaming macros must not reach the wx headers.
+#include <windows.h>
+
+DialogOperator::DialogOperator(VeskPhaseCalibratorMainDlg& dialog) : m_dialog(dialog) {}
+
+CarrierAnswer DialogOperator::ChooseCarrier(const OCameraImages& images, CarrierFrequency& carrier)
+{
+    switch (SelectCarrierFrequency(&m_dialog, images, carrier))
+    {
+    case CarrierSelection::Selected:
+        return CarrierAnswer::Chosen;
+    case CarrierSelection::NoSpectrum:
+        return CarrierAnswer::NoSpectrum;
+    case CarrierSelection::Cancelled:
+        break;
+    }
+    return CarrierAnswer::Cancelled;
+}
+
+std::wstring DialogOperator::ChooseArchivePath()
+{
+    return wxFileSelector(_("Choose file to store the calibration data"), wxEmptyString, wxT("calibration_images"),
+                          wxT("dat"), _("Data files (*.dat)|*.dat"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &m_dialog)
+        .ToStdWstring();
+}
+
+void DialogOperator::ShowMessage(const wxString& text, const wxString& caption, long style)
+{
+    wxMessageBox(text, caption, style, &m_dialog);
+}
+
+bool DialogOperator::ConfirmResults(const std::vector<unsigned>& dacValues,
+                                    const std::vector<std::vector<float>>& series, std::vector<float>& result,
+                                    const std::wstring& cameraModel, const std::wstring& controller)
+{
+    CalibrationDataProcessorDlg dialog(&m_dialog, &dacValues, &series, &result, &cameraModel, &controller);
+    return dialog.ShowModal() == wxID_OK;
+}
+
+bool DialogOperator::IsCloseRequested()
+{
+    // A close posted while a capture held the GUI thread waits in the queue until some dialog's loop
+    // runs, which may be only after every remaining cycle: it is taken from there first.
+    const HWND self = static_cast<HWND>(m_dialog.GetHWND());
+    MSG message;
+    while (PeekMessageW(&message, self, WM_CLOSE, WM_CLOSE, PM_REMOVE))
+        DispatchMessageW(&message);
+    return m_dialog.IsCloseRequested();
+}
+
+void DialogOperator::ShowBusy(bool busy)
+{
+    if (busy)
+        wxBeginBusyCursor();
+    else
+        wxEndBusyCursor();
+}
+
+void DialogOperator::WaitFor(const std::function<bool()>& done)
+{
+    wxBusyCursor busy;
+    while (!done())
+    {
+        // Paint messages only: the windows stay drawn, and nothing the operator does can start
+        // anything while the run waits.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_PAINT);
+        MSG message;
+        // Bounded: a window that does not validate its region would keep the message coming.
+        for (int i = 0; i < 64 && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+            DispatchMessageW(&message);
+    }
+}
+
+void DialogOperator::GiveBack(bool refreshStatus)
+{
+    m_dialog.Enable(true);
+    if (refreshStatus)
+        m_dialog.UpdateStatus();
+    m_dialog.Raise();
+    m_dialog.SetFocus();
+    if (refreshStatus)
+        m_dialog.Update();
+}
+
+void DialogOperator::UseController(const std::wstring&)
+{
+    // The controller choice keeps its selection: the record is stored under the file's name.
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The operator of a calibration run or file load as the program meets them: the real dialogs, parented
+// to the main dialog.
+#include "calibrator/run/CalibrationOperator.h"
+
+class VeskPhaseCalibratorMainDlg;
+
+class DialogOperator : public ICalibrationOperator
+{
+public:
+    explicit DialogOperator(VeskPhaseCalibratorMainDlg& dialog);
+
+    CarrierAnswer ChooseCarrier(const OCameraImages& images, CarrierFrequency& carrier) override;
+    std::wstring ChooseArchivePath() override;
+    void ShowMessage(const wxString& text, const wxString& caption, long style) override;
+    bool ConfirmResults(const std::vector<unsigned>& dacValues, const std::vector<std::vector<float>>& series,
+                        std::vector<float>& result, const std::wstring& cameraModel,
+                        const std::wstring& controller) override;
+    bool IsCloseRequested() override;
+    void ShowBusy(bool busy) override;
+    void WaitFor(const std::function<bool()>& done) override;
+    void GiveBack(bool refreshStatus) override;
+    void UseController(const std::wstring& controller) override;
+
+private:
+    VeskPhaseCalibratorMainDlg& m_dialog;
+};

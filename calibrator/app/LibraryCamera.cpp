@@ -1,0 +1,37 @@
+#include "calibrator/app/LibraryCamera.h"
+
+#include "calibrator/core/CameraImages.h"
+#include "camera/CameraLibrary.h"
+
+void LibraryCamera::Select(int index)
+{
+    CameraLibrary::SelectCamera(index);
+}
+
+bool LibraryCamera::Initialise()
+{
+    return CameraLibrary::Initialise();
+}
+
+bool LibraryCamera::IsReady()
+{
+    return CameraLibrary::IsCameraReady();
+}
+
+std::string LibraryCamera::ModelName()
+{
+    return GetCameraModelName(CameraLibrary::GetCurrentCameraName());
+}
+
+CameraFrameSize LibraryCamera::FrameSize()
+{
+    CameraFrameSize size;
+    CameraLibrary::GetFrameSize(size.width, size.height, size.bitsPerPixel);
+    return size;
+}
+
+int LibraryCamera::Capture(OCameraImages& images, std::vector<unsigned>& dacValues, int delaySteps,
+                           int additionalFrames, ILogWriter& log)
+{
+    return CameraLibrary::CaptureImageDAC(&images, &dacValues, delaySteps, additionalFrames, &log);
+}

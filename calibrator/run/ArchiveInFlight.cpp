@@ -1,0 +1,72 @@
+#include "calibrator/run/ArchiveInFlight.h"
+
+#include "calibrator/core/ImagesArchive.h"
+
+namespace
+{
+bool WriteJob(const ArchiveJob& job)
+{
+    return WriteImagesArchive(job.path, *job.images, job.cameraModel, job.controller, job.dacValues,
+                              job.additionalFrames, job.delaySteps, job.phaseSignPlus, job.capturingTimeMs);
+}
+
+ArchiveInFlight::Writer& CurrentWriter()
+{
+    static ArchiveInFlight::Writer writer = WriteJob;
+    return writer;
+}
+}
+
+ArchiveInFlight::~ArchiveInFlight()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void ArchiveInFlight::Start(ArchiveJob job)
+{
+    m_job = std::move(job);
+    m_started = true;
+    m_written = false;
+    const Writer writer = CurrentWriter();
+    try
+    {
+        m_thread = std::thread([this, writer] {
+            m_result = writer(m_job);
+            m_written = true;
+        });
+    }
+    catch (const std::exception&)
+    {
+        // No thread to be had: written before the run goes on, as it always was.
+        m_result = writer(m_job);
+        m_written = true;
+    }
+}
+
+uint64_t ArchiveInFlight::SetBytes() const
+{
+    if (!m_started || !m_job.images)
+        return 0;
+    return static_cast<uint64_t>(m_job.images->GetImageSize()) * static_cast<uint64_t>(m_job.images->GetCount());
+}
+
+bool ArchiveInFlight::Finish(std::wstring& path)
+{
+    if (!m_started)
+        return true;
+    if (m_thread.joinable())
+        m_thread.join();
+    m_started = false;
+    path = m_job.path;
+    // The image set goes now, unless the run still holds it.
+    m_job = ArchiveJob();
+    return m_result;
+}
+
+ArchiveInFlight::Writer ArchiveInFlight::SetWriterForTests(Writer writer)
+{
+    Writer previous = CurrentWriter();
+    CurrentWriter() = writer ? writer : Writer(WriteJob);
+    return previous;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// One calibration images archive written on a thread of its own while the run goes on: the first
+// cycle's while the next cycle captures, the last one while the series are computed and processed.
+// The image set is shared with the run and stays alive until its archive is done.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calibrator/core/CameraImages.h"
+
+// Everything an archive is written from, taken when the cycle's archive step comes.
+struct ArchiveJob
+{
+    std::wstring path;
+    std::shared_ptr<const OCameraImages> images;
+    std::wstring cameraModel;
+    std::wstring controller;
+    std::vector<unsigned> dacValues;
+    int additionalFrames = 0;
+    int delaySteps = 0;
+    bool phaseSignPlus = true;
+    int capturingTimeMs = 0;
+};
+
+class ArchiveInFlight
+{
+public:
+    using Writer = std::function<bool(const ArchiveJob&)>;
+
+    ArchiveInFlight() = default;
+    // Waits for the archive under way: no archive is ever left half-written behind the run.
+    ~ArchiveInFlight();
+    ArchiveInFlight(const ArchiveInFlight&) = delete;
+    ArchiveInFlight& operator=(const ArchiveInFlight&) = delete;
+
+    // Starts writing job; the caller has finished the previous one. Without a thread the archive is
+    // written here and now.
+    void Start(ArchiveJob job);
+    // An archive was started and not yet finished.
+    bool IsStarted() const { return m_started; }
+    // Its writer has returned (finishing then does not wait).
+    bool IsWritten() const { return m_written; }
+    // Bytes of the image set being written.
+    uint64_t SetBytes() const;
+    // Waits for the writer and gives its result and path; nothing started gives true.
+    bool Finish(std::wstring& path);
+
+    // Test seam: replaces the writer (null restores WriteImagesArchive) and returns the one in use.
+    static Writer SetWriterForTests(Writer writer);
+
+private:
+    ArchiveJob m_job;
+    std::thread m_thread;
+    std::atomic<bool> m_written{false};
+    bool m_started = false;
+    bool m_result = true;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// What a calibration run or a file load works with: set by "Execute" (and by a loaded archive), read by
+// the run; the run writes back the capturing time.
+#include <string>
+
+struct CalibrationSettings
+{
+    // The camera window was closed through "Capture": without it a run captures nothing.
+    bool captureRequested = false;
+    int cameraIndex = -1;
+    int additionalFrames = 20;
+    int delaySteps = 0;
+    int cycles = 1;
+    int capturingTimeMs = 0;
+    bool phaseSignPlus = true;
+    bool saveImages = false;
+    // Empty: no run log file.
+    std::string logFilePath;
+    // The controller chosen in the main dialog; a run stores its calibration under it.
+    std::wstring controller;
+};

@@ -1,0 +1,43 @@
+#include "calibrator/run/ImageMemory.h"
+
+#include <windows.h>
+
+namespace
+{
+uint64_t MeasureFreeMemory()
+{
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof(status);
+    if (!GlobalMemoryStatusEx(&status))
+        return 0;
+    return status.ullAvailVirtual < status.ullAvailPageFile ? status.ullAvailVirtual : status.ullAvailPageFile;
+}
+
+FreeMemoryProbe& CurrentProbe()
+{
+    static FreeMemoryProbe probe = MeasureFreeMemory;
+    return probe;
+}
+}
+
+uint64_t FreeImageMemory()
+{
+    return CurrentProbe()();
+}
+
+FreeMemoryProbe SetFreeMemoryProbeForTests(FreeMemoryProbe probe)
+{
+    FreeMemoryProbe previous = CurrentProbe();
+    CurrentProbe() = probe ? probe : FreeMemoryProbe(MeasureFreeMemory);
+    return previous;
+}
+
+bool SecondImageSetFits(uint64_t setBytes)
+{
+    return setBytes <= FreeImageMemory() / 4;
+}
+
+bool CaptureOfSetFits(uint64_t setBytes)
+{
+    return setBytes <= FreeImageMemory() / 2;
+}

@@ -1,0 +1,168 @@
+// Archives written while the run goes on: the same bytes as an archive written on the spot from the
+// same cycle, the next capture overlapping the write only when a second image set fits, and a run that
+// never ends (closed or not) while an archive is still being written.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+
+#include "calibrator/core/ImagesArchive.h"
+#include "calibrator/run/ArchiveInFlight.h"
+#include "calibrator/run/CalibrationRun.h"
+#include "calibrator/run/ImageMemory.h"
+#include "tests/calibrator/run/FakeCalibration.h"
+#include "tests/calibrator/run/RunTestSupport.h"
+
+namespace
+{
+// Holds every archive writer until released, and counts the archives written.
+class HeldWriter
+{
+public:
+    HeldWriter()
+    {
+        m_real = ArchiveInFlight::SetWriterForTests([this](const ArchiveJob& job) {
+            // Bounded, so that a run which never lets it go fails its test instead of hanging.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!released && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const bool written = m_real(job);
+            ++finished;
+            return written;
+        });
+    }
+    ~HeldWriter() { ArchiveInFlight::SetWriterForTests(m_real); }
+
+    std::atomic<bool> released{false};
+    std::atomic<int> finished{0};
+
+private:
+    ArchiveInFlight::Writer m_real;
+};
+
+// Free memory for a second set of the fake's frames, or not.
+class ImageSetRoomFixed
+{
+public:
+    explicit ImageSetRoomFixed(bool fits)
+        : m_previous(SetFreeMemoryProbeForTests([fits] { return fits ? uint64_t(1) << 40 : uint64_t(1000); }))
+    {
+    }
+    ~ImageSetRoomFixed() { SetFreeMemoryProbeForTests(m_previous); }
+
+private:
+    FreeMemoryProbe m_previous;
+};
+
+CalibrationSettings SavingSettings(int cycles)
+{
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.cycles = cycles;
+    settings.saveImages = true;
+    settings.additionalFrames = 25;
+    settings.delaySteps = 1101;
+    settings.controller = L"Bench";
+    return settings;
+}
+
+// The archive written at once, the old way, from what the run's archive at path says it holds.
+void ExpectWrittenTheOldWay(const wxString& path)
+{
+    OCameraImages images;
+    std::wstring model, controller;
+    std::vector<unsigned> dacValues;
+    int additionalFrames = 0, delaySteps = 0, capturingTimeMs = 0;
+    bool sign = false;
+    ASSERT_TRUE(ReadImagesArchive(path.ToStdWstring(), images, model, controller, dacValues, additionalFrames,
+                                  delaySteps, sign, capturingTimeMs))
+        << "not a whole archive";
+    OCameraImages frames;
+    FillFakeFrames(frames, 3);
+    const wxString oldWay = path + wxT(".old");
+    ASSERT_TRUE(WriteImagesArchive(oldWay.ToStdWstring(), frames, L"usb-VX1612", L"Bench", {17, 87, 157}, 25, 1101,
+                                   true, capturingTimeMs));
+    const std::string bytes = ReadWholeFile(path);
+    EXPECT_GT(bytes.size(), 64u);
+    EXPECT_TRUE(bytes == ReadWholeFile(oldWay)) << "differs from the archive written at once";
+    wxRemoveFile(oldWay);
+}
+
+class ArchiveOverlap : public testing::TestWithParam<bool>
+{
+};
+}  // namespace
+
+// With room for a second set the first archive is still being written during the next capture;
+// without it, it is finished before. Either way the files are the old way's, byte for byte.
+TEST_P(ArchiveOverlap, FirstArchiveOverlapsTheNextCaptureOnlyWhenASecondSetFits)
+{
+    const bool fits = GetParam();
+    ForgetStore();
+    const wxString folder = FreshRunFolder(fits ? wxT("overlap") : wxT("no-overlap"));
+    ImageSetRoomFixed room(fits);
+    HeldWriter writer;
+    FakeCamera camera;
+    FakeOperator op;
+    op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
+    op.onWait = [&writer] { writer.released = true; };
+    int writtenAtSecondCapture = -1;
+    camera.afterCapture = [&](int n) {
+        if (n == 2)
+        {
+            writtenAtSecondCapture = writer.finished;
+            writer.released = true;
+        }
+    };
+    int writtenAtGiveBack = -1;
+    op.onGiveBack = [&] { writtenAtGiveBack = writer.finished; };
+    CalibrationSettings settings = SavingSettings(3);
+    CalibrationRun(op, settings).RunFromCamera(camera);
+
+    EXPECT_EQ(fits ? 0 : 1, writtenAtSecondCapture);
+    EXPECT_EQ(2, writtenAtGiveBack) << "the dialog was given back with an archive still being written";
+    EXPECT_EQ("busy carrier path idle confirm back", op.Events());
+    EXPECT_EQ((std::vector<std::wstring>{L"run.dat", L"run_last.dat"}), FilesIn(folder));
+    ExpectWrittenTheOldWay(folder + wxT("\\run.dat"));
+    ExpectWrittenTheOldWay(folder + wxT("\\run_last.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, ArchiveOverlap, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SecondSetFits" : "NoRoomForASecondSet");
+                         });
+
+// A close during the capture that overlaps the first archive ends the run only once that archive is whole.
+TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
+{
+    ForgetStore();
+    const wxString folder = FreshRunFolder(wxT("close-in-flight"));
+    ImageSetRoomFixed room(true);
+    HeldWriter writer;
+    FakeCamera camera;
+    FakeOperator op;
+    op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
+    op.onWait = [&writer] { writer.released = true; };
+    int writtenAtClose = -1;
+    camera.afterCapture = [&](int n) {
+        if (n == 2)
+        {
+            writtenAtClose = writer.finished;
+            op.closeRequested = true;
+        }
+    };
+    int writtenAtGiveBack = -1;
+    op.onGiveBack = [&] { writtenAtGiveBack = writer.finished; };
+    CalibrationSettings settings = SavingSettings(3);
+    CalibrationRun(op, settings).RunFromCamera(camera);
+
+    EXPECT_EQ(0, writtenAtClose) << "the archive was not in flight at the close";
+    EXPECT_EQ(1, writtenAtGiveBack) << "the dialog was given back with the archive still being written";
+    EXPECT_EQ(1, op.waits);
+    EXPECT_EQ("busy carrier path idle back", op.Events());
+    EXPECT_EQ(std::vector<std::wstring>{L"run.dat"}, FilesIn(folder));
+    ExpectWrittenTheOldWay(folder + wxT("\\run.dat"));
+}

@@ -1,0 +1,20 @@
+# Fails when a file of the calibrator includes a camera header other than camera/CameraLibrary.h, the
+# one through which it reaches the camera library:
+# cmake -DCALIBRATOR_DIR=<calibrator> -P CalibratorIncludesOnlyCameraLibrary.cmake
+file(GLOB_RECURSE files ${CALIBRATOR_DIR}/*.h ${CALIBRATOR_DIR}/*.cpp)
+if(NOT files)
+  message(FATAL_ERROR "no files in ${CALIBRATOR_DIR}")
+endif()
+set(found "")
+foreach(file ${files})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]camera/")
+  foreach(line ${lines})
+    if(NOT line MATCHES "[\"<]camera/CameraLibrary\\.h[\">]")
+      list(APPEND found "${file}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n" text)
+  message(FATAL_ERROR "The calibrator includes camera headers besides camera/CameraLibrary.h:\n${text}")
+endif()

@@ -1,0 +1,101 @@
+#include "tests/calibrator/run/FakeCalibration.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "calibrator/core/CameraImages.h"
+
+void FillFakeFrames(OCameraImages& images, int frames)
+{
+    if (frames <= 0 || !images.Init(false, 1, 8, kFakeFrameSize, kFakeFrameSize, frames))
+        return;
+    const double pi = 3.14159265358979;
+    for (int k = 0; k < frames; ++k)
+    {
+        unsigned char* frame = images.GetImage(k);
+        for (int y = 0; y < kFakeFrameSize; ++y)
+            for (int x = 0; x < kFakeFrameSize; ++x)
+                frame[y * kFakeFrameSize + x] =
+                    static_cast<unsigned char>(128 + 100 * std::cos(2 * pi * (kFakeCarrier.fx * x + 0.1 * k)));
+    }
+}
+
+int FakeCamera::Capture(OCameraImages& images, std::vector<unsigned>& dacValues, int delaySteps,
+                        int additionalFrames, ILogWriter& log)
+{
+    const FakeCapture script = captureCount < static_cast<int>(captures.size()) ? captures[captureCount]
+                                                                                 : FakeCapture();
+    ++captureCount;
+    log.WriteString("capture ").WriteInt(delaySteps).WriteString(" ").WriteInt(additionalFrames).WriteString("\n");
+    FillFakeFrames(images, script.frames);
+    dacValues = script.dacValues;
+    if (afterCapture)
+        afterCapture(captureCount);
+    return script.result;
+}
+
+void FakeOperator::Asked(const std::string& what)
+{
+    events.push_back(what);
+    if (closeWhenAsked == what)
+        closeRequested = true;
+}
+
+CarrierAnswer FakeOperator::ChooseCarrier(const OCameraImages&, CarrierFrequency& carrier)
+{
+    Asked("carrier");
+    if (carrierAnswer == CarrierAnswer::Chosen)
+        carrier = kFakeCarrier;
+    return carrierAnswer;
+}
+
+std::wstring FakeOperator::ChooseArchivePath()
+{
+    Asked("path");
+    if (archivePaths.empty())
+        return std::wstring();
+    const std::wstring path = archivePaths.front();
+    archivePaths.erase(archivePaths.begin());
+    return path;
+}
+
+void FakeOperator::ShowMessage(const wxString& text, const wxString&, long)
+{
+    events.push_back("msg:" + std::string(text.utf8_str()));
+    if (closeWhenAsked == "msg")
+        closeRequested = true;
+}
+
+bool FakeOperator::ConfirmResults(const std::vector<unsigned>& dacValues,
+                                  const std::vector<std::vector<float>>& series, std::vector<float>& result,
+                                  const std::wstring&, const std::wstring&)
+{
+    Asked("confirm");
+    confirmedSeries = series;
+    for (size_t i = 0; i < result.size(); ++i)
+        result[i] = i < results.size() ? results[i] : 0.1f * static_cast<float>(i);
+    return accept;
+}
+
+void FakeOperator::UseController(const std::wstring& controller)
+{
+    events.push_back("controller:" + std::string(wxString(controller).utf8_str()));
+}
+
+std::string FakeOperator::Events() const
+{
+    std::string text;
+    for (const std::string& event : events)
+        text += (text.empty() ? "" : " ") + event;
+    return text;
+}
+
+void FakeOperator::WaitFor(const std::function<bool()>& done)
+{
+    ++waits;
+    if (onWait)
+        onWait();
+    while (!done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}

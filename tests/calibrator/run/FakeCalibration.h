@@ -1,0 +1,97 @@
+#pragma once
+// Fakes of the calibration run's camera and operator: scripted captures and answers, and a record of
+// what the operator was asked and shown, as short words in order.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calibrator/run/CalibrationCamera.h"
+#include "calibrator/run/CalibrationOperator.h"
+
+// The fake camera's frames: 16x16, one byte per sample, fringes along x at this carrier.
+const int kFakeFrameSize = 16;
+const CarrierFrequency kFakeCarrier{0.25f, 0.0f};
+
+// One scripted capture.
+struct FakeCapture
+{
+    int result = 0;
+    // Frames of the series; frame k is shifted by k/10 wavelength.
+    int frames = 3;
+    std::vector<unsigned> dacValues{17, 87, 157};
+};
+
+class FakeCamera : public ICalibrationCamera
+{
+public:
+    bool initialises = true;
+    bool ready = true;
+    std::string model = "usb-VX1612";
+    CameraFrameSize frameSize{kFakeFrameSize, kFakeFrameSize, 8};
+    // Capture n (from 0) follows captures[n]; a capture beyond the list is a good one.
+    std::vector<FakeCapture> captures;
+    // Called after each capture with its number (from 1).
+    std::function<void(int)> afterCapture;
+
+    int selected = -2;
+    int captureCount = 0;
+
+    void Select(int index) override { selected = index; }
+    bool Initialise() override { return initialises; }
+    bool IsReady() override { return ready; }
+    std::string ModelName() override { return model; }
+    CameraFrameSize FrameSize() override { return frameSize; }
+    int Capture(OCameraImages& images, std::vector<unsigned>& dacValues, int delaySteps, int additionalFrames,
+                ILogWriter& log) override;
+};
+
+class FakeOperator : public ICalibrationOperator
+{
+public:
+    CarrierAnswer carrierAnswer = CarrierAnswer::Chosen;
+    // Answers to the archive file selector in order; an empty one is a cancel, none left too.
+    std::vector<std::wstring> archivePaths;
+    bool accept = true;
+    // Written into the result of an accepted data-processing dialog; by default 0.1 per voltage index.
+    std::vector<float> results;
+    bool closeRequested = false;
+    // Sets closeRequested when the operator is asked this: "carrier", "path", "confirm" or "msg" (shown
+    // any message).
+    std::string closeWhenAsked;
+
+    // "busy", "idle", "carrier", "path", "confirm", "back" (status renewed), "back0" (not renewed),
+    // "controller:<name>", and "msg:<text>" for a message box.
+    std::vector<std::string> events;
+    std::vector<std::vector<float>> confirmedSeries;
+    // Called when the run starts waiting for work on another thread.
+    std::function<void()> onWait;
+    std::function<void()> onGiveBack;
+    int waits = 0;
+
+    CarrierAnswer ChooseCarrier(const OCameraImages& images, CarrierFrequency& carrier) override;
+    std::wstring ChooseArchivePath() override;
+    void ShowMessage(const wxString& text, const wxString& caption, long style) override;
+    bool ConfirmResults(const std::vector<unsigned>& dacValues, const std::vector<std::vector<float>>& series,
+                        std::vector<float>& result, const std::wstring& cameraModel,
+                        const std::wstring& controller) override;
+    bool IsCloseRequested() override { return closeRequested; }
+    void ShowBusy(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
+    // Not an event: whether the run has to wait depends on the writer's pace.
+    void WaitFor(const std::function<bool()>& done) override;
+    void GiveBack(bool refreshStatus) override
+    {
+        events.push_back(refreshStatus ? "back" : "back0");
+        if (onGiveBack)
+            onGiveBack();
+    }
+    void UseController(const std::wstring& controller) override;
+
+    // The events joined by blanks.
+    std::string Events() const;
+
+private:
+    void Asked(const std::string& what);
+};
+
+// Frames of one fake series into images (empty when frames is 0).
+void FillFakeFrames(OCameraImages& images, int frames);

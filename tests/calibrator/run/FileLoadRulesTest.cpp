@@ -1,0 +1,107 @@
+// Loading a saved file through the run: each case one file and the operator's answer, then what the
+// operator was asked and shown and what was stored.
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "calibrator/core/ImagesArchive.h"
+#include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/run/CalibrationRun.h"
+#include "tests/calibrator/run/FakeCalibration.h"
+#include "tests/calibrator/run/RunTestSupport.h"
+
+namespace
+{
+void WriteArchive(const wxString& path, const std::wstring& model)
+{
+    OCameraImages images;
+    FillFakeFrames(images, 3);
+    ASSERT_TRUE(WriteImagesArchive(path.ToStdWstring(), images, model, L"Bench 2", {17, 87, 157}, 30, 1200, false,
+                                   777));
+}
+
+void WriteTable(const wxString& path)
+{
+    std::ofstream out(static_cast<const char*>(path.mb_str()));
+    const std::vector<float> average{0.0f, 0.1f, 0.2f}, zero(3, 0.0f);
+    WritePhaseShiftsTable(out, L"M", L"Bench 2", {10, 20, 30}, {average}, average, zero, average, average);
+}
+
+struct LoadRule
+{
+    std::string name;
+    SavedFileKind kind;
+    std::function<void(const wxString&)> makeFile;   // none: the file does not exist
+    CarrierAnswer carrier;
+    std::string events;
+    std::wstring storedModel;   // empty: nothing stored
+};
+
+std::vector<LoadRule> AllLoadRules()
+{
+    const auto archive = [](const wxString& path) { WriteArchive(path, L"A"); };
+    return {
+        {"TableIsStoredUnderItsController", SavedFileKind::PhaseShiftsTable, WriteTable, CarrierAnswer::Chosen,
+         "controller:Bench 2 confirm back", L"M"},
+        {"UnreadableTableShowsNothing", SavedFileKind::PhaseShiftsTable,
+         [](const wxString& path) { std::ofstream(static_cast<const char*>(path.mb_str())) << "no table\n"; },
+         CarrierAnswer::Chosen, "back", L""},
+        {"ArchiveIsProcessedLikeOneCycle", SavedFileKind::ImagesArchive, archive, CarrierAnswer::Chosen,
+         "carrier controller:Bench 2 confirm back", L"A"},
+        {"ArchiveWithoutCameraNameWarnsAndUsesDefaultCamera", SavedFileKind::ImagesArchive,
+         [](const wxString& path) { WriteArchive(path, L""); }, CarrierAnswer::Chosen,
+         "msg:Camera name is empty. It's changed to \"DefaultCamera\". carrier controller:Bench 2 confirm back",
+         L"DefaultCamera"},
+        {"MissingArchiveGivesTheDialogBackBeforeItsMessage", SavedFileKind::ImagesArchive, nullptr,
+         CarrierAnswer::Chosen, "back0 msg:File is broken.", L""},
+        {"CancelledCarrierOnAnArchiveStoresNothing", SavedFileKind::ImagesArchive, archive, CarrierAnswer::Cancelled,
+         "carrier back", L""},
+        {"ArchiveWhoseSpectrumCannotBeComputedIsReported", SavedFileKind::ImagesArchive, archive,
+         CarrierAnswer::NoSpectrum,
+         "carrier msg:The amplitude spectrum can't be computed. Calibration is terminated. back", L""},
+    };
+}
+
+class LoadRules : public testing::TestWithParam<LoadRule>
+{
+};
+
+void PrintTo(const LoadRule& rule, std::ostream* out)
+{
+    *out << rule.name;
+}
+}  // namespace
+
+TEST_P(LoadRules, Hold)
+{
+    const LoadRule& rule = GetParam();
+    ForgetStore();
+    const wxString path = FreshRunFolder(wxString(rule.name)) + wxT("\\saved");
+    if (rule.makeFile)
+        rule.makeFile(path);
+
+    FakeOperator op;
+    op.carrierAnswer = rule.carrier;
+    CalibrationSettings settings;
+    settings.additionalFrames = 25;
+    settings.delaySteps = 1101;
+    settings.phaseSignPlus = true;
+    settings.capturingTimeMs = 5;
+    CalibrationRun(op, settings).LoadFromFile(path.ToStdWstring(), rule.kind);
+
+    EXPECT_EQ(rule.events, op.Events());
+    // An archive is read while the operator's windows are kept painted.
+    EXPECT_EQ(rule.kind == SavedFileKind::ImagesArchive ? 1 : 0, op.waits);
+    for (const wchar_t* model : {L"M", L"A", L"DefaultCamera"})
+        EXPECT_EQ(rule.storedModel == model ? 3u : 0u, StoredRows(model, L"Bench 2").size()) << model;
+    // An archive brings its run's settings; a table keeps those in force.
+    const bool fromArchive = rule.kind == SavedFileKind::ImagesArchive && rule.makeFile;
+    EXPECT_EQ(fromArchive ? 30 : 25, settings.additionalFrames);
+    EXPECT_EQ(fromArchive ? 1200 : 1101, settings.delaySteps);
+    EXPECT_EQ(!fromArchive, settings.phaseSignPlus);
+    EXPECT_EQ(fromArchive ? 777 : 5, settings.capturingTimeMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Load, LoadRules, testing::ValuesIn(AllLoadRules()),
+                         [](const testing::TestParamInfo<LoadRule>& info) { return info.param.name; });

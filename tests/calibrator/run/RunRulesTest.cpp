@@ -1,0 +1,368 @@
+// The calibration run's rules, each case one run against the fake camera and operator: what the
+// operator is asked and shown in which order, how many captures, which archives, what is stored.
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include "calibrator/core/ImagesArchive.h"
+#include "calibrator/core/NarrowToWide.h"
+#include "calibrator/run/CalibrationRun.h"
+#include "calibrator/run/ImageMemory.h"
+#include "tests/calibrator/run/FakeCalibration.h"
+#include "tests/calibrator/run/RunTestSupport.h"
+
+namespace
+{
+const FakeCapture kGood;
+
+FakeCapture WithDacValues(std::vector<unsigned> values, int frames = 3, int result = 0)
+{
+    FakeCapture capture;
+    capture.dacValues = values;
+    capture.frames = frames;
+    capture.result = result;
+    return capture;
+}
+
+FakeCapture Failing(int result, int frames)
+{
+    FakeCapture capture;
+    capture.result = result;
+    capture.frames = frames;
+    return capture;
+}
+
+// A run's script and what it must give. The setters return the case, so that a case reads as one line.
+struct RunRule
+{
+    std::string name;
+    // Script.
+    int cycles = 1;
+    bool save = false;
+    std::vector<std::wstring> answers;   // file names in the case's folder; "" cancels
+    std::vector<FakeCapture> captures;
+    bool initialises = true, ready = true, captureRequested = true, accept = true;
+    std::string model = "usb-VX1612";
+    std::wstring controller = L"Default";
+    CarrierAnswer carrier = CarrierAnswer::Chosen;
+    std::string closeWhenAsked;
+    int closeAfterCapture = 0;
+    CameraFrameSize frameSize{kFakeFrameSize, kFakeFrameSize, 8};
+    uint64_t freeMemory = 0;   // 0: as measured
+    // Expected.
+    std::string events;
+    int captureCount = 0;
+    std::vector<std::wstring> archives;
+    size_t storedRows = 0;
+
+    RunRule(std::string n, int c) : name(n), cycles(c) {}
+    RunRule& Save(std::vector<std::wstring> a) { save = true; answers = a; return *this; }
+    RunRule& Captures(std::vector<FakeCapture> c) { captures = c; return *this; }
+    RunRule& Carrier(CarrierAnswer a) { carrier = a; return *this; }
+    RunRule& CloseWhenAsked(std::string what) { closeWhenAsked = what; return *this; }
+    RunRule& CloseAfterCapture(int n) { closeAfterCapture = n; return *this; }
+    RunRule& Memory(CameraFrameSize size, uint64_t free)
+    {
+        frameSize = size;
+        freeMemory = free;
+        return *this;
+    }
+    RunRule& Expect(std::string e, int n, std::vector<std::wstring> a, size_t rows)
+    {
+        events = e;
+        captureCount = n;
+        archives = a;
+        storedRows = rows;
+        return *this;
+    }
+};
+
+std::vector<RunRule> AllRunRules()
+{
+    const std::string issue = "msg:Issue happens during images capturing. Image shifts can be wrong.";
+    const std::string noImages = "msg:No images available.";
+    std::vector<RunRule> rules;
+    rules.push_back(RunRule("ThreeCyclesAskOnceArchiveFirstAndLast", 3)
+                        .Save({L"a.dat"})
+                        .Expect("busy carrier path idle confirm back", 3, {L"a.dat", L"a_last.dat"}, 3));
+    rules.push_back(RunRule("OneCycleArchivesOnlyLast", 1)
+                        .Save({L"a.dat"})
+                        .Expect("busy carrier path idle confirm back", 1, {L"a_last.dat"}, 3));
+    rules.push_back(RunRule("CancelledFileSelectorAsksAgainNextCycle", 3)
+                        .Save({L"", L"b.dat"})
+                        .Expect("busy carrier path path idle confirm back", 3, {L"b_last.dat"}, 3));
+    rules.push_back(RunRule("AllFileSelectorsCancelledArchiveNothing", 2)
+                        .Save({})
+                        .Expect("busy carrier path path idle confirm back", 2, {}, 3));
+    // Each failure is reported once its writer has returned: the first before the last is started, the
+    // last before the dialog is given back.
+    rules.push_back(RunRule("UnwritableArchivesAreEachReportedAndTheRunGoesOn", 3)
+                        .Save({L"missing\\a.dat"})
+                        .Expect("busy carrier path msg:The file \"{folder}\\missing\\a.dat\" can't be written. idle "
+                                "confirm msg:The file \"{folder}\\missing\\a_last.dat\" can't be written. back",
+                                3, {}, 3));
+    rules.push_back(RunRule("DifferingDacValueEndsTheRunSilently", 3)
+                        .Save({L"a.dat"})
+                        .Captures({kGood, WithDacValues({17, 87, 158})})
+                        .Expect("busy carrier path idle back", 2, {L"a.dat"}, 0));
+    rules.push_back(RunRule("ShorterDacListEndsTheRunSilently", 3)
+                        .Captures({kGood, WithDacValues({17, 87}, 2)})
+                        .Expect("busy carrier idle back", 2, {}, 0));
+    rules.push_back(RunRule("LaterCaptureFailureWarnsAndProcessesTheCyclesSoFar", 3)
+                        .Captures({kGood, Failing(2, 3)})
+                        .Expect("busy carrier " + issue + " idle confirm back", 2, {}, 3));
+    rules.push_back(RunRule("FirstCaptureWithoutFramesReportsBothAndStoresNothing", 2)
+                        .Save({L"a.dat"})
+                        .Captures({Failing(1, 0)})
+                        .Expect("busy path " + noImages + " " + issue + " idle back", 1, {L"a.dat"}, 0));
+    // Three 3072 x 3072 frames of 16 bits take 54 MiB; the capture needs about twice that.
+    rules.push_back(RunRule("CameraTooLargeForMemoryIsNamedAndStoresNothing", 2)
+                        .Save({L"a.dat"})
+                        .Captures({Failing(1, 0)})
+                        .Memory({3072, 3072, 16}, 100u << 20)
+                        .Expect("busy msg:Not enough memory for the camera's frames of 3072 x 3072 pixels, 16 bits. "
+                                "Calibration is terminated. idle back",
+                                1, {}, 0));
+    rules.push_back(RunRule("FailedCaptureThatFitsIsNotBlamedOnMemory", 2)
+                        .Captures({Failing(1, 0)})
+                        .Memory({3072, 3072, 16}, 120u << 20)
+                        .Expect("busy " + noImages + " " + issue + " idle back", 1, {}, 0));
+    RunRule notSetUp("CameraLibraryNotSetUpFailsTheCapture", 2);
+    notSetUp.initialises = false;
+    rules.push_back(notSetUp.Expect("busy " + noImages + " " + issue + " idle back", 0, {}, 0));
+    rules.push_back(RunRule("CancelledCarrierStillArchivesTheFirstCycle", 3)
+                        .Save({L"a.dat"})
+                        .Carrier(CarrierAnswer::Cancelled)
+                        .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
+    rules.push_back(
+        RunRule("SpectrumThatCannotBeComputedEndsTheRun", 2)
+            .Carrier(CarrierAnswer::NoSpectrum)
+            .Expect("busy carrier msg:The amplitude spectrum can't be computed. Calibration is terminated. idle back",
+                    1, {}, 0));
+    rules.push_back(RunRule("CloseDuringTheFirstCaptureStopsAfterIt", 3)
+                        .Save({L"a.dat"})
+                        .CloseAfterCapture(1)
+                        .Expect("busy idle back", 1, {}, 0));
+    rules.push_back(RunRule("CloseDuringTheCarrierChoiceStopsBeforeTheArchive", 3)
+                        .Save({L"a.dat"})
+                        .CloseWhenAsked("carrier")
+                        .Expect("busy carrier idle back", 1, {}, 0));
+    rules.push_back(RunRule("CloseDuringTheFileSelectorStopsAfterTheArchive", 3)
+                        .Save({L"a.dat"})
+                        .CloseWhenAsked("path")
+                        .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
+    // A set without frames would be reported by the series step: the close ends the run before it.
+    rules.push_back(RunRule("CloseDuringTheFileSelectorStopsBeforeTheSeries", 3)
+                        .Save({L"a.dat"})
+                        .Captures({WithDacValues({17, 87, 157}, 0)})
+                        .CloseWhenAsked("path")
+                        .Expect("busy path idle back", 1, {L"a.dat"}, 0));
+    rules.push_back(RunRule("CloseDuringTheSeriesStepEndsBeforeTheCaptureWarning", 2)
+                        .Captures({Failing(1, 0)})
+                        .CloseWhenAsked("msg")
+                        .Expect("busy " + noImages + " idle back", 1, {}, 0));
+    rules.push_back(RunRule("CloseDuringALaterCaptureProcessesNothing", 3)
+                        .CloseAfterCapture(2)
+                        .Expect("busy carrier idle back", 2, {}, 0));
+    RunRule cancelled("CancelledProcessingStoresNothing", 2);
+    cancelled.accept = false;
+    rules.push_back(cancelled.Expect("busy carrier idle confirm back", 2, {}, 0));
+    RunRule notReady("CameraNotReadyRunsNoCycle", 2);
+    notReady.ready = false;
+    rules.push_back(notReady.Expect("busy idle back", 0, {}, 0));
+    RunRule noCapture("WindowClosedWithoutCaptureRunsNoCycle", 2);
+    noCapture.captureRequested = false;
+    rules.push_back(noCapture.Save({L"a.dat"}).Expect("busy idle back", 0, {}, 0));
+    RunRule noController("EmptyControllerEndsTheRun", 2);
+    noController.controller.clear();
+    rules.push_back(noController.Expect(
+        "busy carrier msg:Can't define Controller name. Calibration is terminated. idle back", 1, {}, 0));
+    RunRule noModel("EmptyCameraModelEndsTheRun", 2);
+    noModel.model.clear();
+    rules.push_back(
+        noModel.Expect("busy carrier msg:Can't define Camera name. Calibration is terminated. idle back", 1, {}, 0));
+    rules.push_back(RunRule("SeriesNotOnePerDacValueAreBroken", 2)
+                        .Captures({WithDacValues({17, 87, 157, 227}), WithDacValues({17, 87, 157, 227})})
+                        .Expect("busy carrier idle msg:Part of images are broken. back", 2, {}, 0));
+    return rules;
+}
+
+class RunRules : public testing::TestWithParam<RunRule>
+{
+};
+
+void PrintTo(const RunRule& rule, std::ostream* out)
+{
+    *out << rule.name;
+}
+}  // namespace
+
+TEST_P(RunRules, Hold)
+{
+    const RunRule& rule = GetParam();
+    ForgetStore();
+    const wxString folder = FreshRunFolder(wxString(rule.name));
+
+    FakeCamera camera;
+    camera.initialises = rule.initialises;
+    camera.ready = rule.ready;
+    camera.model = rule.model;
+    camera.captures = rule.captures;
+    camera.frameSize = rule.frameSize;
+    const uint64_t freeMemory = rule.freeMemory;
+    const FreeMemoryProbe measured =
+        freeMemory ? SetFreeMemoryProbeForTests([freeMemory] { return freeMemory; }) : FreeMemoryProbe();
+    FakeOperator op;
+    op.carrierAnswer = rule.carrier;
+    op.accept = rule.accept;
+    op.closeWhenAsked = rule.closeWhenAsked;
+    for (const std::wstring& answer : rule.answers)
+        op.archivePaths.push_back(answer.empty() ? answer : (folder + wxT("\\") + answer).ToStdWstring());
+    if (rule.closeAfterCapture > 0)
+        camera.afterCapture = [&op, &rule](int n) {
+            if (n == rule.closeAfterCapture)
+                op.closeRequested = true;
+        };
+
+    CalibrationSettings settings;
+    settings.captureRequested = rule.captureRequested;
+    settings.cameraIndex = 1;
+    settings.cycles = rule.cycles;
+    settings.saveImages = rule.save;
+    settings.controller = rule.controller;
+    CalibrationRun(op, settings).RunFromCamera(camera);
+    if (freeMemory)
+        SetFreeMemoryProbeForTests(measured);
+
+    std::string events = rule.events;
+    for (size_t at = events.find("{folder}"); at != std::string::npos; at = events.find("{folder}"))
+        events.replace(at, 8, folder.ToStdString());
+    EXPECT_EQ(events, op.Events());
+    EXPECT_EQ(1, camera.selected);
+    EXPECT_EQ(rule.captureCount, camera.captureCount);
+    EXPECT_EQ(rule.archives, FilesIn(folder));
+    EXPECT_EQ(rule.storedRows, StoredRows(NarrowToWide(rule.model), rule.controller).size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Run, RunRules, testing::ValuesIn(AllRunRules()),
+                         [](const testing::TestParamInfo<RunRule>& info) { return info.param.name; });
+
+// The accepted averages become the record, with the run's settings and the DAC values of the first cycle.
+TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
+{
+    ForgetStore();
+    FakeCamera camera;
+    camera.captures = {WithDacValues({10, 20, 30}), WithDacValues({10, 20, 30})};
+    FakeOperator op;
+    op.results = {0.0f, 0.4f, 0.9f};
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.cycles = 2;
+    settings.additionalFrames = 25;
+    settings.delaySteps = 1101;
+    settings.phaseSignPlus = false;
+    settings.controller = L"Bench";
+    CalibrationRun(op, settings).RunFromCamera(camera);
+
+    ASSERT_EQ(2u, op.confirmedSeries.size()) << "one series per cycle";
+    for (const std::vector<float>& series : op.confirmedSeries)
+    {
+        ASSERT_EQ(3u, series.size());
+        // Frame k is k/10 wavelength on: unwrapped and turned to the "-" sign.
+        EXPECT_NEAR(0.0, series[0], 1e-6);
+        EXPECT_NEAR(-0.1, series[1], 5e-3);
+        EXPECT_NEAR(-0.2, series[2], 5e-3);
+    }
+    const std::vector<CalibrationRow> rows = StoredRows(L"usb-VX1612", L"Bench");
+    ASSERT_EQ(3u, rows.size());
+    const int dac[] = {10, 20, 30};
+    // Unwrapped with the run's sign as they are stored: the first step goes "-".
+    const float phase[] = {0.0f, -0.4f, -0.9f};
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        EXPECT_EQ(dac[i], rows[i].DACValue);
+        EXPECT_FLOAT_EQ(phase[i], rows[i].PhaseValue);
+    }
+    const OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    EXPECT_EQ(25, store->AdditionalFramesNumber);
+    EXPECT_EQ(1101, store->DelayTime);
+    EXPECT_FALSE(store->PhaseSign);
+    EXPECT_EQ(settings.capturingTimeMs, store->CapturingTime);
+}
+
+TEST(RunResult, UnwritableLogFileIsReportedByName)
+{
+    const wxString log = FreshRunFolder(wxT("unwritable-log")) + wxT("\\missing\\run.log");
+    FakeCamera camera;
+    FakeOperator op;
+    op.accept = false;
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.controller = L"Default";
+    settings.logFilePath = log.ToStdString();
+    CalibrationRun(op, settings).RunFromCamera(camera);
+    EXPECT_EQ("busy carrier idle confirm back msg:The file \"" + log.ToStdString() + "\" can't be written.",
+              op.Events());
+}
+
+// The log: the start line, then each cycle's line followed by what its capture wrote, CR LF throughout.
+TEST(RunResult, LogFileHoldsEveryCycleAndItsCapture)
+{
+    const wxString folder = FreshRunFolder(wxT("log"));
+    FakeCamera camera;
+    FakeOperator op;
+    op.accept = false;
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.cycles = 2;
+    settings.additionalFrames = 25;
+    settings.delaySteps = 1101;
+    settings.controller = L"Default";
+    settings.logFilePath = (folder + wxT("\\run.log")).ToStdString();
+    CalibrationRun(op, settings).RunFromCamera(camera);
+    EXPECT_EQ("Calibration started. Number of cycles is 2.\r\nCycle 0\r\ncapture 1101 25\r\nCycle 1\r\n"
+              "capture 1101 25\r\n",
+              ReadWholeFile(folder + wxT("\\run.log")));
+}
+
+// Each archive holds its own cycle as captured, with the run's names and settings.
+TEST(RunResult, ArchivesHoldTheirCycles)
+{
+    const wxString folder = FreshRunFolder(wxT("archives"));
+    FakeCamera camera;
+    camera.captures = {WithDacValues({17, 87, 157}), WithDacValues({17, 87, 157}, 3),
+                       WithDacValues({17, 87, 157}, 3)};
+    FakeOperator op;
+    op.accept = false;
+    op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.cycles = 3;
+    settings.saveImages = true;
+    settings.additionalFrames = 25;
+    settings.delaySteps = 1101;
+    settings.controller = L"Bench";
+    CalibrationRun(op, settings).RunFromCamera(camera);
+
+    OCameraImages expected;
+    FillFakeFrames(expected, 3);
+    for (const wxString name : {wxT("run.dat"), wxT("run_last.dat")})
+    {
+        SCOPED_TRACE(name.ToStdString());
+        OCameraImages images;
+        std::wstring model = L"?", controller = L"?";
+        std::vector<unsigned> dacValues;
+        int additionalFrames = 0, delaySteps = 0, capturingTimeMs = -1;
+        bool sign = false;
+        ASSERT_TRUE(ReadImagesArchive((folder + wxT("\\") + name).ToStdWstring(), images, model, controller,
+                                      dacValues, additionalFrames, delaySteps, sign, capturingTimeMs));
+        EXPECT_EQ(L"usb-VX1612", model);
+        EXPECT_EQ(L"Bench", controller);
+        EXPECT_EQ((std::vector<unsigned>{17, 87, 157}), dacValues);
+        EXPECT_EQ(25, additionalFrames);
+        EXPECT_EQ(1101, delaySteps);
+        EXPECT_TRUE(sign);
+        EXPECT_GE(capturingTimeMs, 0);
+        EXPECT_EQ(expected.m_images, images.m_images);
+    }
+}

@@ -1,0 +1,55 @@
+#include "tests/calibrator/run/RunTestSupport.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <wx/config.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+wxString FreshRunFolder(const wxString& name)
+{
+    const wxString folder = wxFileName::GetTempDir() + wxT("\\vesk-run-rules\\") + name;
+    if (wxDirExists(folder))
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return folder;
+}
+
+std::vector<std::wstring> FilesIn(const wxString& folder)
+{
+    std::vector<std::wstring> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more;
+         more = dir.GetNext(&name))
+        names.push_back(name.ToStdWstring());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ForgetStore()
+{
+    wxConfigBase::Get()->DeleteAll();
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->Reset();
+    store->LoadControllersList();
+}
+
+std::vector<CalibrationRow> StoredRows(const std::wstring& model, const std::wstring& controller)
+{
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->Reset();
+    store->Load(model, controller);
+    return store->CalibrationTable;
+}
+
+std::string ReadWholeFile(const wxString& path)
+{
+    std::ifstream in(static_cast<const char*>(path.mb_str()), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
