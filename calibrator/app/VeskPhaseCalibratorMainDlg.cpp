@@ -8,6 +8,7 @@
 
 #include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/ControllerNames.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
 #include "calibrator/dialogs/EditControllersList.h"
@@ -141,13 +142,21 @@ void VeskPhaseCalibratorMainDlg::UpdateCalibrationStatus()
 
 void VeskPhaseCalibratorMainDlg::FillControllersChoice()
 {
-    const wxString selected = m_controllerChoice->GetStringSelection();
+    const std::wstring selected = m_controllerChoice->GetStringSelection().ToStdWstring();
     m_controllerChoice->Clear();
+    // Empty entries of a damaged list are no controllers: offering one would show the "Default" record
+    // as done and end a run under it without a result.
+    std::vector<std::wstring> offered;
     for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
-        m_controllerChoice->Append(wxString(name));
-    // Nothing chosen yet is no name to keep: an empty entry of a damaged list must not be picked for it.
-    const int index = selected.empty() ? wxNOT_FOUND : m_controllerChoice->FindString(selected, false);
-    if (index != wxNOT_FOUND)
+        if (IsOfferedControllerName(name))
+        {
+            offered.push_back(name);
+            m_controllerChoice->Append(wxString(name));
+        }
+    // The very name first: "Laser" and "LASER" are two controllers. A name that only changed its case in
+    // the editor is still found.
+    const int index = FindControllerName(offered, selected);
+    if (index >= 0)
         m_controllerChoice->SetSelection(index);
     else if (m_controllerChoice->GetCount() > 0)
         m_controllerChoice->SetSelection(0);
