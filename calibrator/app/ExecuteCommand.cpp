@@ -101,6 +101,9 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
             success = ComputeShifts(images, carrier, series[0], cameraModel, controller);
     }
 
+    // The file may name a controller this machine's list lacks: it becomes a listed, active one.
+    if (success)
+        UseController(controller);
     EndCalibrationRun(*this, success, dacValues, series, cameraModel, controller);
 }
 

@@ -162,6 +162,22 @@ void VeskPhaseCalibratorMainDlg::FillControllersChoice()
         m_controllerChoice->SetSelection(0);
 }
 
+void VeskPhaseCalibratorMainDlg::UseController(const std::wstring& name)
+{
+    if (!IsOfferedControllerName(name))
+        return;
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    if (AddControllerName(store->ControllersList, name))
+        store->SaveControllersList();
+    FillControllersChoice();
+    for (unsigned i = 0; i < m_controllerChoice->GetCount(); ++i)
+        if (m_controllerChoice->GetString(i).ToStdWstring() == name)
+        {
+            m_controllerChoice->SetSelection(int(i));
+            break;
+        }
+}
+
 void VeskPhaseCalibratorMainDlg::Reactivate()
 {
     Enable(true);

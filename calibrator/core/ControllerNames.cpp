@@ -22,3 +22,11 @@ int FindControllerName(const std::vector<std::wstring>& names, const std::wstrin
             return int(i);
     return -1;
 }
+
+bool AddControllerName(std::vector<std::wstring>& names, const std::wstring& name)
+{
+    if (!IsOfferedControllerName(name) || std::find(names.begin(), names.end(), name) != names.end())
+        return false;
+    names.push_back(name);
+    return true;
+}

@@ -11,3 +11,6 @@ bool IsOfferedControllerName(const std::wstring& name);
 // The position of name in names: the equal entry first, else the first entry equal but for case;
 // -1 when there is neither, or name is empty.
 int FindControllerName(const std::vector<std::wstring>& names, const std::wstring& name);
+
+// Appends name to the list when it is not empty and not listed already (case counts); true when it did.
+bool AddControllerName(std::vector<std::wstring>& names, const std::wstring& name);
