@@ -1,5 +1,7 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 
+#include "calibrator/core/WholeFile.h"
+
 #include <cstdint>
 #include <cwchar>
 #include <fstream>
@@ -219,6 +221,18 @@ void WritePhaseShiftsTable(std::ostream& out, const std::wstring& cameraModel, c
             out << s[i] << '\t';
         out << average[i] << '\t' << rms[i] << '\t' << minimum[i] << '\t' << maximum[i] << '\n';
     }
+}
+
+bool SavePhaseShiftsTable(const std::wstring& path, const std::wstring& cameraModel, const std::wstring& controller,
+                          const std::vector<unsigned>& dacValues, const std::vector<std::vector<float>>& series,
+                          const std::vector<float>& average, const std::vector<float>& rms,
+                          const std::vector<float>& minimum, const std::vector<float>& maximum)
+{
+    WholeFile file(path, true);
+    if (!file.IsOpen())
+        return false;
+    WritePhaseShiftsTable(file.Stream(), cameraModel, controller, dacValues, series, average, rms, minimum, maximum);
+    return file.Commit();
 }
 
 bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, std::wstring& controller,
