@@ -50,8 +50,8 @@
 //                           "usb-VX1612-0017", "fw-VX1612-0018", "net-VX1612-0019", ...
 //   DisplayName=<Name>      model name text of the parameter block
 //   Width=640 Height=480    full frame (mode maxima)
-//   SignificantBits=12      significant bits of the 16-bit modes: 10, 12, 14 or 16 (16-bit samples
-//                           of 0x8000 and more read back as negative numbers in the calibrator)
+//   SignificantBits=12      significant bits of the 16-bit modes: 10, 12, 14 or 16 (the calibrator
+//                           reads 16-bit samples unsigned, 0 to 65535, so 16 bits are read in full)
 //   CurrentMode=0           0 "Mono16" full frame with scan area, 1 "Mono8" full frame with scan
 //                           area, 2 "Mono16" half size binned, 3 "RGB24" full frame
 //   Presets=3               stored presets besides "Default" (0..15)
