@@ -57,8 +57,8 @@
 //   DeclaredHeight=0        of the mode record), the binned mode half of it; a mode larger than
 //                           Width x Height is one the camera cannot deliver: its locks fail
 //                           (configured fault) and its streams do not start
-//   SignificantBits=12      significant bits of the 16-bit modes: 10, 12, 14 or 16 (16-bit samples
-//                           of 0x8000 and more read back as negative numbers in the calibrator)
+//   SignificantBits=12      significant bits of the 16-bit modes: 10, 12, 14 or 16 (the calibrator
+//                           reads 16-bit samples unsigned, 0 to 65535, so 16 bits are read in full)
 //   CurrentMode=0           0 "Mono16" full frame with scan area, 1 "Mono8" full frame with scan
 //                           area, 2 "Mono16" half size binned, 3 "RGB24" full frame
 //   Presets=3               stored presets besides "Default" (0..15)

@@ -92,7 +92,7 @@ void DialogOperator::GiveBack(bool refreshStatus)
         m_dialog.Update();
 }
 
-void DialogOperator::UseController(const std::wstring&)
+void DialogOperator::UseController(const std::wstring& controller)
 {
-    // The controller choice keeps its selection: the record is stored under the file's name.
+    m_dialog.UseController(controller);
 }

@@ -9,6 +9,7 @@
 #include "calibrator/app/DialogOperator.h"
 #include "calibrator/app/LibraryCamera.h"
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/ControllerNames.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
 #include "calibrator/dialogs/EditControllersList.h"
@@ -131,16 +132,40 @@ void VeskPhaseCalibratorMainDlg::UpdateCalibrationStatus()
 
 void VeskPhaseCalibratorMainDlg::FillControllersChoice()
 {
-    const wxString selected = m_controllerChoice->GetStringSelection();
+    const std::wstring selected = m_controllerChoice->GetStringSelection().ToStdWstring();
     m_controllerChoice->Clear();
+    // Empty entries of a damaged list are no controllers: offering one would show the "Default" record
+    // as done and end a run under it without a result.
+    std::vector<std::wstring> offered;
     for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
-        m_controllerChoice->Append(wxString(name));
-    // Nothing chosen yet is no name to keep: an empty entry of a damaged list must not be picked for it.
-    const int index = selected.empty() ? wxNOT_FOUND : m_controllerChoice->FindString(selected, false);
-    if (index != wxNOT_FOUND)
+        if (IsOfferedControllerName(name))
+        {
+            offered.push_back(name);
+            m_controllerChoice->Append(wxString(name));
+        }
+    // The very name first: "Laser" and "LASER" are two controllers. A name that only changed its case in
+    // the editor is still found.
+    const int index = FindControllerName(offered, selected);
+    if (index >= 0)
         m_controllerChoice->SetSelection(index);
     else if (m_controllerChoice->GetCount() > 0)
         m_controllerChoice->SetSelection(0);
+}
+
+void VeskPhaseCalibratorMainDlg::UseController(const std::wstring& name)
+{
+    if (!IsOfferedControllerName(name))
+        return;
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    if (AddControllerName(store->ControllersList, name))
+        store->SaveControllersList();
+    FillControllersChoice();
+    for (unsigned i = 0; i < m_controllerChoice->GetCount(); ++i)
+        if (m_controllerChoice->GetString(i).ToStdWstring() == name)
+        {
+            m_controllerChoice->SetSelection(int(i));
+            break;
+        }
 }
 
 void VeskPhaseCalibratorMainDlg::Reactivate()

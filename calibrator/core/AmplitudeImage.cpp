@@ -138,10 +138,15 @@ bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float sele
     if (left > right || top > bottom)
         return false;
 
+    // The zero frequency is the frame's mean brightness, as a rule the darkest pixel of all: taken as the
+    // carrier it would give every image the phase 0, a flat calibration. It is never the carrier.
+    const int zeroX = imageWidth / 2, zeroY = imageHeight / 2;
     int smallest = INT_MAX, px = 0, py = 0;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
         {
+            if (x == zeroX && y == zeroY)
+                continue;
             const int red = spectrum.GetRed(x, y);
             if (red < smallest)
             {
@@ -150,6 +155,8 @@ bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float sele
                 py = y;
             }
         }
+    if (smallest == INT_MAX)
+        return false;   // the rectangle holds the zero frequency only
     freq.fx = static_cast<float>(px - imageWidth / 2) / static_cast<float>(imageWidth);
     freq.fy = static_cast<float>(py - imageHeight / 2) / static_cast<float>(imageHeight);
     return true;

@@ -134,7 +134,11 @@ void OCalibrationDataStorage::Load(const std::wstring& model, const std::wstring
     config->SetPath(wxS("Params"));
     DelayTime = int(config->ReadLong(wxS("DelayTime"), DelayTime));
     // Every group this program writes has a sign; one without it reads as "+", as the migration assumes.
-    PhaseSign = config->ReadLong(wxS("PhaseSign"), 1) != 0;
+    // The sign is read whatever its registry type, as the migration reads it: the text "0" is "-", never
+    // an absent entry that would turn the stored phases round.
+    long phaseSign = 1;
+    ConfigGroups::ReadNumber(config, wxS("PhaseSign"), phaseSign);
+    PhaseSign = phaseSign != 0;
     LastVoltageIndex = int(config->ReadLong(wxS("LastVoltageIndex"), 0));
     CapturingTime = int(config->ReadLong(wxS("CapturingTime"), CapturingTime));
 }

@@ -1,5 +1,8 @@
 // The calibration info file: a binary export of the current record, format version 4.
+#include "calibrator/core/CalibrationInfoFile.h"
+
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/WholeFile.h"
 
 #include <cstdint>
 #include <cstring>
@@ -49,4 +52,13 @@ void OCalibrationDataStorage::WriteBinary(std::ostream& out) const
     PutText(out, CameraModelName);
     PutInt(out, CapturingTime);
     PutText(out, ControllerName);
+}
+
+bool SaveCalibrationInfoFile(const std::wstring& path, const OCalibrationDataStorage& record)
+{
+    WholeFile file(path, false);
+    if (!file.IsOpen())
+        return false;
+    record.WriteBinary(file.Stream());
+    return file.Commit();
 }

@@ -2,6 +2,7 @@
 
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/core/ParallelDeflate.h"
+#include "calibrator/core/WholeFile.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -46,12 +47,12 @@ uint32_t LittleEndian32(const unsigned char* b)
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-bool WriteAll(wxOutputStream& out, const void* data, size_t size)
+bool WriteAll(std::ostream& out, const void* data, size_t size)
 {
     if (size == 0)
         return true;
-    out.Write(data, size);
-    return out.LastWrite() == size;
+    out.write(static_cast<const char*>(data), std::streamsize(size));
+    return bool(out);
 }
 
 // Reads header fields and never past the end of the file.
@@ -205,9 +206,8 @@ bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, c
                         const std::wstring& controller, const std::vector<unsigned>& dacValues,
                         int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs)
 {
-    wxLogNull noLog;   // the writer reports nothing of its own
-    wxFileOutputStream file(path);
-    if (!file.IsOk())
+    WholeFile file(path, false);
+    if (!file.IsOpen())
         return false;
 
     std::vector<unsigned char> header;
@@ -228,7 +228,8 @@ bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, c
     PutInt(header, phaseSignPlus ? 1 : 0);
     PutInt(header, capturingTimeMs);
 
-    bool ok = WriteAll(file, header.data(), header.size());
+    std::ostream& out = file.Stream();
+    bool ok = WriteAll(out, header.data(), header.size());
 
     // The images as one run of bytes; a block shorter than the description (never made by Init) is
     // padded with zeros, never over-read.
@@ -241,14 +242,11 @@ bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, c
         if (have < imageSize)
             segments.push_back(DeflateSegment{nullptr, imageSize - have});
     }
-    ok = ok && ParallelDeflate(segments, [&file](const unsigned char* data, size_t size) {
-             return WriteAll(file, data, size);
+    ok = ok && ParallelDeflate(segments, [&out](const unsigned char* data, size_t size) {
+             return WriteAll(out, data, size);
          });
-    ok = file.Close() && ok;
-    // An archive that stops early would still read, with zero frames; leave none behind.
-    if (!ok)
-        wxRemoveFile(path);
-    return ok;
+    // An archive that stops early would still read, with zero frames: unless whole, none is left behind.
+    return ok && file.Commit();
 }
 
 bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,

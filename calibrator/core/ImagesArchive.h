@@ -23,8 +23,8 @@ struct ArchiveMessage
 using ArchiveMessageSink = std::function<void(const ArchiveMessage&)>;
 
 // Writes the frames and run settings as a version 6 calibration images archive, compressing on all
-// cores. A file that cannot be created is skipped silently; the result (ignored by the run) tells
-// whether every byte was written, and a file that could not be finished is removed.
+// cores. Reports nothing itself: false when the file cannot be created or finished, and then no file of
+// that name is left behind but one that was there before (see WholeFile).
 bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, const std::wstring& cameraModel,
                         const std::wstring& controller, const std::vector<unsigned>& dacValues,
                         int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs);

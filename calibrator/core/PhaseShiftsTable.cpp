@@ -1,5 +1,7 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 
+#include "calibrator/core/WholeFile.h"
+
 #include <cstdint>
 #include <cwchar>
 #include <fstream>
@@ -136,6 +138,29 @@ std::string NextToken(std::istream& in)
     return token;
 }
 
+// The camera model line: all between its first and its last quote, so that a model name may hold quotes
+// (a version 6 archive carries any model text); a line ends at CR or LF. White space inside the quotes is
+// not part of the name. False when the line is not quoted at both ends.
+bool ReadModelLine(std::istream& in, std::string& model)
+{
+    int ch = in.get();
+    while (ch != EOF && IsBlank(ch))
+        ch = in.get();
+    std::string line;
+    for (; ch != EOF && ch != '\n' && ch != '\r'; ch = in.get())
+        line += static_cast<char>(ch);
+    while (!line.empty() && IsBlank(static_cast<unsigned char>(line.back())))
+        line.pop_back();
+    if (line.size() < 2 || line.front() != '"' || line.back() != '"')
+        return false;
+    model.clear();
+    for (size_t i = 1; i + 1 < line.size(); ++i)
+        if (!IsBlank(static_cast<unsigned char>(line[i])))
+            model += line[i];
+    in.clear();   // a file of this one line: the header test that follows fails on its own
+    return true;
+}
+
 // A quoted line right after the camera model line is the controller line when the header follows it;
 // otherwise it is the header itself. The name is all between the line's first and last quote, so a
 // name may hold quotes; a line ends at CR or LF. Leaves the stream as it was when there is no such line.
@@ -198,6 +223,18 @@ void WritePhaseShiftsTable(std::ostream& out, const std::wstring& cameraModel, c
     }
 }
 
+bool SavePhaseShiftsTable(const std::wstring& path, const std::wstring& cameraModel, const std::wstring& controller,
+                          const std::vector<unsigned>& dacValues, const std::vector<std::vector<float>>& series,
+                          const std::vector<float>& average, const std::vector<float>& rms,
+                          const std::vector<float>& minimum, const std::vector<float>& maximum)
+{
+    WholeFile file(path, true);
+    if (!file.IsOpen())
+        return false;
+    WritePhaseShiftsTable(file.Stream(), cameraModel, controller, dacValues, series, average, rms, minimum, maximum);
+    return file.Commit();
+}
+
 bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, std::wstring& controller,
                           std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series)
 {
@@ -206,19 +243,9 @@ bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, s
     std::ifstream in(path.c_str(), std::ios::in | std::ios::binary);
     if (!in)
         return false;
-    char ch = 0;
-    if (!(in >> ch) || ch != '"')
-        return false;
-    // The camera model name: every character up to the closing quote, white space skipped.
     std::string model;
-    for (;;)
-    {
-        if (!(in >> ch))
-            return false;
-        if (ch == '"')
-            break;
-        model += ch;
-    }
+    if (!ReadModelLine(in, model))
+        return false;
     cameraModel = DecodeName(model);
     ReadControllerLine(in, controller);
 

@@ -1,12 +1,11 @@
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/pen.h>
 
 #include "calibrator/core/PhaseShiftsTable.h"
@@ -158,9 +157,11 @@ void CalibrationDataProcessorDlg::OnSaveAs(wxCommandEvent& event)
                                          this);
     if (path.empty())
         return;
-    std::ofstream out(std::filesystem::path(path.ToStdWstring()), std::ios::out | std::ios::trunc);
-    WritePhaseShiftsTable(out, *m_cameraModel, *m_controller, *m_dacValues, *m_series, *m_average,
-                          m_statistics.m_rms, m_statistics.m_min, m_statistics.m_max);
+    // The dialog stays open after a failure: the operator may choose another place.
+    if (!SavePhaseShiftsTable(path.ToStdWstring(), *m_cameraModel, *m_controller, *m_dacValues, *m_series, *m_average,
+                              m_statistics.m_rms, m_statistics.m_min, m_statistics.m_max))
+        wxMessageBox(wxString::Format(_("The file can't be written:\n%s"), path), _("Error"), wxOK | wxICON_ERROR,
+                     this);
 }
 
 void CalibrationDataProcessorDlg::OnGraphPaint(wxPaintEvent& event)

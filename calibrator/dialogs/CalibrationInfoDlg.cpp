@@ -1,14 +1,13 @@
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/dialogs/TextFit.h"
 
 namespace
@@ -85,6 +84,7 @@ void CalibrationInfoDlg::OnSaveAs(wxCommandEvent& event)
                                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (path.empty())
         return;
-    std::ofstream out(std::filesystem::path(path.ToStdWstring()), std::ios::binary | std::ios::trunc);
-    OCalibrationDataStorage::GetInstance()->WriteBinary(out);
+    if (!SaveCalibrationInfoFile(path.ToStdWstring(), *OCalibrationDataStorage::GetInstance()))
+        wxMessageBox(wxString::Format(_("The file can't be written:\n%s"), path), _("Error"), wxOK | wxICON_ERROR,
+                     this);
 }

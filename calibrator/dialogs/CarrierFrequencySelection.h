@@ -14,7 +14,8 @@ enum class CarrierSelection
     NoSpectrum
 };
 
-// Shows the frequency selector over parent and turns the darkest pixel of the dragged rectangle into freq.
+// Shows the frequency selector over parent and turns the darkest pixel of the dragged rectangle, the zero
+// frequency left out, into freq; a rectangle with no other pixel is reported and the selector shown again.
 // freq changes only when the result is Selected.
 CarrierSelection SelectCarrierFrequency(wxWindow* parent, const OCameraImages& images, CarrierFrequency& freq);
 

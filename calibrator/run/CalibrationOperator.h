@@ -42,6 +42,7 @@ public:
     // The main dialog is the operator's again: enabled, in front, with the focus; refreshStatus after
     // a run or a load that went through to its end (status texts renewed and painted at once).
     virtual void GiveBack(bool refreshStatus) = 0;
-    // A loaded file will be processed and stored under this controller name.
+    // A record from a loaded file was stored under this controller name: the operator must be able to
+    // choose it, so it is listed (added when missing) and made the active one.
     virtual void UseController(const std::wstring& controller) = 0;
 };

@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/ControllerNames.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/core/PhaseShiftsTable.h"
@@ -218,8 +219,14 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     std::vector<unsigned> dacValues;
     std::vector<std::vector<float>> series;
     std::wstring cameraModel = L"DefaultCamera";
-    const std::vector<std::wstring>& controllers = OCalibrationDataStorage::GetInstance()->ControllersList;
-    std::wstring controller = controllers.empty() ? std::wstring(L"Default") : controllers.front();
+    // A file that names no controller goes under the first one that can be chosen.
+    std::wstring controller = L"Default";
+    for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
+        if (IsOfferedControllerName(name))
+        {
+            controller = name;
+            break;
+        }
 
     bool success = false;
     if (kind == SavedFileKind::PhaseShiftsTable)
@@ -252,10 +259,10 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
             success = ComputeShifts(images, carrier, series[0], cameraModel, controller);
     }
 
-    // The file's controller may be one this machine does not list.
-    if (success)
+    // The file's controller may be one this machine does not list: once a record is stored under it, it
+    // joins the list and becomes the active one, so that the record can be seen, chosen and deleted.
+    if (Conclude(success, dacValues, series, cameraModel, controller))
         m_operator.UseController(controller);
-    Conclude(success, dacValues, series, cameraModel, controller);
     m_operator.GiveBack(true);
 }
 
@@ -337,11 +344,11 @@ bool CalibrationRun::ComputeShifts(const OCameraImages& images, const CarrierFre
     return false;
 }
 
-void CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
+bool CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                                     const std::wstring& cameraModel, const std::wstring& controller)
 {
     if (series.empty())
-        return;
+        return false;
     OCalibrationDataStorage::UnwrapSeries(series[0], m_settings.phaseSignPlus);
     bool sameLength = true;
     for (size_t k = 1; k < series.size() && sameLength; ++k)
@@ -352,12 +359,12 @@ void CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std:
     if (!sameLength || series[0].size() != dacValues.size() || dacValues.empty())
     {
         m_operator.ShowMessage(_("Part of images are broken."), _("Error"), wxOK | wxICON_ERROR);
-        return;
+        return false;
     }
 
     std::vector<float> result(dacValues.size(), 0.0f);
     if (!m_operator.ConfirmResults(dacValues, series, result, cameraModel, controller))
-        return;
+        return false;
 
     OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
     store->Reset();
@@ -370,16 +377,17 @@ void CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std:
     for (size_t i = 0; i < dacValues.size(); ++i)
         store->CalibrationTable.push_back(CalibrationRow{static_cast<int>(dacValues[i]), result[i]});
     store->UnwrapPhases();
+    return true;
 }
 
-void CalibrationRun::Conclude(bool success, const std::vector<unsigned>& dacValues,
+bool CalibrationRun::Conclude(bool success, const std::vector<unsigned>& dacValues,
                               std::vector<std::vector<float>>& series, const std::wstring& cameraModel,
                               const std::wstring& controller)
 {
-    if (success)
-    {
-        ProcessResults(dacValues, series, cameraModel, controller);
-        // After a cancel the store still holds the record it held before, which goes back unchanged.
-        OCalibrationDataStorage::GetInstance()->Save();
-    }
+    if (!success)
+        return false;
+    const bool stored = ProcessResults(dacValues, series, cameraModel, controller);
+    // After a cancel the store still holds the record it held before, which goes back unchanged.
+    OCalibrationDataStorage::GetInstance()->Save();
+    return stored;
 }

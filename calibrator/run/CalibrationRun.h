@@ -48,11 +48,12 @@ private:
     bool ComputeShifts(const OCameraImages& images, const CarrierFrequency& carrier, std::vector<float>& series,
                        const std::wstring& cameraModel, const std::wstring& controller);
     // Unwraps the series, checks them, asks the operator to confirm and on OK puts the new record into
-    // the store (End saves it).
-    void ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
+    // the store (Conclude saves it); true when a new record went into the store.
+    bool ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                         const std::wstring& cameraModel, const std::wstring& controller);
-    // What a run and a load share at their end: on success the results processed and the store saved.
-    void Conclude(bool success, const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
+    // What a run and a load share at their end: on success the results processed and the store saved;
+    // true when a new record was stored.
+    bool Conclude(bool success, const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                   const std::wstring& cameraModel, const std::wstring& controller);
     // Waits for the archive being written, if any, and reports a failure to write it.
     void FinishArchive(class ArchiveInFlight& archive);

@@ -1,6 +1,7 @@
 // Calibration runs on the simulated "usb" camera through the camera window, and the reload of what a
 // run saved. The stored table is compared with the simulated phase response.
 #include <cmath>
+#include <fstream>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -9,13 +10,16 @@
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
+#include <wx/intl.h>
 #include <wx/stopwatch.h>
 
 #include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
+#include "calibrator/app/InterfaceLanguage.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/ImagesArchive.h"
+#include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlgBase.h"
 #include "camera/window/APIWindow.h"
 #include "camera/window/CamGUIRedirector.h"
@@ -356,4 +360,88 @@ TEST(CalibrationRun, FailedCaptureWarnsAndStoresNothing)
     EXPECT_EQ(_("not done"), dialog->m_calibrationStatusText->GetLabel());
     EXPECT_TRUE(StoredTable(L"fw-VX1612", kController).empty());
     CloseMainDialog(dialog);
+}
+
+// A file carries the controller it was calibrated with, a name this machine's list may lack (the file
+// came from another machine, or the controller was renamed since). Its calibration must not be stored
+// out of the operator's reach: the name joins the list, saved, and becomes the active controller.
+TEST(CalibrationRun, FileOfAnUnlistedControllerAddsItAndMakesItActive)
+{
+    const RunFiles& files = FullRun();
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->Load(kModel, kController);
+    const OCalibrationDataStorage runRecord = *store;
+    ASSERT_FALSE(runRecord.CalibrationTable.empty());
+
+    // The run's own data, written again under other controller names.
+    OCameraImages images;
+    std::wstring model = L"DefaultCamera", unused = L"Default";
+    std::vector<unsigned> dacs;
+    int frames = 0, delay = 0, capturing = 0;
+    bool sign = true;
+    ASSERT_TRUE(ReadImagesArchive(files.lastArchive.ToStdWstring(), images, model, unused, dacs, frames, delay, sign,
+                                  capturing));
+    std::wstring tableModel = L"DefaultCamera";
+    std::vector<unsigned> tableDacs;
+    std::vector<std::vector<float>> series;
+    ASSERT_TRUE(ReadPhaseShiftsTable(files.table.ToStdWstring(), tableModel, unused, tableDacs, series));
+    ASSERT_FALSE(series.empty());
+
+    const struct
+    {
+        const char* name;
+        bool russian;
+        int filter;   // 0 archive, 1 table
+        const wchar_t* controller;
+    } cases[] = {
+        {"table, English", false, 1, L"Stage 2"},
+        {"archive, English", false, 0, L"Stage \"B\""},
+        {"table, Russian", true, 1, L"\u041E\u0441\u043D\u043E\u0432\u043D\u043E\u0439 \u0441\u0442\u0435\u043D\u0434"},
+        {"archive, Russian", true, 0, L"\u0421\u0442\u0435\u043D\u0434 \u21162"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ForgetStoredCalibrations();
+        store->ControllersList = {L"Bench"};
+        store->SaveControllersList();
+        const wxString path = files.folder + (c.filter == 0 ? wxT("\\other-machine.dat") : wxT("\\other-machine.txt"));
+        if (c.filter == 0)
+            ASSERT_TRUE(WriteImagesArchive(path.ToStdWstring(), images, model, c.controller, dacs, frames, delay, sign,
+                                           capturing));
+        else
+        {
+            std::ofstream out(path.ToStdString().c_str());
+            const std::vector<float>& s = series[0];
+            WritePhaseShiftsTable(out, tableModel, c.controller, tableDacs, series, s, s, s, s);
+        }
+
+        wxLocale locale;
+        if (c.russian)
+        {
+            wxConfigBase::Get()->Write(wxT("/VeskPhaseCalibrator/Language/interface"), wxT("rus"));
+            InitInterfaceLanguage(locale, wxConfigBase::Get());
+        }
+        VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+        EXPECT_EQ(wxT("Bench"), dialog->m_controllerChoice->GetStringSelection());
+        LoadThroughExecute(dialog, path, c.filter);
+        EXPECT_EQ(wxString(c.controller), dialog->m_controllerChoice->GetStringSelection());
+        EXPECT_EQ(_("done"), dialog->m_calibrationStatusText->GetLabel());
+        EXPECT_TRUE(dialog->m_showResultsButton->IsEnabled());
+        CloseMainDialog(dialog);
+        wxConfigBase::Get()->DeleteEntry(wxT("/VeskPhaseCalibrator/Language/interface"), false);
+
+        OCalibrationDataStorage saved;
+        saved.LoadControllersList();
+        EXPECT_EQ(std::vector<std::wstring>({L"Bench", c.controller}), saved.ControllersList);
+        EXPECT_EQ(runRecord.CalibrationTable.size(), StoredTable(kModel, c.controller).size());
+        wxRemoveFile(path);
+    }
+
+    // The run's record and list as the other tests expect them.
+    ForgetStoredCalibrations();
+    *store = runRecord;
+    store->ControllersList = {kController};
+    store->SaveControllersList();
+    store->Save();
 }

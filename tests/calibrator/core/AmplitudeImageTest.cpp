@@ -292,7 +292,7 @@ TEST(CarrierFrequency, PixelPositionGivesCyclesPerPixel)
         float x, y;
         float fx, fy;
     };
-    for (const Case& c : {Case{352, 240, 0.05f, 0.0f}, Case{0, 0, -0.5f, -0.5f}, Case{320, 240, 0.0f, 0.0f},
+    for (const Case& c : {Case{352, 240, 0.05f, 0.0f}, Case{0, 0, -0.5f, -0.5f}, Case{321, 240, 1.0f / 640, 0.0f},
                           Case{352.9f, 240.7f, 0.05f, 0.0f}})
     {
         CarrierFrequency freq;
@@ -346,4 +346,37 @@ TEST(CarrierFrequency, DarkestPixelOfTheRectangleWins)
     EXPECT_FALSE(FindCarrierFrequency(image, NAN, 0, 3, 3, 10, 8, freq));
     EXPECT_TRUE(FindCarrierFrequency(image, -1e30f, -1e30f, 1e30f, 1e30f, 10, 8, freq));
     EXPECT_FLOAT_EQ(-0.5f, freq.fx);
+}
+
+// The zero frequency would make every phase 0: the scan passes over it, and a rectangle that holds nothing
+// else selects nothing.
+TEST(CarrierFrequency, ZeroFrequencyIsNeverTaken)
+{
+    wxImage image(11, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 11; ++x)
+            image.SetRGB(x, y, 200, 200, 200);
+    image.SetRGB(5, 4, 0, 0, 0);      // the zero frequency of a 10 x 8 frame: the darkest pixel
+    image.SetRGB(7, 4, 40, 40, 40);   // the carrier
+    struct Case
+    {
+        float x0, y0, x1, y1;
+        bool found;
+        float fx, fy;
+    };
+    const Case cases[] = {
+        {5, 4, 5, 4, false, 0, 0},             // the zero frequency alone
+        {5.9f, 4.9f, 5.1f, 4.2f, false, 0, 0},  // the same pixel, dragged backwards
+        {4, 3, 8, 5, true, 0.2f, 0.0f},         // around the centre and the carrier
+        {6, 3, 8, 5, true, 0.2f, 0.0f},         // around the carrier only
+        {4, 3, 6, 5, true, -0.1f, -0.125f},     // around the centre only: a plain pixel beside it
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
+        CarrierFrequency freq{0.25f, 0.25f};
+        EXPECT_EQ(c.found, FindCarrierFrequency(image, c.x0, c.y0, c.x1, c.y1, 10, 8, freq));
+        EXPECT_FLOAT_EQ(c.found ? c.fx : 0.25f, freq.fx);
+        EXPECT_FLOAT_EQ(c.found ? c.fy : 0.25f, freq.fy);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "CalibrationStoreFixture.h"
 
+#include <cstdlib>
+
 namespace
 {
 const wxString Root = wxS("/VeskPhaseCalibrator/CalibrationData");
@@ -407,6 +409,50 @@ TEST_P(StoreRegistryTypes, WrongTypesReadAsAbsentAndLogNothing)
     store.Save();
     EXPECT_EQ(L"D", String(camera + "2/ControllerName"));
     EXPECT_EQ(Names(), log.Messages());
+}
+
+// The sign turns every stored phase round, so a sign held as a number of another registry type is read
+// as that number (as the migration reads it); only what holds no number counts as absent ("+").
+TEST_P(StoreRegistryTypes, PhaseSignIsReadAsTheNumberItHolds)
+{
+    enum Kind { Dword, Text, Qword, Binary, Absent };
+    const struct
+    {
+        Kind kind;
+        const char* value;
+        bool plus;
+    } cases[] = {
+        {Dword, "0", false}, {Dword, "1", true}, {Text, "0", false}, {Text, " 0 ", false}, {Text, "1", true},
+        {Text, "-1", true},  {Text, "minus", true}, {Qword, "0", false}, {Binary, "0", true}, {Absent, "", true},
+    };
+    const wxString group = Root + "/0/0/";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.value);
+        Config()->DeleteGroup(Root);
+        Config()->Write(Root + "/0/CameraModelName", wxS("M"));
+        Config()->Write(Root + "/0/StorageVersion", 5L);
+        Config()->Write(group + "ControllerName", wxS("C"));
+        Config()->Write(group + "DataSize", 1L);
+        Config()->Write(group + "DACValue0", 7L);
+        const wxString sign = group + "Params/PhaseSign";
+        if (c.kind == Dword)
+            Config()->Write(sign, std::atol(c.value));
+        else if (c.kind == Text)
+            PlantText(sign, wxString(c.value));
+        else if (c.kind == Qword)
+            PlantQword(sign, std::atol(c.value));
+        else if (c.kind == Binary)
+            PlantBinary(sign, std::string(4, '\0'));
+        else
+            Config()->Write(group + "Params/DelayTime", 3L);
+
+        OCalibrationDataStorage store;
+        store.PhaseSign = !c.plus;
+        store.Load(L"M", L"C");
+        ASSERT_EQ(1u, store.CalibrationTable.size());
+        EXPECT_EQ(c.plus, store.PhaseSign);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, ControllersList, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);

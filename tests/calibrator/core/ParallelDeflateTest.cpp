@@ -173,9 +173,11 @@ TEST(ImagesArchive, WriteFailsWhenAWorkerRunsOutOfMemory)
         set.m_images[size_t(i)].assign(frame.begin(), frame.end());
     }
     TempFile temp;
+    wxRemoveFile(wxString(temp.Path()));
     const SeamGuard chunkFails(ParallelDeflateTesting::FailChunk, 1, -1);
     const bool written = WriteImagesArchive(temp.Path(), set, L"A", L"B", {1}, 20, 1100, true, 777);
     EXPECT_FALSE(written);
     // No partial archive is left to be read as a complete one later.
     EXPECT_FALSE(wxFileExists(temp.Path()));
+    EXPECT_FALSE(wxFileExists(temp.Path() + L".writing"));
 }

@@ -6,6 +6,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -237,4 +238,34 @@ TEST(PhaseShiftsTable, ControllerLineQuotesLineEndsAndFooter)
         ASSERT_EQ(1u, t.series.size());
         EXPECT_EQ(c.dacs.size(), t.series[0].size());
     }
+}
+
+// A model name is any text a version 6 archive carries, quotes included: the table written from it must
+// read back, not be refused at the model's first quote.
+TEST(PhaseShiftsTable, ModelNamesWithQuotesReadBack)
+{
+    const wchar_t* const models[] = {L"Cam\"X\"", L"\"", L"\"\"", L"a\"b\"c\"", L"\"Quoted\" \"twice\"", L""};
+    for (const wchar_t* model : models)
+    {
+        SCOPED_TRACE(testing::Message() << (&model - models));
+        TempFile temp;
+        {
+            std::ofstream out(temp.Path().c_str());
+            WritePhaseShiftsTable(out, model, L"Stage \"A\"", {5, 6}, {{0.0f, 0.25f}}, {0.0f, 0.25f}, {0.0f, 0.0f},
+                                  {0.0f, 0.25f}, {0.0f, 0.25f});
+        }
+        Table t;
+        ASSERT_TRUE(ReadPhaseShiftsTable(temp.Path(), t.model, t.controller, t.dacs, t.series));
+        std::wstring withoutBlanks(model);
+        withoutBlanks.erase(std::remove(withoutBlanks.begin(), withoutBlanks.end(), L' '), withoutBlanks.end());
+        EXPECT_EQ(withoutBlanks, t.model);
+        EXPECT_EQ(L"Stage \"A\"", t.controller);
+        EXPECT_EQ(std::vector<unsigned>({5, 6}), t.dacs);
+    }
+    // Without a controller line too, and a model line that is one quote is no model line.
+    const Table bare = Read("\"Cam \"7\"\"\n" + Header + "\n1\t0\t0\t0\t0\t0\n");
+    ASSERT_TRUE(bare.ok);
+    EXPECT_EQ(L"Cam\"7\"", bare.model);
+    EXPECT_EQ(L"Default", bare.controller);
+    EXPECT_FALSE(Read("\"\n" + Header + "\n1\t0\t0\t0\t0\t0\n").ok);
 }

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <wx/sizer.h>
 
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
+#include "calibrator/core/WholeFile.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
 
 namespace
@@ -298,6 +300,55 @@ TEST(CalibrationDataProcessorDlg, SaveAsWritesTheTableAsCleanedAndCancelWritesNo
     // Index 1 with the cleaned mean 0.5 and the cleaned minimum 0.5.
     EXPECT_NE(text.find("\r\n2048\t0.5\t"), std::string::npos) << text;
     EXPECT_NE(text.find("\t0.2\t0.5\t"), std::string::npos) << text;
+}
+
+// A table that cannot be created, or fails midway, is named in a message; no shortened table is left to
+// read as whole, an older one of that name stays, and the dialog stays open for another try.
+TEST(CalibrationDataProcessorDlg, TableThatCannotBeWrittenIsReportedAndLeavesNoPart)
+{
+    RunData data = OutlierRun();
+    Processor p(data);
+    const wxString dir = TestTempDir(wxT("processor-failures"));
+    const wxString older = dir + wxFileName::GetPathSeparator() + wxT("older.txt");
+    const struct
+    {
+        const char* name;
+        wxString path;
+        long long byteLimit;
+    } cases[] = {
+        {"missing folder", dir + wxT("\\no such folder\\table.txt"), -1},
+        {"fails at once", dir + wxFileName::GetPathSeparator() + wxT("table.txt"), 0},
+        {"fails midway", dir + wxFileName::GetPathSeparator() + wxT("table.txt"), 100},
+        {"fails midway over an older table", older, 100},
+    };
+    {
+        std::ofstream out(older.ToStdString().c_str(), std::ios::binary);
+        out << "older table";
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WholeFile::SetByteLimitForTests(c.byteLimit);
+        wxString text, caption;
+        ModalScript answers;
+        answers.ChooseFile(c.path).Message(&text, &caption);
+        ClickButton(p.dialog.FindWindow(CalibrationDataProcessorDlgBase::ID_SAVE_AS));
+        WholeFile::SetByteLimitForTests(-1);
+        EXPECT_EQ(0u, answers.Remaining());
+        EXPECT_EQ(wxString::Format(_("The file can't be written:\n%s"), c.path), text);
+        EXPECT_EQ(_("Error"), caption);
+        EXPECT_FALSE(wxFileName::FileExists(c.path + wxT(".writing")));
+        if (c.path == older)
+            EXPECT_EQ("older table", ReadFileBytes(older));
+        else
+            EXPECT_FALSE(wxFileName::FileExists(c.path));
+    }
+    // The same export once the fault is gone: written, no message.
+    ModalScript answers;
+    answers.ChooseFile(older);
+    ClickButton(p.dialog.FindWindow(CalibrationDataProcessorDlgBase::ID_SAVE_AS));
+    EXPECT_EQ(1, answers.Shown());
+    EXPECT_EQ(0u, ReadFileBytes(older).rfind("\"C1234\"\r\n", 0));
 }
 
 TEST(CalibrationDataProcessorDlg, OkCancelAndTheCloseBoxEndTheModalLoop)

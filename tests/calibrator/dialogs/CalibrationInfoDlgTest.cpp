@@ -1,3 +1,4 @@
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
+#include "calibrator/core/WholeFile.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
 
 namespace
@@ -169,6 +171,54 @@ TEST_F(CalibrationInfoDlgTest, SaveAsWritesTheCalibrationInfoFileAndCancelWrites
         ClickButton(saveAs);
     }
     EXPECT_EQ(ReadFileBytes(path).size(), 36u + 8 + 2 * (2 + 7));
+}
+
+// An info file that cannot be created, or fails midway, is named in a message; no shortened file is left
+// to read as whole, and an older one of that name stays.
+TEST_F(CalibrationInfoDlgTest, InfoFileThatCannotBeWrittenIsReportedAndLeavesNoPart)
+{
+    Record({{0, 0.0f}, {2570, 0.5f}});
+    CalibrationInfoDlg dialog(nullptr);
+    const wxString dir = TestTempDir(wxT("info-failures"));
+    const wxString older = dir + wxFileName::GetPathSeparator() + wxT("older.dat");
+    const struct
+    {
+        const char* name;
+        wxString path;
+        long long byteLimit;
+    } cases[] = {
+        {"missing folder", dir + wxT("\\no such folder\\calibration_info.dat"), -1},
+        {"fails at once", dir + wxFileName::GetPathSeparator() + wxT("calibration_info.dat"), 0},
+        {"fails midway", dir + wxFileName::GetPathSeparator() + wxT("calibration_info.dat"), 40},
+        {"fails midway over an older file", older, 40},
+    };
+    {
+        std::ofstream out(older.ToStdString().c_str(), std::ios::binary);
+        out << "older file";
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WholeFile::SetByteLimitForTests(c.byteLimit);
+        wxString text, caption;
+        ModalScript answers;
+        answers.ChooseFile(c.path).Message(&text, &caption);
+        ClickButton(dialog.FindWindow(CalibrationInfoDlgBase::ID_SAVE_AS));
+        WholeFile::SetByteLimitForTests(-1);
+        EXPECT_EQ(0u, answers.Remaining());
+        EXPECT_EQ(wxString::Format(_("The file can't be written:\n%s"), c.path), text);
+        EXPECT_EQ(_("Error"), caption);
+        EXPECT_FALSE(wxFileName::FileExists(c.path + wxT(".writing")));
+        if (c.path == older)
+            EXPECT_EQ("older file", ReadFileBytes(older));
+        else
+            EXPECT_FALSE(wxFileName::FileExists(c.path));
+    }
+    ModalScript answers;
+    answers.ChooseFile(older);
+    ClickButton(dialog.FindWindow(CalibrationInfoDlgBase::ID_SAVE_AS));
+    EXPECT_EQ(1, answers.Shown());
+    EXPECT_EQ(70u, ReadFileBytes(older).size());
 }
 
 TEST_F(CalibrationInfoDlgTest, OkAndTheCloseBoxEndTheDialog)

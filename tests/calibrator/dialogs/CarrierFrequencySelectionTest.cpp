@@ -55,7 +55,6 @@ TEST(SelectCarrierFrequency, TurnsTheDarkestPixelOfTheRectangleIntoTheFrequency)
         {"same rectangle dragged backwards", 43.9f, 27.8f, 37.5f, 21.2f, 0.125f, 0.0f},
         {"around the left carrier", 20.2f, 20.0f, 28.0f, 26.0f, -0.125f, 0.0f},
         {"single pixel", 5.7f, 3.2f, 5.1f, 3.9f, (5.0f - 32.0f) / 64.0f, (3.0f - 24.0f) / 48.0f},
-        {"zero frequency", 30.0f, 22.0f, 34.0f, 26.0f, 0.0f, 0.0f},
         {"reaching into the margin", -20.0f, -15.0f, 0.5f, 0.5f, -0.5f, -0.5f},
     };
     for (const Case& c : cases)
@@ -84,11 +83,13 @@ TEST(SelectCarrierFrequency, CancelLeavesTheFrequencyAndAMissedRectangleAsksAgai
     EXPECT_EQ(freq.fx, 0.3f);
     EXPECT_EQ(freq.fy, -0.2f);
 
-    // Wholly beside the picture: no pixel to take, so the selector comes back.
+    // Wholly beside the picture: no pixel to take, so the operator is told and the selector comes back.
     ModalScript answers;
-    answers.Then(Select(-30.0f, 10.0f, -5.0f, 20.0f)).Then(Select(37.5f, 21.2f, 43.9f, 27.8f));
+    wxString told;
+    answers.Then(Select(-30.0f, 10.0f, -5.0f, 20.0f)).Message(&told).Then(Select(37.5f, 21.2f, 43.9f, 27.8f));
     EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(nullptr, images, freq));
-    EXPECT_EQ(answers.Shown(), 2);
+    EXPECT_EQ(answers.Shown(), 3);
+    EXPECT_FALSE(told.empty());
     EXPECT_FLOAT_EQ(freq.fx, 0.125f);
     EXPECT_FLOAT_EQ(freq.fy, 0.0f);
 }
@@ -105,4 +106,55 @@ TEST(SelectCarrierFrequency, SpectrumThatCannotBeBuiltIsNotACancel)
     EXPECT_EQ(CarrierSelection::NoSpectrum, SelectCarrierFrequency(nullptr, images, freq));
     EXPECT_EQ(0, answers.Shown()) << "no selector over a missing spectrum";
     EXPECT_EQ(0.3f, freq.fx);
+}
+
+// The zero frequency, the darkest pixel of every spectrum, is never the carrier: taken, it would give every
+// image the phase 0 and store a flat calibration over a good one.
+TEST(SelectCarrierFrequency, ZeroFrequencyIsNeverTheCarrier)
+{
+    const OCameraImages images = CosineFrame();
+    // The zero frequency is pixel (32, 24) of the 65 x 48 spectrum, the carriers (24, 24) and (40, 24).
+    struct Case
+    {
+        const char* name;
+        float x0, y0, x1, y1;
+        bool told;   // nothing but the zero frequency: no selection, the selector comes back
+        float fx, fy;
+    };
+    const Case cases[] = {
+        {"around the centre only", 32.2f, 24.3f, 32.9f, 24.8f, true, 0.125f, 0.0f},
+        {"around the centre only, dragged backwards", 32.8f, 24.9f, 32.1f, 24.1f, true, 0.125f, 0.0f},
+        {"around the centre and a carrier", 30.0f, 22.0f, 42.0f, 26.0f, false, 0.125f, 0.0f},
+        {"around the centre and both carriers", 20.0f, 20.0f, 44.0f, 28.0f, false, -0.125f, 0.0f},
+        {"around a carrier only", 37.5f, 21.2f, 43.9f, 27.8f, false, 0.125f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CarrierFrequency freq{0.3f, -0.2f};
+        ModalScript answers;
+        wxString text, caption;
+        answers.Then(Select(c.x0, c.y0, c.x1, c.y1));
+        if (c.told)   // chosen again, around the right carrier
+            answers.Message(&text, &caption).Then(Select(37.5f, 21.2f, 43.9f, 27.8f));
+        EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(nullptr, images, freq));
+        EXPECT_EQ(0u, answers.Remaining());
+        EXPECT_EQ(c.told ? 3 : 1, answers.Shown());
+        EXPECT_FLOAT_EQ(c.fx, freq.fx);
+        EXPECT_FLOAT_EQ(c.fy, freq.fy);
+        if (c.told)
+        {
+            EXPECT_EQ(_("No carrier frequency is selected. The zero frequency in the middle of the spectrum cannot "
+                        "be the carrier: select the dark spot of the carrier beside it."),
+                      text);
+            EXPECT_EQ(_("Message"), caption);
+        }
+    }
+    // Told, then cancelled: the frequency stays as it was.
+    CarrierFrequency freq{0.3f, -0.2f};
+    ModalScript answers;
+    answers.Then(Select(32.0f, 24.0f, 32.5f, 24.5f)).Message().Then(Select(0, 0, 1, 1, wxID_CANCEL));
+    EXPECT_EQ(CarrierSelection::Cancelled, SelectCarrierFrequency(nullptr, images, freq));
+    EXPECT_EQ(0.3f, freq.fx);
+    EXPECT_EQ(-0.2f, freq.fy);
 }

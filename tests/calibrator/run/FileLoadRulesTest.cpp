@@ -36,6 +36,7 @@ struct LoadRule
     CarrierAnswer carrier;
     std::string events;
     std::wstring storedModel;   // empty: nothing stored
+    bool accept = true;         // the operator's answer in the data-processing dialog
 };
 
 std::vector<LoadRule> AllLoadRules()
@@ -43,18 +44,20 @@ std::vector<LoadRule> AllLoadRules()
     const auto archive = [](const wxString& path) { WriteArchive(path, L"A"); };
     return {
         {"TableIsStoredUnderItsController", SavedFileKind::PhaseShiftsTable, WriteTable, CarrierAnswer::Chosen,
-         "controller:Bench 2 confirm back", L"M"},
+         "confirm controller:Bench 2 back", L"M"},
         {"UnreadableTableShowsNothing", SavedFileKind::PhaseShiftsTable,
          [](const wxString& path) { std::ofstream(static_cast<const char*>(path.mb_str())) << "no table\n"; },
          CarrierAnswer::Chosen, "back", L""},
         {"ArchiveIsProcessedLikeOneCycle", SavedFileKind::ImagesArchive, archive, CarrierAnswer::Chosen,
-         "carrier controller:Bench 2 confirm back", L"A"},
+         "carrier confirm controller:Bench 2 back", L"A"},
         {"ArchiveWithoutCameraNameWarnsAndUsesDefaultCamera", SavedFileKind::ImagesArchive,
          [](const wxString& path) { WriteArchive(path, L""); }, CarrierAnswer::Chosen,
-         "msg:Camera name is empty. It's changed to \"DefaultCamera\". carrier controller:Bench 2 confirm back",
+         "msg:Camera name is empty. It's changed to \"DefaultCamera\". carrier confirm controller:Bench 2 back",
          L"DefaultCamera"},
         {"MissingArchiveGivesTheDialogBackBeforeItsMessage", SavedFileKind::ImagesArchive, nullptr,
          CarrierAnswer::Chosen, "back0 msg:File is broken.", L""},
+        {"CancelledResultsLeaveTheControllersAlone", SavedFileKind::PhaseShiftsTable, WriteTable,
+         CarrierAnswer::Chosen, "confirm back", L"", false},
         {"CancelledCarrierOnAnArchiveStoresNothing", SavedFileKind::ImagesArchive, archive, CarrierAnswer::Cancelled,
          "carrier back", L""},
         {"ArchiveWhoseSpectrumCannotBeComputedIsReported", SavedFileKind::ImagesArchive, archive,
@@ -83,6 +86,7 @@ TEST_P(LoadRules, Hold)
 
     FakeOperator op;
     op.carrierAnswer = rule.carrier;
+    op.accept = rule.accept;
     CalibrationSettings settings;
     settings.additionalFrames = 25;
     settings.delaySteps = 1101;
