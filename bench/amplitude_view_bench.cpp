@@ -10,7 +10,7 @@
 
 namespace
 {
-double Milliseconds(const wxImage& spectrum, const wxRect& part, int width, int height, bool nearest)
+double Milliseconds(const wxImage& spectrum, const wxRect& part, float zoom, int width, int height, bool nearest)
 {
     using Clock = std::chrono::steady_clock;
     const int rounds = 20;
@@ -18,7 +18,7 @@ double Milliseconds(const wxImage& spectrum, const wxRect& part, int width, int 
     for (int i = 0; i < rounds; ++i)
     {
         const wxImage picture = nearest ? spectrum.GetSubImage(part).Scale(width, height, wxIMAGE_QUALITY_NORMAL)
-                                        : ScaleAmplitudeView(spectrum, part, width, height);
+                                        : ScaleAmplitudeView(spectrum, part.x, part.y, zoom, width, height);
         if (!picture.IsOk())
             return -1;
     }
@@ -48,7 +48,8 @@ int main()
         const wxRect part(0, 0, partWidth, partHeight);
         const int width = int(partWidth * c.zoom), height = int(partHeight * c.zoom);
         printf("%4dx%-4d  %5.2f  %4dx%-4d  %10.2f  %10.2f\n", c.width, c.height, c.zoom, width, height,
-               Milliseconds(spectrum, part, width, height, false), Milliseconds(spectrum, part, width, height, true));
+               Milliseconds(spectrum, part, c.zoom, width, height, false),
+               Milliseconds(spectrum, part, c.zoom, width, height, true));
     }
     return 0;
 }

@@ -1,50 +1,65 @@
 #include "calibrator/dialogs/AmplitudeView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
+float PanelToSpectrumAxis(int p, int offset, float zoom, int viewStart)
+{
+    return float(p - offset) / zoom + float(viewStart);
+}
+
 namespace
 {
-// Picture pixel i covers the source pixels from first[i] up to, not including, last[i]: at least one,
-// and when reducing every source pixel lies in exactly one range.
+// Picture pixel i covers the spectrum pixels from first[i] up to, not including, last[i]: at least one,
+// and when reducing every spectrum pixel from first[0] on lies in exactly one range.
 struct Spans
 {
     std::vector<int> first, last;
 };
 
-Spans Cover(int source, int target)
+// The spectrum pixel under picture pixel i, or length when that lies beyond the spectrum (compared in
+// float first, so that a tiny zoom never converts an out-of-range value).
+int PixelAt(int i, float zoom, int viewStart, int length)
+{
+    const float x = PanelToSpectrumAxis(i, 0, zoom, viewStart);
+    return x < float(length) ? int(x) : length;
+}
+
+Spans Cover(int viewStart, float zoom, int length, int maxPicture)
 {
     Spans spans;
-    spans.first.resize(target);
-    spans.last.resize(target);
-    for (int i = 0; i < target; ++i)
+    if (viewStart < 0)
+        return spans;
+    int first = PixelAt(0, zoom, viewStart, length);
+    for (int i = 0; i < maxPicture && first < length; ++i)
     {
-        spans.first[i] = static_cast<int>(static_cast<long long>(i) * source / target);
-        const int next = static_cast<int>(static_cast<long long>(i + 1) * source / target);
-        spans.last[i] = std::max(next, spans.first[i] + 1);
+        const int next = PixelAt(i + 1, zoom, viewStart, length);
+        spans.first.push_back(first);
+        spans.last.push_back(std::max(next, first + 1));
+        first = next;
     }
     return spans;
 }
 }  // namespace
 
-wxImage ScaleAmplitudeView(const wxImage& spectrum, const wxRect& part, int width, int height)
+wxImage ScaleAmplitudeView(const wxImage& spectrum, int viewX, int viewY, float zoom, int maxWidth, int maxHeight)
 {
-    if (!spectrum.IsOk() || width <= 0 || height <= 0)
+    if (!spectrum.IsOk() || !std::isnormal(zoom) || zoom < 0)
         return wxImage();
-    const wxRect clipped = part.Intersect(wxRect(0, 0, spectrum.GetWidth(), spectrum.GetHeight()));
-    if (clipped.IsEmpty())
+    const Spans columns = Cover(viewX, zoom, spectrum.GetWidth(), maxWidth);
+    const Spans rows = Cover(viewY, zoom, spectrum.GetHeight(), maxHeight);
+    if (columns.first.empty() || rows.first.empty())
         return wxImage();
-    if (width >= clipped.width && height >= clipped.height)
-        return spectrum.GetSubImage(clipped).Scale(width, height, wxIMAGE_QUALITY_NORMAL);
+    const int width = int(columns.first.size()), height = int(rows.first.size());
 
-    const Spans columns = Cover(clipped.width, width);
-    const Spans rows = Cover(clipped.height, height);
+    const int partX = columns.first.front();
     const size_t stride = static_cast<size_t>(spectrum.GetWidth()) * 3;
-    const size_t partBytes = static_cast<size_t>(clipped.width) * 3;
-    const unsigned char* source = spectrum.GetData() + clipped.y * stride + static_cast<size_t>(clipped.x) * 3;
+    const size_t partBytes = static_cast<size_t>(columns.last.back() - partX) * 3;
+    const unsigned char* source = spectrum.GetData() + static_cast<size_t>(partX) * 3;
 
-    // Rows first, byte by byte along whole rows, then columns within each picture row.
+    // Rows first, byte by byte along the part of whole rows, then columns within each picture row.
     std::vector<unsigned char> rowMinimum(partBytes);
     wxImage picture(width, height, false);
     unsigned char* out = picture.GetData();
@@ -60,7 +75,7 @@ wxImage ScaleAmplitudeView(const wxImage& spectrum, const wxRect& part, int widt
         }
         for (int i = 0; i < width; ++i, out += 3)
         {
-            const unsigned char* pixel = minimum + static_cast<size_t>(columns.first[i]) * 3;
+            const unsigned char* pixel = minimum + static_cast<size_t>(columns.first[i] - partX) * 3;
             unsigned char r = pixel[0], g = pixel[1], b = pixel[2];
             for (int x = columns.first[i] + 1; x < columns.last[i]; ++x)
             {

@@ -14,8 +14,14 @@
 OEditControllersList::OEditControllersList(wxWindow* parent)
     : EditControllersListBase(parent, wxID_ANY, _("Controllers List"), wxDefaultPosition, wxSize(315, 208))
 {
+    // A damaged list has blank entries (missing or not text): no controller to show, and "Ok" saves the
+    // list without them.
     for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
-        m_controllersList->Append(name, new wxStringClientData(name));
+        if (!name.empty())
+            m_controllersList->Append(name, new wxStringClientData(name));
+    // With nothing left the list starts over from the default controller, as an empty stored list loads.
+    if (m_controllersList->IsEmpty())
+        m_controllersList->Append(OCalibrationDataStorage().ControllerName);
     UpdateRemoveButton();
 }
 

@@ -59,8 +59,8 @@ void FrequencySelectorDlg::SetZoom(float newZoom)
 
 void FrequencySelectorDlg::PanelToSpectrum(int px, int py, float& x, float& y) const
 {
-    x = float(px - offsetX) / zoom + float(viewX);
-    y = float(py - offsetY) / zoom + float(viewY);
+    x = PanelToSpectrumAxis(px, offsetX, zoom, viewX);
+    y = PanelToSpectrumAxis(py, offsetY, zoom, viewY);
 }
 
 void FrequencySelectorDlg::SpectrumToPanel(float x, float y, int& px, int& py) const
@@ -75,6 +75,8 @@ void FrequencySelectorDlg::UpdateView(int reason)
     const int cy = viewY + viewHeight / 2;
     const int spectrumWidth = spectrum->GetWidth();
     const int spectrumHeight = spectrum->GetHeight();
+    int panelWidth = 0, panelHeight = 0;
+    GetPanelDrawableSize(panelWidth, panelHeight);
 
     if (reason == UPDATE_SCROLL)
     {
@@ -85,7 +87,8 @@ void FrequencySelectorDlg::UpdateView(int reason)
     }
     else
     {
-        GetPanelDrawableSize(bitmapWidth, bitmapHeight);
+        bitmapWidth = panelWidth;
+        bitmapHeight = panelHeight;
         offsetX = offsetY = 0;
         viewWidth = int(float(bitmapWidth) / zoom);
         if (viewWidth == 0)
@@ -129,7 +132,15 @@ void FrequencySelectorDlg::UpdateView(int reason)
     panel->SetScrollbar(wxHORIZONTAL, viewX, viewWidth, spectrumWidth, true);
     panel->SetScrollbar(wxVERTICAL, viewY, viewHeight, spectrumHeight, true);
 
-    viewImage = ScaleAmplitudeView(*spectrum, wxRect(viewX, viewY, viewWidth, viewHeight), bitmapWidth, bitmapHeight);
+    // The picture is drawn with the mouse's own mapping, pixel by pixel, over the whole panel from its offset
+    // on: scaling the visible part to fit would stretch it by bitmap/view size instead of the zoom, and a drag
+    // could then select a pixel beside the one drawn under it. The picture ends where the spectrum ends.
+    viewImage = ScaleAmplitudeView(*spectrum, viewX, viewY, zoom, panelWidth - offsetX, panelHeight - offsetY);
+    if (viewImage.IsOk())
+    {
+        bitmapWidth = viewImage.GetWidth();
+        bitmapHeight = viewImage.GetHeight();
+    }
     panel->Refresh(true);
 }
 

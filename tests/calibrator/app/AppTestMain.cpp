@@ -26,6 +26,8 @@ void WriteCamSimConfig()
     std::remove(path.c_str());
     const std::string size = std::to_string(kFrameSize);
     WritePrivateProfileStringA("CamSim", "Count", "2", path.c_str());
+    // The library's tests also let the simulator judge the frameSize word of the stream record.
+    WritePrivateProfileStringA("CamSim", "CheckFrameSize", "1", path.c_str());
     WritePrivateProfileStringA("Camera0", "Width", size.c_str(), path.c_str());
     WritePrivateProfileStringA("Camera0", "Height", size.c_str(), path.c_str());
     WritePrivateProfileStringA("Camera1", "Width", size.c_str(), path.c_str());

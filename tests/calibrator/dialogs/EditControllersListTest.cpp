@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -254,4 +255,60 @@ TEST_F(EditControllersListTest, OkWithoutChangesRewritesNothingAndCancelKeepsEve
         EXPECT_EQ(SavedList(), (std::vector<std::wstring>{L"Default", L"A"}));
         EXPECT_EQ(OCalibrationDataStorage::GetInstance()->ControllersList, SavedList());
     }
+}
+
+TEST_F(EditControllersListTest, BlankEntriesOfADamagedListAreNeitherShownNorSavedBack)
+{
+    wxConfigBase* config = wxConfigBase::Get();
+    const wxString listPath = wxT("/VeskPhaseCalibrator/CalibrationData/ControllersList/");
+    struct Case
+    {
+        const char* name;
+        std::vector<std::wstring> stored;  // saved, then entry 1 is deleted: it reads as blank
+        bool renameLast;                   // rename the last shown entry to "C" before "Ok"
+        std::vector<wxString> shown;
+        std::vector<std::wstring> saved;
+        std::vector<std::wstring> calibrated;  // controllers that still have their calibrations
+    };
+    const Case cases[] = {
+        {"blanks between names", {L"A", L"X", L"", L"B", L""}, false, {wxT("A"), wxT("B")}, {L"A", L"B"},
+         {L"A", L"B", L"Default"}},
+        {"a rename beside blanks", {L"", L"X", L"A", L"", L"B"}, true, {wxT("A"), wxT("B")}, {L"A", L"C"},
+         {L"A", L"C", L"Default"}},
+        {"nothing but blanks", {L"", L"X", L""}, false, {wxT("Default")}, {L"Default"},
+         {L"A", L"B", L"Default"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Store(c.stored, {L"A", L"B", L"Default"});
+        config->DeleteEntry(listPath + wxT("1"));
+        OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+        store->LoadControllersList();
+        ASSERT_EQ(store->ControllersList.size(), c.stored.size());
+        ASSERT_TRUE(store->ControllersList[1].empty());
+
+        OEditControllersList editor(nullptr);
+        EXPECT_EQ(Entries(editor), c.shown);
+        EXPECT_EQ(RemoveEnabled(editor), c.shown.size() > 1);
+        if (c.renameLast)
+        {
+            Select(editor, int(c.shown.size()) - 1);
+            const wxString renamed = wxT("C");
+            ModalScript answers;
+            answers.EnterText(&renamed);
+            Rename(editor);
+        }
+        EXPECT_EQ(Confirm(editor), wxID_OK);
+
+        EXPECT_EQ(SavedList(), c.saved);
+        EXPECT_EQ(store->ControllersList, c.saved);
+        // A rename still reaches the stored calibrations; names that were never listed are left alone.
+        for (const wchar_t* name : {L"A", L"B", L"C", L"Default"})
+        {
+            const bool kept = std::find(c.calibrated.begin(), c.calibrated.end(), name) != c.calibrated.end();
+            EXPECT_EQ(StoredRows(L"C1234", name), kept ? 2u : 0u) << name;
+        }
+    }
+    Store({L"Default"}, {});
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -204,6 +205,103 @@ TEST(FrequencySelectorDlg, SingleDarkSpectrumPixelsStayVisibleBelowOneToOne)
                                   << py;
         }
         EXPECT_GE(shown, 3);
+    }
+}
+
+namespace
+{
+// Every spectrum pixel has its own colour, from which the picture tells which pixel it shows.
+wxImage CodedImage(int width, int height)
+{
+    wxImage image(width, height, false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, x & 0xFF, (x >> 8) | ((y & 0x0F) << 4), y >> 4);
+    return image;
+}
+
+wxPoint DecodedPixel(const wxImage& picture, int x, int y)
+{
+    const int r = picture.GetRed(x, y), g = picture.GetGreen(x, y), b = picture.GetBlue(x, y);
+    return wxPoint(r | ((g & 0x0F) << 8), (g >> 4) | (b << 4));
+}
+
+// Presses at panel pixel p and returns the spectrum pixel that a drag from there selects (its corner,
+// truncated as the carrier search truncates it).
+wxPoint PressedPixel(FrequencySelectorDlg& dialog, wxPoint p)
+{
+    SendMouse(dialog, wxEVT_LEFT_DOWN, p.x, p.y);
+    SendMouse(dialog, wxEVT_LEFT_UP, p.x, p.y);
+    return wxPoint(int(std::floor(dialog.selectionX0)), int(std::floor(dialog.selectionY0)));
+}
+
+// Along the panel's middle row and middle column: where the picture is drawn, a press selects the spectrum
+// pixel drawn there; beside the picture, a press selects no pixel of the spectrum.
+void ExpectPressesSelectWhatIsDrawn(FrequencySelectorDlg& dialog, const wxImage& spectrum)
+{
+    const wxSize panel = PanelSize(dialog);
+    const wxRect picture(dialog.offsetX, dialog.offsetY, dialog.viewImage.GetWidth(), dialog.viewImage.GetHeight());
+    const wxRect whole(0, 0, spectrum.GetWidth(), spectrum.GetHeight());
+    std::vector<wxPoint> points;
+    for (int x = 0; x < panel.x; ++x)
+        points.push_back(wxPoint(x, panel.y / 2));
+    for (int y = 0; y < panel.y; ++y)
+        points.push_back(wxPoint(panel.x / 2, y));
+    int wrong = 0, onPicture = 0;
+    for (const wxPoint& p : points)
+    {
+        const wxPoint selected = PressedPixel(dialog, p);
+        if (picture.Contains(p))
+        {
+            ++onPicture;
+            const wxPoint drawn = DecodedPixel(dialog.viewImage, p.x - picture.x, p.y - picture.y);
+            if (selected != drawn && ++wrong <= 3)
+                ADD_FAILURE() << "panel pixel " << p.x << "," << p.y << " shows spectrum pixel " << drawn.x << ","
+                              << drawn.y << " but selects " << selected.x << "," << selected.y;
+        }
+        else if (whole.Contains(selected) && ++wrong <= 3)
+            ADD_FAILURE() << "panel pixel " << p.x << "," << p.y << " beside the picture selects spectrum pixel "
+                          << selected.x << "," << selected.y;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(onPicture, panel.x);
+}
+}  // namespace
+
+TEST(FrequencySelectorDlg, ZoomedInAPressSelectsThePixelDrawnUnderIt)
+{
+    const wxImage spectrum = CodedImage(640, 480);
+    FrequencySelectorDlg dialog(spectrum, nullptr);
+    const int in = FrequencySelectorDlgBase::ID_ZOOM_IN;
+    struct Case
+    {
+        const char* name;
+        std::vector<int> buttons;
+        bool toTheEnd;
+    };
+    const Case cases[] = {
+        {"1:1", {FrequencySelectorDlgBase::ID_ZOOM_ONE_TO_ONE}, false},
+        {"1.5", {in}, false},
+        {"2.25", {in}, false},
+        {"2.25 scrolled to the end", {}, true},
+        {"two steps in from the fit", {FrequencySelectorDlgBase::ID_ZOOM_ALL, in, in}, false},
+        {"three steps in from the fit", {in}, false},
+        {"three steps in, scrolled to the end", {}, true},
+        {"four steps in from the fit", {in}, false},
+    };
+    for (const Case& c : cases)
+    {
+        for (int button : c.buttons)
+            ClickButton(dialog.FindWindow(button));
+        if (c.toTheEnd)
+        {
+            Scroll(dialog, wxEVT_SCROLLWIN_BOTTOM, wxHORIZONTAL);
+            Scroll(dialog, wxEVT_SCROLLWIN_BOTTOM, wxVERTICAL);
+            ASSERT_EQ(dialog.viewX + dialog.viewWidth, spectrum.GetWidth());
+        }
+        SCOPED_TRACE(testing::Message() << c.name << ", zoom " << dialog.zoom);
+        ASSERT_GE(dialog.zoom, 1.0f);
+        ExpectPressesSelectWhatIsDrawn(dialog, spectrum);
     }
 }
 

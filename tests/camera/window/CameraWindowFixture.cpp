@@ -65,6 +65,8 @@ void CameraWindowTest::Configure(const std::map<std::string, std::string>& camsi
                                  const std::map<std::string, std::string>& camera0)
 {
     DeleteFileA(iniPath.c_str());
+    // The library's own tests also let the simulator judge the frameSize word of the stream record.
+    WritePrivateProfileStringA(CAMSIM_SECTION, "CheckFrameSize", "1", iniPath.c_str());
     for (const auto& entry : camsim)
         WritePrivateProfileStringA(CAMSIM_SECTION, entry.first.c_str(), entry.second.c_str(), iniPath.c_str());
     for (const auto& entry : camera0)
