@@ -190,12 +190,14 @@ int main(int argc, char** argv)
     std::sort(capturePasses.begin(), capturePasses.end());
     std::sort(wakeUps.begin(), wakeUps.end());
 
-    // One pass of the capture thread (conversion and drawing), timed here with the lock held so the
-    // thread stays out: the most that a fair hand-over may keep the GUI thread waiting.
+    // One whole pass of the capture thread (conversion, copy and drawing), timed here with the frame lock
+    // held so the thread stays out, and the picture lock, so that a drawing it began before is over and
+    // none of these is dropped.
     std::vector<double> passes;
     {
         OPictureWnd& picture = OCamGUIRedirector::GetInstance()->GetMainWindow()->GetPictureWnd();
         OFrameLockGuard guard(OCameraManager::GetFrameLock());
+        EnterAnsweringSentMessages(g_pictureLock);
         for (int i = 0; i < 50; ++i)
         {
             LARGE_INTEGER before, after;
@@ -205,6 +207,7 @@ int main(int argc, char** argv)
             QueryPerformanceCounter(&after);
             passes.push_back(Milliseconds(after.QuadPart - before.QuadPart, frequency.QuadPart));
         }
+        LeaveCriticalSection(&g_pictureLock);
     }
     std::sort(passes.begin(), passes.end());
 
@@ -231,6 +234,9 @@ int main(int argc, char** argv)
         std::printf("against the capture thread's passes: GUI maximum %s longest pass, GUI 90th %s median pass\n",
                     waits.back() <= capturePasses.back() ? "<=" : ">",
                     p90 <= capturePasses[capturePasses.size() / 2] ? "<=" : ">");
+    // The capture thread draws outside the lock: its whole pass is the one timed on the GUI thread.
+    std::printf("against the whole drawing pass: GUI maximum %s longest pass, GUI 90th %s median pass\n",
+                waits.back() <= passes.back() ? "<=" : ">", p90 <= passes[passes.size() / 2] ? "<=" : ">");
     if (!wakeUps.empty())
         std::printf("GUI waits ended by a pass: %zu, from its Leave to the GUI holding the lock: median %.2f ms, "
                     "90th %.2f ms, maximum %.2f ms\n",

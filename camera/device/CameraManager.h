@@ -13,6 +13,7 @@
 struct DcamEntryPoints;
 class ICapturedImageData;
 class ILogWriter;
+class ITakenPicture;
 
 // Module handle of the executable, taken at start-up; every user passes it to Init.
 extern HINSTANCE g_hInstance;
@@ -68,8 +69,12 @@ public:
     // Turns the current 16-bit frame into the 8-bit, bottom-up display copy; the capture
     // thread calls it for every frame with the frame lock held.
     void ConvertCurrentFrame();
-    // Held by the capture thread while it converts and draws a frame, and by the GUI
-    // thread whenever it replaces what the thread reads.
+    // Copies the display header and the image it describes (the display copy, else the stream
+    // buffer) into the picture's own frame; the caller holds the frame lock. False when there is
+    // nothing to draw, the buffers are smaller than the header says, or memory ran out.
+    bool CopyDisplayFrame(ODisplayFrame& frame) const;
+    // Held by the capture thread while it converts a frame and copies it for the picture, and by
+    // the GUI thread whenever it replaces what the thread reads.
     static OFrameLock& GetFrameLock();
 
     // DAC-stepped capture: 0 done, 1 no camera or the capture failed (the locked call, or no memory
@@ -146,7 +151,7 @@ private:
     void RecreateFeatureWindow();
     void InvalidatePicture();
     void RefreshScrollBars();
-    void DrawPicture();
+    ITakenPicture* TakePicture();
 
     bool m_drawingStopped;
 };

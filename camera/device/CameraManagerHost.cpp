@@ -62,11 +62,13 @@ void OCameraManager::RefreshScrollBars()
         host->RefreshScrollBars();
 }
 
-void OCameraManager::DrawPicture()
+ITakenPicture* OCameraManager::TakePicture()
 {
-    // Called with the frame lock held, so the redirector's StopDrawing cannot overtake it.
+    // Called with the frame lock held, so the redirector's StopDrawing cannot overtake it; a picture
+    // taken before it is drawn while the picture window waits for it.
     if (m_drawingStopped)
-        return;
+        return nullptr;
     if (ICameraManagerHost* host = GetCameraManagerHost())
-        host->DrawPicture();
+        return host->TakePicture();
+    return nullptr;
 }

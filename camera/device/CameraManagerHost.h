@@ -6,6 +6,18 @@
 
 class OCameraManager;
 
+// A picture window that holds its own copy of one frame, taken by the capture thread under the frame
+// lock; it stays busy (its own drawings and closing wait or drop) until the copy is drawn.
+class ITakenPicture
+{
+public:
+    // From the capture thread, without the frame lock.
+    virtual void DrawTaken() = 0;
+
+protected:
+    ~ITakenPicture() = default;
+};
+
 // Owner of the process's camera manager and of the camera windows.
 class ICameraManagerHost
 {
@@ -19,8 +31,10 @@ public:
     virtual void RecreateFeatureWindow() = 0;
     virtual void InvalidatePicture() = 0;
     virtual void RefreshScrollBars() = 0;
-    // From the capture thread, with the frame lock held.
-    virtual void DrawPicture() = 0;
+    // From the capture thread, with the frame lock held: copies the current frame into the picture
+    // window and returns it for DrawTaken, or null (the frame is dropped) when the window is busy,
+    // closed or out of memory. Only the copy runs under the lock, so the GUI thread waits for no drawing.
+    virtual ITakenPicture* TakePicture() = 0;
 
 protected:
     ~ICameraManagerHost() = default;

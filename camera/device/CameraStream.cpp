@@ -141,6 +141,12 @@ void OCameraManager::ConvertCurrentFrame()
     }
 }
 
+bool OCameraManager::CopyDisplayFrame(ODisplayFrame& frame) const
+{
+    const uint8_t* pixels = m_frameBuffers.displayCopy ? m_frameBuffers.displayCopy : m_frameBuffers.streamBuffer;
+    return frame.Take(m_displayInfo, pixels, m_frameBuffers.streamBufferSize);
+}
+
 DWORD WINAPI OCameraManager::CaptureThreadProc(LPVOID parameter)
 {
     OCameraManager* manager = static_cast<OCameraManager*>(parameter);
@@ -158,12 +164,16 @@ DWORD WINAPI OCameraManager::CaptureThreadProc(LPVOID parameter)
         OFrameLock& lock = GetFrameLock();
         if (!lock.EnterUnlessAwaited())
             continue;
+        ITakenPicture* picture = nullptr;
         if (manager->m_streaming)
         {
             manager->ConvertCurrentFrame();
-            manager->DrawPicture();
+            picture = manager->TakePicture();
         }
         lock.Leave();
+        // Drawn from the picture's own copy: a GUI thread that wants the lock waits for the copy only.
+        if (picture)
+            picture->DrawTaken();
     }
     SetEvent(g_threadFinishedEvent);
     return 0;

@@ -88,3 +88,33 @@ void OFrameBuffers::Free()
     streamBufferSize = 0;
     frameSize = 0;
 }
+
+bool ODisplayFrame::Take(const BITMAPINFO* info, const uint8_t* pixels, uint32_t pixelBytes)
+{
+    m_valid = false;
+    if (!info || !pixels)
+        return false;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    const uint64_t width = header.biWidth > 0 ? uint64_t(header.biWidth) : 0;
+    const uint64_t height = header.biHeight > 0 ? uint64_t(header.biHeight) : 0;
+    const uint64_t stride = (width * header.biBitCount + 31) / 32 * 4;
+    const uint64_t imageBytes = stride * height;
+    if (imageBytes > pixelBytes)
+        return false;
+    const size_t infoBytes = header.biSize + sizeof(RGBQUAD) * size_t(header.biClrUsed);
+    try
+    {
+        // Same sizes as the frame before: nothing is allocated.
+        m_info.resize(infoBytes);
+        m_pixels.resize(size_t(imageBytes));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    std::memcpy(m_info.data(), info, infoBytes);
+    if (imageBytes)
+        std::memcpy(m_pixels.data(), pixels, size_t(imageBytes));
+    m_valid = true;
+    return true;
+}

@@ -43,7 +43,7 @@ public:
     void RecreateFeatureWindow() override;
     void InvalidatePicture() override;
     void RefreshScrollBars() override;
-    void DrawPicture() override;
+    ITakenPicture* TakePicture() override;
 
 private:
     OCamGUIRedirector();

@@ -44,8 +44,9 @@ void OCamGUIRedirector::RefreshScrollBars()
         window->GetPictureWnd().UpdateScrollBars();
 }
 
-void OCamGUIRedirector::DrawPicture()
+ITakenPicture* OCamGUIRedirector::TakePicture()
 {
     if (OGUIMainWnd* window = ExistingMainWindow())
-        window->GetPictureWnd().Draw();
+        return window->GetPictureWnd().Take();
+    return nullptr;
 }

@@ -25,20 +25,25 @@ struct Frame
     bool flipV;
 };
 
-bool CurrentFrame(Frame& frame)
+OCameraManager* ExistingManager()
 {
     OCamGUIRedirector* redirector = OCamGUIRedirector::GetExistingInstance();
-    if (!redirector)
+    return redirector ? redirector->GetCameraManager() : nullptr;
+}
+
+// The frame copied last, with its own width and height; the flips are read as it is drawn.
+bool ShownFrame(const ODisplayFrame& shown, Frame& frame)
+{
+    OCameraManager* manager = ExistingManager();
+    if (!manager)
         return false;
-    OCameraManager* manager = redirector->GetCameraManager();
-    frame.info = manager->m_displayInfo;
-    frame.pixels = manager->m_frameBuffers.displayCopy ? manager->m_frameBuffers.displayCopy
-                                                        : manager->m_frameBuffers.streamBuffer;
-    frame.width = static_cast<int>(manager->GetImageWidth());
-    frame.height = static_cast<int>(manager->GetImageHeight());
+    frame.info = shown.Info();
+    frame.pixels = shown.Pixels();
+    frame.width = shown.Width();
+    frame.height = shown.Height();
     frame.flipH = manager->m_flipHorizontal;
     frame.flipV = manager->m_flipVertical;
-    return frame.info && frame.pixels;
+    return frame.info != nullptr;
 }
 
 void DrawCross(HDC dc, int width, int height)
@@ -134,6 +139,9 @@ OPictureWnd::~OPictureWnd()
         key.Write("FitImageToWindow", m_fitToWindow ? 1 : 0);
         key.Write("ShowCentralCross", m_showCross ? 1 : 0);
     }
+    // A frame that the capture thread took before its drawing was stopped may still be drawn.
+    EnterAnsweringSentMessages(g_pictureLock);
+    LeaveCriticalSection(&g_pictureLock);
     DeleteCriticalSection(&g_pictureLock);
 }
 
@@ -163,18 +171,53 @@ bool OPictureWnd::ApplyModeStyle()
     return true;
 }
 
+bool OPictureWnd::CopyCurrentFrame()
+{
+    OCameraManager* manager = ExistingManager();
+    return manager && manager->CopyDisplayFrame(m_shown);
+}
+
 void OPictureWnd::Draw()
 {
     if (!TryEnterCriticalSection(&g_pictureLock))
         return;
     if (!m_destroyed && ApplyModeStyle())
     {
-        if (m_fitToWindow)
-            DrawFitted();
-        else
-            DrawActualSize();
+        bool copied = false;
+        {
+            // The capture thread only tries the picture lock, so this wait for the frame lock
+            // cannot close a circle.
+            OFrameLockGuard guard(OCameraManager::GetFrameLock());
+            copied = CopyCurrentFrame();
+        }
+        if (copied)
+            DrawShown();
     }
     LeaveCriticalSection(&g_pictureLock);
+}
+
+ITakenPicture* OPictureWnd::Take()
+{
+    if (!TryEnterCriticalSection(&g_pictureLock))
+        return nullptr;
+    if (!m_destroyed && ApplyModeStyle() && CopyCurrentFrame())
+        return this;
+    LeaveCriticalSection(&g_pictureLock);
+    return nullptr;
+}
+
+void OPictureWnd::DrawTaken()
+{
+    DrawShown();
+    LeaveCriticalSection(&g_pictureLock);
+}
+
+void OPictureWnd::DrawShown()
+{
+    if (m_fitToWindow)
+        DrawFitted();
+    else
+        DrawActualSize();
 }
 
 void OPictureWnd::OnSettingsChanged(const int& flags)
@@ -191,7 +234,7 @@ void OPictureWnd::OnSettingsChanged(const int& flags)
 void OPictureWnd::DrawFitted()
 {
     Frame frame;
-    if (!CurrentFrame(frame))
+    if (!ShownFrame(m_shown, frame))
         return;
     RECT rc;
     GetClientRect(m_hwnd, &rc);
@@ -226,7 +269,7 @@ void OPictureWnd::DrawFitted()
 void OPictureWnd::DrawActualSize()
 {
     Frame frame;
-    if (!CurrentFrame(frame))
+    if (!ShownFrame(m_shown, frame))
         return;
     RECT rc;
     GetClientRect(m_hwnd, &rc);

@@ -1,12 +1,14 @@
 #pragma once
 // Right-hand child of the camera main window: the current video frame, fitted to the window or at
 // actual size with scroll bars, mirrored by the flip flags, with an optional central cross.
+#include "camera/device/CameraManagerHost.h"
+#include "camera/device/FrameBuffers.h"
 #include "camera/window/APIWindow.h"
 
 // Guards each drawing of the picture window; drawing only tries it and drops the frame when busy.
 extern CRITICAL_SECTION g_pictureLock;
 
-class OPictureWnd : public OAPIWindowBase
+class OPictureWnd : public OAPIWindowBase, public ITakenPicture
 {
 public:
     enum
@@ -17,8 +19,13 @@ public:
     OPictureWnd();
     ~OPictureWnd() override;
 
-    // Draws the current frame when the picture lock is free; any thread.
+    // Draws the current frame when the picture lock is free; any thread that does not wait for it
+    // while it holds the frame lock.
     void Draw();
+    // For the capture thread, with the frame lock held: takes the picture lock when it is free and
+    // the current frame into the window's copy; DrawTaken then draws it and frees the lock.
+    ITakenPicture* Take();
+    void DrawTaken() override;
     void OnSettingsChanged(const int& flags);
     void UpdateScrollBars();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -41,6 +48,9 @@ public:
     };
 
 private:
+    // Copies the current frame into m_shown, under the picture lock and the frame lock.
+    bool CopyCurrentFrame();
+    void DrawShown();
     void DrawFitted();
     void DrawActualSize();
     void OnScroll(int bar, WPARAM wParam);
@@ -54,4 +64,5 @@ private:
     volatile bool m_showCross;
     // Used under the picture lock only.
     Placement m_drawn;
+    ODisplayFrame m_shown;   // the frame being drawn
 };

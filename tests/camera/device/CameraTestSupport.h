@@ -49,7 +49,7 @@ public:
 
 // Stands in for the redirector: owns the manager, has no windows and notes the manager's calls
 // into them ("menu;combo;feature;picture;scroll;"; drawing is counted apart).
-class TestCameraHost final : public ICameraManagerHost
+class TestCameraHost final : public ICameraManagerHost, public ITakenPicture
 {
 public:
     OCameraManager* GetCameraManager() override { return &manager; }
@@ -58,7 +58,13 @@ public:
     void RecreateFeatureWindow() override { calls += "feature;"; }
     void InvalidatePicture() override { calls += "picture;"; }
     void RefreshScrollBars() override { calls += "scroll;"; }
-    void DrawPicture() override
+    ITakenPicture* TakePicture() override
+    {
+        if (takeHook)
+            takeHook();
+        return this;
+    }
+    void DrawTaken() override
     {
         ++draws;
         if (drawHook)
@@ -67,8 +73,9 @@ public:
 
     std::string calls;
     std::atomic<int> draws{0};
-    // Runs in each drawing pass, on the capture thread with the frame lock held; set it only while that
-    // lock is held or no stream runs.
+    // Run in each drawing pass on the capture thread: the take with the frame lock held, the drawing
+    // after it. Set them only while that lock is held or no stream runs.
+    std::function<void()> takeHook;
     std::function<void()> drawHook;
     OCameraManager manager;
 };

@@ -201,3 +201,33 @@ TEST_F(DisplayTest, GreyBitmapHeaderIsReusedWhileTheModeFits)
     EXPECT_EQ(manager.m_displayInfo->bmiHeader.biClrUsed, 0u);
     EXPECT_EQ(manager.m_displayInfo->bmiHeader.biSizeImage, 90u);
 }
+
+// The picture draws its own copy: the header with its palette and the pixels it describes, taken together,
+// so that a later mode change reaches neither; a header larger than the buffers takes nothing.
+TEST_F(DisplayTest, DisplayFrameCopiesTheHeaderWithItsImage)
+{
+    const uint32_t w = 5, h = 2;
+    MakeCamera(0, w, h, 8);
+    OCameraManager& manager = Manager();
+    manager.CreateBitmapInfo();
+    FillFrame(w, h, 0x7F30);
+    manager.ConvertCurrentFrame();
+    ODisplayFrame frame;
+    ASSERT_TRUE(manager.CopyDisplayFrame(frame));
+    ASSERT_NE(frame.Info(), nullptr);
+    EXPECT_NE(frame.Info(), manager.m_displayInfo);
+    EXPECT_EQ(frame.Width(), 5);
+    EXPECT_EQ(frame.Height(), 2);
+    EXPECT_EQ(frame.Info()->bmiColors[200].rgbGreen, 200);
+    const uint32_t stride = 8;
+    EXPECT_EQ(std::memcmp(frame.Pixels(), manager.m_frameBuffers.displayCopy, stride * h), 0);
+
+    // A larger scan area while the buffers stay as they are until the stream starts anew.
+    VideoModeInfo& mode = manager.m_cameras[0].params->modes[0];
+    mode.width = mode.maxWidth = 400;
+    mode.height = mode.maxHeight = 300;
+    manager.CreateBitmapInfo();
+    EXPECT_EQ(frame.Width(), 5);
+    EXPECT_FALSE(manager.CopyDisplayFrame(frame));
+    EXPECT_EQ(frame.Info(), nullptr);
+}

@@ -191,7 +191,7 @@ TEST_F(FrameLockStreamTest, GuiThreadGetsTheLockBeforeTheNextPass)
     OEvent* passHeld = new OEvent;
     std::atomic<bool> holdNextPass{false};
     std::atomic<int> passesWhileGuiWaits{0};
-    Host().drawHook = [gui, passHeld, &holdNextPass, &passesWhileGuiWaits] {
+    Host().takeHook = [gui, passHeld, &holdNextPass, &passesWhileGuiWaits] {
         if (gui->waiting)
             ++passesWhileGuiWaits;
         if (holdNextPass.exchange(false))
@@ -236,7 +236,7 @@ TEST_F(FrameLockStreamTest, GuiThreadGetsTheLockBeforeTheNextPass)
     {
         OFrameLockGuard guard(lock);
         lock.SetWaitObserver(nullptr);
-        Host().drawHook = nullptr;
+        Host().takeHook = nullptr;
     }
     manager.StopStream();
     ASSERT_TRUE(woken) << "the GUI thread was never woken, round " << round;
@@ -244,4 +244,49 @@ TEST_F(FrameLockStreamTest, GuiThreadGetsTheLockBeforeTheNextPass)
     EXPECT_EQ(passesWhileGuiWaits.load(), 0);
     delete gui;
     delete passHeld;
+}
+
+// Each frame is drawn from the picture's own copy after the pass has left the frame lock: another thread
+// takes the lock while the capture thread draws, so the GUI thread never waits for a drawing.
+TEST_F(FrameLockStreamTest, FramesAreDrawnWithoutTheFrameLock)
+{
+    UseSimulator({{"CamSim.Count", "1"}, {"CamSim.FrameRate", "1000"}, {"CamSim.FrameNotify", "0"},
+                  {"Camera0.Width", "64"}, {"Camera0.Height", "48"}});
+    OCameraManager& manager = Manager();
+    ASSERT_TRUE(manager.Init(g_hInstance));
+
+    const int wanted = 3;
+    struct Checks
+    {
+        std::atomic<int> drawn{0};
+        std::atomic<int> lockFree{0};
+        OEvent done;
+    };
+    // Stays with the hook, which may still run on the capture thread after this test has stopped the stream.
+    std::shared_ptr<Checks> checks = std::make_shared<Checks>();
+    Host().drawHook = [checks, wanted] {
+        if (checks->drawn >= wanted)
+            return;
+        // Left behind, with its event, when the lock does not come while this drawing runs.
+        OEvent* entered = new OEvent;
+        std::thread other([entered] {
+            OFrameLockGuard guard(OCameraManager::GetFrameLock());
+            entered->Set();
+        });
+        if (entered->Wait())
+        {
+            other.join();
+            delete entered;
+            ++checks->lockFree;
+        }
+        else
+            other.detach();
+        if (++checks->drawn == wanted)
+            checks->done.Set();
+    };
+    manager.StartStream();
+    ASSERT_TRUE(manager.m_streaming);
+    EXPECT_TRUE(checks->done.Wait());
+    manager.StopStream();
+    EXPECT_EQ(checks->lockFree.load(), wanted) << "a frame was drawn with the frame lock held";
 }

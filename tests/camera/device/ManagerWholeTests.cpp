@@ -17,6 +17,7 @@ TEST(ManagerWholeTest, EveryMemberIsDefinedInTheDeviceLayer)
         &OCameraManager::GetEffectiveDepth, &OCameraManager::FindFeatureInquiry, &OCameraManager::StartStream,
         &OCameraManager::StopStream, &OCameraManager::CreateBitmapInfo, &OCameraManager::EventWindowProc,
         &OCameraManager::CaptureThreadProc, &OCameraManager::StopDrawing, &OCameraManager::ConvertCurrentFrame,
+        &OCameraManager::CopyDisplayFrame,
         &OCameraManager::GetFrameLock, &OCameraManager::CaptureImageDAC, &OCameraManager::CopyFrame16,
         &OCameraManager::CopyFrame, &OCameraManager::CallRegisterApp, &OCameraManager::CallDeRegisterApp,
         &OCameraManager::CallInitCamera, &OCameraManager::CallGetCameraParams, &OCameraManager::CallGetCameraList,
