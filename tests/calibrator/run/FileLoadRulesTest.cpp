@@ -2,6 +2,7 @@
 // operator was asked and shown and what was stored.
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -109,3 +110,31 @@ TEST_P(LoadRules, Hold)
 
 INSTANTIATE_TEST_SUITE_P(Load, LoadRules, testing::ValuesIn(AllLoadRules()),
                          [](const testing::TestParamInfo<LoadRule>& info) { return info.param.name; });
+
+// A table without a controller line goes under the first controller the operator can choose: an empty
+// entry of a damaged list is none, and a record stored under it could never be reached.
+TEST(FileLoad, TableWithoutControllerGoesUnderTheFirstChoosableController)
+{
+    ForgetStore();
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->ControllersList = {L"", L"Bench 9", L"Bench 3"};
+    const wxString path = FreshRunFolder(wxT("TableWithoutController")) + wxT("\\saved");
+    {
+        std::ofstream out(static_cast<const char*>(path.mb_str()));
+        const std::vector<float> average{0.0f, 0.1f, 0.2f}, zero(3, 0.0f);
+        std::ostringstream table;
+        WritePhaseShiftsTable(table, L"M", L"dropped", {10, 20, 30}, {average}, average, zero, average, average);
+        const std::string text = table.str();
+        // The model line, then the header at once.
+        const size_t modelEnd = text.find('\n') + 1;
+        out << text.substr(0, modelEnd) << text.substr(text.find('\n', modelEnd) + 1);
+    }
+
+    FakeOperator op;
+    CalibrationSettings settings;
+    CalibrationRun(op, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
+
+    EXPECT_EQ("confirm controller:Bench 9 back", op.Events());
+    EXPECT_EQ(3u, StoredRows(L"M", L"Bench 9").size());
+    EXPECT_TRUE(StoredRows(L"M", L"").empty());
+}
