@@ -13,7 +13,6 @@
 #include <wx/intl.h>
 #include <wx/stopwatch.h>
 
-#include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/InterfaceLanguage.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
@@ -21,7 +20,7 @@
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlgBase.h"
-#include "camera/window/APIWindow.h"
+#include "camera/device/DacSeriesTable.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "camsim/CamSim.h"
@@ -146,11 +145,14 @@ TEST(CalibrationRun, ThreeCyclesStoreTheSimulatedResponse)
     const OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
     ASSERT_EQ(59u, table.size());
     const CamSimResponse response = CamSimReadResponse(CamSimConfigPath().c_str());
+    // The series that the camera library steps the simulated camera's Contrast range (0..4095) through.
+    const DacSeriesTable series = MakeDacSeriesTable(DcamMakeInquiry(true, false, true, 0, 4095), true);
     for (size_t i = 0; i < table.size(); ++i)
     {
-        const int dac = 17 + 70 * static_cast<int>(i);
+        const int dac = series.values[i];
         EXPECT_EQ(dac, table[i].DACValue) << "row " << i;
-        const double truth = CamSimPhaseWavelengths(dac, response) - CamSimPhaseWavelengths(17, response);
+        const double truth =
+            CamSimPhaseWavelengths(dac, response) - CamSimPhaseWavelengths(series.values[0], response);
         EXPECT_NEAR(truth, table[i].PhaseValue, 0.01) << "row " << i;
     }
     int lastUsable = static_cast<int>(table.size()) - 1;
