@@ -2,5 +2,5 @@
 // The camera library's main camera window as the calibrator handles it: hidden or closed.
 class IAPIWindow;
 
-// The redirector's camera main window; null when the library has none.
+// CameraLibrary::MainWindow(): the object of the camera main window; its window exists only while open.
 IAPIWindow* GetCameraMainWindow();

@@ -81,7 +81,7 @@ void GetFrameSize(int& width, int& height, int& bitsPerPixel)
 int CaptureImageDAC(ICapturedImageData* images, std::vector<uint32_t>* dacValues, int delaySteps,
                     int additionalFrames, ILogWriter* log)
 {
-    // The capture ignores its second argument: it was handed the DAC list twice.
+    // The manager ignores its second argument; the DAC list goes there too.
     return Manager()->CaptureImageDAC(images, dacValues, dacValues, delaySteps, additionalFrames, log);
 }
 }
