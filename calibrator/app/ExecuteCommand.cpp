@@ -3,7 +3,6 @@
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 
 #include "calibrator/app/DelayConversion.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"

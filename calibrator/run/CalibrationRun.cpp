@@ -9,7 +9,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/stopwatch.h>
-#include <wx/utils.h>
 
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/ControllerNames.h"
@@ -32,7 +31,6 @@ bool WriteLogFile(const std::string& path, const std::string& text)
     out.close();
     return !out.fail();
 }
-
 
 // Whether a capture of frames frames of this size could not have held them (its buffers and the image
 // set together).
