@@ -138,10 +138,8 @@ std::string NextToken(std::istream& in)
     return token;
 }
 
-// The camera model line: all between its first and its last quote, so that a model name may hold quotes
-// (a version 6 archive carries any model text); a line ends at CR or LF. White space inside the quotes is
-// not part of the name. False when the line is not quoted at both ends.
-bool ReadModelLine(std::istream& in, std::string& model)
+// The next line that is not blank, without the white space around it; a line ends at CR or LF.
+std::string ReadTrimmedLine(std::istream& in)
 {
     int ch = in.get();
     while (ch != EOF && IsBlank(ch))
@@ -151,6 +149,15 @@ bool ReadModelLine(std::istream& in, std::string& model)
         line += static_cast<char>(ch);
     while (!line.empty() && IsBlank(static_cast<unsigned char>(line.back())))
         line.pop_back();
+    return line;
+}
+
+// The camera model line: all between its first and its last quote, so that a model name may hold quotes
+// (a version 6 archive carries any model text); a line ends at CR or LF. White space inside the quotes is
+// not part of the name. False when the line is not quoted at both ends.
+bool ReadModelLine(std::istream& in, std::string& model)
+{
+    const std::string line = ReadTrimmedLine(in);
     if (line.size() < 2 || line.front() != '"' || line.back() != '"')
         return false;
     model.clear();
@@ -167,14 +174,7 @@ bool ReadModelLine(std::istream& in, std::string& model)
 bool ReadControllerLine(std::istream& in, std::wstring& controller)
 {
     const std::istream::pos_type start = in.tellg();
-    int ch = in.get();
-    while (ch != EOF && IsBlank(ch))
-        ch = in.get();
-    std::string line;
-    for (; ch != EOF && ch != '\n' && ch != '\r'; ch = in.get())
-        line += static_cast<char>(ch);
-    while (!line.empty() && IsBlank(static_cast<unsigned char>(line.back())))
-        line.pop_back();
+    const std::string line = ReadTrimmedLine(in);
     bool found = false;
     if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
     {
