@@ -17,20 +17,6 @@
 
 namespace
 {
-// A record of 59 rows, as a real run stores it.
-void FillStore()
-{
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->Reset();
-    store->CameraModelName = L"C8484";
-    store->ControllerName = L"Default";
-    for (int i = 0; i < 59; ++i)
-        store->CalibrationTable.push_back({i * 64, float(i) * 0.0213f});
-    store->PhaseSign = true;
-    store->LastVoltageIndex = 47;
-    store->CapturingTime = 5123;
-}
-
 // Shown as the operator sees it, then checked.
 void ExpectShownWhole(wxDialog& dialog)
 {
@@ -46,7 +32,7 @@ protected:
     void SetUp() override
     {
         UseRussianTexts(GetParam());
-        FillStore();
+        FillStoreWithARun();
     }
     void TearDown() override
     {

@@ -18,6 +18,7 @@
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
 #include "calibrator/dialogs/EditControllersList.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
+#include "tests/calibrator/dialogs/DialogTestSupport.h"
 #include "tests/support/WxTestStart.h"
 
 namespace
@@ -56,16 +57,8 @@ OCameraImages FringeFrame(int width, int height)
 
 void FillStore()
 {
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->Reset();
-    store->CameraModelName = L"C8484";
-    store->ControllerName = L"Default";
-    for (int i = 0; i < 59; ++i)
-        store->CalibrationTable.push_back({i * 64, float(i) * 0.0213f});
-    store->PhaseSign = true;
-    store->LastVoltageIndex = 47;
-    store->CapturingTime = 5123;
-    store->ControllersList = {L"Default", L"New Controller 1", L"Piezo stage"};
+    FillStoreWithARun();
+    OCalibrationDataStorage::GetInstance()->ControllersList = {L"Default", L"New Controller 1", L"Piezo stage"};
 }
 }  // namespace
 
