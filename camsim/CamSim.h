@@ -84,9 +84,9 @@
 //
 // WHAT THE CAMERA DOES
 // Strictness: every call about one camera but InitCamera and StopVideoStream answers 0 (LockFramesEx
-// 5) until InitCamera succeeded for it; InitCamera answers 0 after DeRegisterApp until the next
-// RegisterApp; UpdateDACTable takes exactly 512 bytes; a camera that starts afresh (see CONFIGURATION) needs it
-// again. GetCameraID finds only initialised cameras. LockFrames and LockFramesEx check the records
+// 5) until InitCamera succeeded for it; a camera that starts afresh (see CONFIGURATION) needs it
+// again. InitCamera answers 0 after DeRegisterApp until the next RegisterApp; UpdateDACTable takes
+// exactly 512 bytes. GetCameraID finds only initialised cameras. LockFrames and LockFramesEx check the records
 // they are handed and fail on a wrong one without writing anything (see camsim/LockedCapture.h); a
 // LockFrames whose Timeout is 0 or shorter than the exposure of its frames waits the Timeout and
 // answers 0. StartVideoStreamEx refuses a frame record that does not fit (see camsim/VideoStream.h).
