@@ -308,6 +308,31 @@ TEST(CarrierFrequency, PixelPositionGivesCyclesPerPixel)
     EXPECT_FLOAT_EQ(-0.4f, freq.fx);
 }
 
+namespace
+{
+// A rectangle dragged on the spectrum of a 10 x 8 frame and the frequency it must select; when none is
+// found the frequency stays as it was.
+struct CarrierSearch
+{
+    float x0, y0, x1, y1;
+    bool found;
+    float fx, fy;
+};
+
+template <size_t N>
+void ExpectCarrierSearches(const wxImage& image, const CarrierSearch (&cases)[N])
+{
+    for (const CarrierSearch& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
+        CarrierFrequency freq{0.25f, 0.25f};
+        EXPECT_EQ(c.found, FindCarrierFrequency(image, c.x0, c.y0, c.x1, c.y1, 10, 8, freq));
+        EXPECT_FLOAT_EQ(c.found ? c.fx : 0.25f, freq.fx);
+        EXPECT_FLOAT_EQ(c.found ? c.fy : 0.25f, freq.fy);
+    }
+}
+} // namespace
+
 TEST(CarrierFrequency, DarkestPixelOfTheRectangleWins)
 {
     wxImage image(10, 8);
@@ -319,13 +344,7 @@ TEST(CarrierFrequency, DarkestPixelOfTheRectangleWins)
     image.SetRGB(8, 6, 40, 40, 40);   // same grey, lower row
     image.SetRGB(0, 0, 0, 0, 0);      // darker, but outside the rectangle
     // Pixel (px, py) of a 10 x 8 frame gives ((px - 5) / 10, (py - 4) / 8).
-    struct Case
-    {
-        float x0, y0, x1, y1;
-        bool found;
-        float fx, fy;
-    };
-    const Case cases[] = {
+    const CarrierSearch cases[] = {
         {2, 3, 9, 7, true, -0.2f, 0.125f},         // tie: upper row, then left pixel
         {9, 7, 2, 3, true, -0.2f, 0.125f},         // dragged the other way
         {4, 5, 9, 7, true, 0.1f, 0.125f},
@@ -334,14 +353,7 @@ TEST(CarrierFrequency, DarkestPixelOfTheRectangleWins)
         {12, 0, 30, 7, false, 0, 0},               // wholly beside the image
         {-3, 2, -1.5f, 5, false, 0, 0},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
-        CarrierFrequency freq{0.25f, 0.25f};
-        EXPECT_EQ(c.found, FindCarrierFrequency(image, c.x0, c.y0, c.x1, c.y1, 10, 8, freq));
-        EXPECT_FLOAT_EQ(c.found ? c.fx : 0.25f, freq.fx);
-        EXPECT_FLOAT_EQ(c.found ? c.fy : 0.25f, freq.fy);
-    }
+    ExpectCarrierSearches(image, cases);
     CarrierFrequency freq;
     EXPECT_FALSE(FindCarrierFrequency(image, NAN, 0, 3, 3, 10, 8, freq));
     EXPECT_TRUE(FindCarrierFrequency(image, -1e30f, -1e30f, 1e30f, 1e30f, 10, 8, freq));
@@ -358,25 +370,12 @@ TEST(CarrierFrequency, ZeroFrequencyIsNeverTaken)
             image.SetRGB(x, y, 200, 200, 200);
     image.SetRGB(5, 4, 0, 0, 0);      // the zero frequency of a 10 x 8 frame: the darkest pixel
     image.SetRGB(7, 4, 40, 40, 40);   // the carrier
-    struct Case
-    {
-        float x0, y0, x1, y1;
-        bool found;
-        float fx, fy;
-    };
-    const Case cases[] = {
+    const CarrierSearch cases[] = {
         {5, 4, 5, 4, false, 0, 0},             // the zero frequency alone
         {5.9f, 4.9f, 5.1f, 4.2f, false, 0, 0},  // the same pixel, dragged backwards
         {4, 3, 8, 5, true, 0.2f, 0.0f},         // around the centre and the carrier
         {6, 3, 8, 5, true, 0.2f, 0.0f},         // around the carrier only
         {4, 3, 6, 5, true, -0.1f, -0.125f},     // around the centre only: a plain pixel beside it
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
-        CarrierFrequency freq{0.25f, 0.25f};
-        EXPECT_EQ(c.found, FindCarrierFrequency(image, c.x0, c.y0, c.x1, c.y1, 10, 8, freq));
-        EXPECT_FLOAT_EQ(c.found ? c.fx : 0.25f, freq.fx);
-        EXPECT_FLOAT_EQ(c.found ? c.fy : 0.25f, freq.fy);
-    }
+    ExpectCarrierSearches(image, cases);
 }
