@@ -1,4 +1,3 @@
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,8 @@
 #include <wx/sizer.h>
 
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
-#include "calibrator/core/WholeFile.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
+#include "tests/calibrator/dialogs/UnwritableFileChecks.h"
 
 namespace
 {
@@ -308,41 +307,9 @@ TEST(CalibrationDataProcessorDlg, TableThatCannotBeWrittenIsReportedAndLeavesNoP
 {
     RunData data = OutlierRun();
     Processor p(data);
-    const wxString dir = TestTempDir(wxT("processor-failures"));
-    const wxString older = dir + wxFileName::GetPathSeparator() + wxT("older.txt");
-    const struct
-    {
-        const char* name;
-        wxString path;
-        long long byteLimit;
-    } cases[] = {
-        {"missing folder", dir + wxT("\\no such folder\\table.txt"), -1},
-        {"fails at once", dir + wxFileName::GetPathSeparator() + wxT("table.txt"), 0},
-        {"fails midway", dir + wxFileName::GetPathSeparator() + wxT("table.txt"), 100},
-        {"fails midway over an older table", older, 100},
-    };
-    {
-        std::ofstream out(older.ToStdString().c_str(), std::ios::binary);
-        out << "older table";
-    }
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        WholeFile::SetByteLimitForTests(c.byteLimit);
-        wxString text, caption;
-        ModalScript answers;
-        answers.ChooseFile(c.path).Message(&text, &caption);
-        ClickButton(p.dialog.FindWindow(CalibrationDataProcessorDlgBase::ID_SAVE_AS));
-        WholeFile::SetByteLimitForTests(-1);
-        EXPECT_EQ(0u, answers.Remaining());
-        EXPECT_EQ(wxString::Format(_("The file can't be written:\n%s"), c.path), text);
-        EXPECT_EQ(_("Error"), caption);
-        EXPECT_FALSE(wxFileName::FileExists(c.path + wxT(".writing")));
-        if (c.path == older)
-            EXPECT_EQ("older table", ReadFileBytes(older));
-        else
-            EXPECT_FALSE(wxFileName::FileExists(c.path));
-    }
+    const wxString older =
+        ExpectUnwritableFilesReported(p.dialog.FindWindow(CalibrationDataProcessorDlgBase::ID_SAVE_AS),
+                                      TestTempDir(wxT("processor-failures")), wxT("table.txt"), wxT("older.txt"), 100);
     // The same export once the fault is gone: written, no message.
     ModalScript answers;
     answers.ChooseFile(older);

@@ -1,4 +1,3 @@
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,8 @@
 
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
-#include "calibrator/core/WholeFile.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
+#include "tests/calibrator/dialogs/UnwritableFileChecks.h"
 
 namespace
 {
@@ -179,41 +178,9 @@ TEST_F(CalibrationInfoDlgTest, InfoFileThatCannotBeWrittenIsReportedAndLeavesNoP
 {
     Record({{0, 0.0f}, {2570, 0.5f}});
     CalibrationInfoDlg dialog(nullptr);
-    const wxString dir = TestTempDir(wxT("info-failures"));
-    const wxString older = dir + wxFileName::GetPathSeparator() + wxT("older.dat");
-    const struct
-    {
-        const char* name;
-        wxString path;
-        long long byteLimit;
-    } cases[] = {
-        {"missing folder", dir + wxT("\\no such folder\\calibration_info.dat"), -1},
-        {"fails at once", dir + wxFileName::GetPathSeparator() + wxT("calibration_info.dat"), 0},
-        {"fails midway", dir + wxFileName::GetPathSeparator() + wxT("calibration_info.dat"), 40},
-        {"fails midway over an older file", older, 40},
-    };
-    {
-        std::ofstream out(older.ToStdString().c_str(), std::ios::binary);
-        out << "older file";
-    }
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        WholeFile::SetByteLimitForTests(c.byteLimit);
-        wxString text, caption;
-        ModalScript answers;
-        answers.ChooseFile(c.path).Message(&text, &caption);
-        ClickButton(dialog.FindWindow(CalibrationInfoDlgBase::ID_SAVE_AS));
-        WholeFile::SetByteLimitForTests(-1);
-        EXPECT_EQ(0u, answers.Remaining());
-        EXPECT_EQ(wxString::Format(_("The file can't be written:\n%s"), c.path), text);
-        EXPECT_EQ(_("Error"), caption);
-        EXPECT_FALSE(wxFileName::FileExists(c.path + wxT(".writing")));
-        if (c.path == older)
-            EXPECT_EQ("older file", ReadFileBytes(older));
-        else
-            EXPECT_FALSE(wxFileName::FileExists(c.path));
-    }
+    const wxString older = ExpectUnwritableFilesReported(dialog.FindWindow(CalibrationInfoDlgBase::ID_SAVE_AS),
+                                                         TestTempDir(wxT("info-failures")),
+                                                         wxT("calibration_info.dat"), wxT("older.dat"), 40);
     ModalScript answers;
     answers.ChooseFile(older);
     ClickButton(dialog.FindWindow(CalibrationInfoDlgBase::ID_SAVE_AS));

@@ -1,0 +1,51 @@
+#include "tests/calibrator/dialogs/UnwritableFileChecks.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include "calibrator/core/WholeFile.h"
+#include "tests/calibrator/dialogs/DialogTestSupport.h"
+
+wxString ExpectUnwritableFilesReported(wxWindow* saveAs, const wxString& folder, const wxString& fileName,
+                                       const wxString& olderName, long long midwayBytes)
+{
+    const wxString older = folder + wxFileName::GetPathSeparator() + olderName;
+    const wxString path = folder + wxFileName::GetPathSeparator() + fileName;
+    const struct
+    {
+        const char* name;
+        wxString path;
+        long long byteLimit;
+    } cases[] = {
+        {"missing folder", folder + wxT("\\no such folder\\") + fileName, -1},
+        {"fails at once", path, 0},
+        {"fails midway", path, midwayBytes},
+        {"fails midway over an older file", older, midwayBytes},
+    };
+    {
+        std::ofstream out(older.ToStdString().c_str(), std::ios::binary);
+        out << "older file";
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WholeFile::SetByteLimitForTests(c.byteLimit);
+        wxString text, caption;
+        ModalScript answers;
+        answers.ChooseFile(c.path).Message(&text, &caption);
+        ClickButton(saveAs);
+        WholeFile::SetByteLimitForTests(-1);
+        EXPECT_EQ(0u, answers.Remaining());
+        EXPECT_EQ(wxString::Format(_("The file can't be written:\n%s"), c.path), text);
+        EXPECT_EQ(_("Error"), caption);
+        EXPECT_FALSE(wxFileName::FileExists(c.path + wxT(".writing")));
+        if (c.path == older)
+            EXPECT_EQ("older file", ReadFileBytes(older));
+        else
+            EXPECT_FALSE(wxFileName::FileExists(c.path));
+    }
+    return older;
+}
