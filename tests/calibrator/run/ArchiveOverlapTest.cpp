@@ -69,8 +69,8 @@ CalibrationSettings SavingSettings(int cycles)
     return settings;
 }
 
-// The archive written at once, the old way, from what the run's archive at path says it holds.
-void ExpectWrittenTheOldWay(const wxString& path)
+// The archive written at once on the calling thread from what the run's archive at path says it holds.
+void ExpectSameAsWrittenAtOnce(const wxString& path)
 {
     OCameraImages images;
     std::wstring model, controller;
@@ -97,7 +97,7 @@ class ArchiveOverlap : public testing::TestWithParam<bool>
 }  // namespace
 
 // With room for a second set the first archive is still being written during the next capture;
-// without it, it is finished before. Either way the files are the old way's, byte for byte.
+// without it, it is finished before. Either way the files are those written at once, byte for byte.
 TEST_P(ArchiveOverlap, FirstArchiveOverlapsTheNextCaptureOnlyWhenASecondSetFits)
 {
     const bool fits = GetParam();
@@ -126,8 +126,8 @@ TEST_P(ArchiveOverlap, FirstArchiveOverlapsTheNextCaptureOnlyWhenASecondSetFits)
     EXPECT_EQ(2, writtenAtGiveBack) << "the dialog was given back with an archive still being written";
     EXPECT_EQ("busy carrier path idle confirm back", op.Events());
     EXPECT_EQ((std::vector<std::wstring>{L"run.dat", L"run_last.dat"}), FilesIn(folder));
-    ExpectWrittenTheOldWay(folder + wxT("\\run.dat"));
-    ExpectWrittenTheOldWay(folder + wxT("\\run_last.dat"));
+    ExpectSameAsWrittenAtOnce(folder + wxT("\\run.dat"));
+    ExpectSameAsWrittenAtOnce(folder + wxT("\\run_last.dat"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, ArchiveOverlap, testing::Bool(),
@@ -164,5 +164,5 @@ TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
     EXPECT_EQ(1, op.waits);
     EXPECT_EQ("busy carrier path idle back", op.Events());
     EXPECT_EQ(std::vector<std::wstring>{L"run.dat"}, FilesIn(folder));
-    ExpectWrittenTheOldWay(folder + wxT("\\run.dat"));
+    ExpectSameAsWrittenAtOnce(folder + wxT("\\run.dat"));
 }
