@@ -225,6 +225,9 @@ void VeskPhaseCalibratorMainDlg::OnControllerChoice(wxCommandEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnEditControllers(wxCommandEvent&)
 {
+    // A close (end task) that comes while the editor is open waits for it, as during Execute: carried out
+    // at once, it would end this dialog under the editor's loop and leave the program running unseen.
+    BusyScope busy(*this);
     OEditControllersList editor(this);
     if (editor.ShowModal() == wxID_OK)
     {
@@ -235,6 +238,8 @@ void VeskPhaseCalibratorMainDlg::OnEditControllers(wxCommandEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnShowResults(wxCommandEvent&)
 {
+    // A close that comes meanwhile waits for the info dialog (see OnEditControllers).
+    BusyScope busy(*this);
     CalibrationInfoDlg info(this);
     info.ShowModal();
 }

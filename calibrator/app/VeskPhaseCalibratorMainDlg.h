@@ -37,7 +37,7 @@ public:
     void OnCaptureLastVideoFrame() override;
     bool OnAbout(HWND owner, int language) override;
 
-    // Execute or a calibration run is under way.
+    // Execute, a calibration run, the controllers editor or the info dialog is under way.
     bool IsBusy() const { return m_busyDepth > 0; }
     // A close arrived while busy; it is carried out once the work under way has stopped.
     bool IsCloseRequested() const { return m_closeRequested; }
@@ -67,8 +67,10 @@ protected:
     void OnShowResults(wxCommandEvent& event) override;
 
 private:
-    // Marks Execute or a run as under way. The work uses the camera library, which a close shuts down, so
-    // a close that comes meanwhile waits: the outermost scope carries it out from the event loop.
+    // Marks Execute, a run or a dialog of the main dialog's own as under way. The work uses the camera
+    // library, which a close shuts down, and a close under a child dialog's loop would end the main dialog
+    // beneath it, so a close that comes meanwhile waits: the outermost scope carries it out from the event
+    // loop.
     class BusyScope
     {
     public:

@@ -11,6 +11,9 @@
 
 namespace
 {
+// The grey of a spectrum pixel that shows no energy to the eye.
+const int kBlankGrey = 254;
+
 // Grey of one magnitude: 255 - |F| * 255 / m in single precision, the product first, truncated.
 inline unsigned char Grey(float magnitude, float largest)
 {
@@ -142,11 +145,15 @@ bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float sele
     // carrier it would give every image the phase 0, a flat calibration. It is never the carrier.
     const int zeroX = imageWidth / 2, zeroY = imageHeight / 2;
     int smallest = INT_MAX, px = 0, py = 0;
+    bool aroundZero = false;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
         {
             if (x == zeroX && y == zeroY)
+            {
+                aroundZero = true;
                 continue;
+            }
             const int red = spectrum.GetRed(x, y);
             if (red < smallest)
             {
@@ -157,6 +164,11 @@ bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float sele
         }
     if (smallest == INT_MAX)
         return false;   // the rectangle holds the zero frequency only
+    // A rectangle drawn over the dark centre whose other pixels show no energy (Grey truncates, so
+    // anything below 1/255 of the largest magnitude is 254 or 255) holds nothing but the zero frequency
+    // to the eye: a blank pixel beside it, taken as the carrier, would give phases of noise.
+    if (aroundZero && smallest >= kBlankGrey)
+        return false;
     freq.fx = static_cast<float>(px - imageWidth / 2) / static_cast<float>(imageWidth);
     freq.fy = static_cast<float>(py - imageHeight / 2) / static_cast<float>(imageHeight);
     return true;

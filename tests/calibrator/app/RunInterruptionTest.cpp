@@ -145,6 +145,47 @@ TEST(RunInterruption, MainDialogClosedDuringTheSetupDialogOpensNoCameraWindow)
     delete dialog;
 }
 
+// End task posts its close to the main dialog even while one of its own dialogs is open. Carried out under
+// that dialog's loop, the close ended the main dialog beneath it and shut the camera library down; once the
+// operator closed the child, the program went on running with no window. The close waits for the child.
+TEST(RunInterruption, MainDialogClosedUnderItsOwnDialogClosesOnceThatDialogIsClosed)
+{
+    struct Case
+    {
+        const char* name;
+        wxButton* VeskPhaseCalibratorMainDlgBase::*button;
+    };
+    const Case cases[] = {
+        {"controllers editor", &VeskPhaseCalibratorMainDlgBase::m_editControllersButton},
+        {"calibration info", &VeskPhaseCalibratorMainDlgBase::m_showResultsButton},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+        const HWND main = static_cast<HWND>(dialog->GetHWND());
+        bool shownUnderChild = false;
+        bool libraryUnderChild = false;
+        ModalScript script;
+        script.Inside([&](wxDialog* shown) {
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            DeliverPostedCloses(main);
+            shownUnderChild = dialog->IsShown();
+            libraryUnderChild = OCamGUIRedirector::GetExistingInstance() != nullptr;
+            shown->EndModal(wxID_CANCEL);
+        });
+        ClickButton(dialog->*c.button);
+        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_TRUE(shownUnderChild) << "main dialog ended under its child";
+        EXPECT_TRUE(libraryUnderChild) << "camera library shut down under the child";
+        EXPECT_TRUE(dialog->IsCloseRequested());
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_TRUE(OCamGUIRedirector::GetExistingInstance() == nullptr);
+        EXPECT_FALSE(dialog->IsShown());
+        delete dialog;
+    }
+}
+
 TEST(RunInterruption, NoSecondRunStartsWhileOneIsUnderWay)
 {
     const wxString log = TestTempDir(wxT("second-run")) + wxT("\\run.log");

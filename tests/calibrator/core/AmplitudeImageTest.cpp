@@ -379,3 +379,40 @@ TEST(CarrierFrequency, ZeroFrequencyIsNeverTaken)
     };
     ExpectCarrierSearches(image, cases);
 }
+
+// Seen whole, a spectrum shows the zero frequency as a dark dot amid blank pixels (254 for any magnitude
+// below 1/255 of the largest): a rectangle drawn over that dot holds nothing else, however many blank pixels
+// it spans. A pixel that shows energy still counts, and blank pixels away from the centre are still read
+// as they always were.
+TEST(CarrierFrequency, BlankPixelsAroundTheZeroFrequencyAreNoSelection)
+{
+    wxImage image(11, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 11; ++x)
+            image.SetRGB(x, y, 254, 254, 254);
+    image.SetRGB(5, 4, 0, 0, 0);         // the zero frequency of a 10 x 8 frame
+    image.SetRGB(4, 4, 255, 255, 255);   // no energy at all
+    image.SetRGB(9, 1, 253, 253, 253);   // faint, but seen
+    image.SetRGB(8, 6, 120, 120, 120);   // the carrier
+    struct Case
+    {
+        float x0, y0, x1, y1;
+        bool found;
+        float fx, fy;
+    };
+    const Case cases[] = {
+        {3, 2, 7, 6, false, 0, 0},             // over the dot and the blank pixels around it
+        {7.9f, 5.9f, 3.1f, 2.1f, false, 0, 0},  // dragged backwards
+        {3, 2, 8, 6, true, 0.3f, 0.25f},        // reaching the carrier
+        {4, 1, 9, 4, true, 0.4f, -0.375f},      // reaching a faint pixel
+        {0, 0, 2, 2, true, -0.5f, -0.5f},       // blank, away from the centre: the first pixel, as before
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
+        CarrierFrequency freq{0.25f, 0.25f};
+        EXPECT_EQ(c.found, FindCarrierFrequency(image, c.x0, c.y0, c.x1, c.y1, 10, 8, freq));
+        EXPECT_FLOAT_EQ(c.found ? c.fx : 0.25f, freq.fx);
+        EXPECT_FLOAT_EQ(c.found ? c.fy : 0.25f, freq.fy);
+    }
+}

@@ -124,6 +124,7 @@ TEST(SelectCarrierFrequency, ZeroFrequencyIsNeverTheCarrier)
     const Case cases[] = {
         {"around the centre only", 32.2f, 24.3f, 32.9f, 24.8f, true, 0.125f, 0.0f},
         {"around the centre only, dragged backwards", 32.8f, 24.9f, 32.1f, 24.1f, true, 0.125f, 0.0f},
+        {"over the centre and the blank pixels around it", 29.5f, 21.5f, 35.5f, 27.5f, true, 0.125f, 0.0f},
         {"around the centre and a carrier", 30.0f, 22.0f, 42.0f, 26.0f, false, 0.125f, 0.0f},
         {"around the centre and both carriers", 20.0f, 20.0f, 44.0f, 28.0f, false, -0.125f, 0.0f},
         {"around a carrier only", 37.5f, 21.2f, 43.9f, 27.8f, false, 0.125f, 0.0f},
