@@ -11,6 +11,8 @@
 //   --timeline    each run also prints its stages as they happened, in ms from "Capture"
 //   --largest     one whole run of each square size from FROM to TO in steps of STEP, until one fails:
 //                 the largest size that a run survives and what the operator was told just beyond it
+// The simulated camera renders at most 4096 x 4096; a larger size is a camera that declares it (its
+// capture cannot succeed, but it has to find room for its frames first).
 //
 // Every run is a process of its own (this program, started again), as an operator's run is: a warm-up
 // run first, then the measured ones. Each prints its stages and milestones; the summary shows two whole
@@ -65,6 +67,8 @@ namespace
 const int kCycles = 3, kArchives = 2;
 // The simulated camera's frame size (--size).
 int g_width = 1280, g_height = 1024;
+// The largest side that the simulated camera renders (camsim/CamSim.h).
+const int kLargestRendered = 4096;
 // The simulated camera's exposure, per frame it takes: a locked series takes (1 + additional frames) of
 // them per DAC step, at the default 20 additional frames 59 x 21 x 1 ms = 1.24 s of waiting, and with the
 // simulator's rendering of the 59 frames about 2 s, as a real camera would.
@@ -249,8 +253,16 @@ void WriteCamSimConfig()
     std::remove(path.c_str());
     WritePrivateProfileStringA("CamSim", "Count", "1", path.c_str());
     WritePrivateProfileStringA("CamSim", "LockDelayMs", std::to_string(kLockDelayMs).c_str(), path.c_str());
-    WritePrivateProfileStringA("Camera0", "Width", std::to_string(g_width).c_str(), path.c_str());
-    WritePrivateProfileStringA("Camera0", "Height", std::to_string(g_height).c_str(), path.c_str());
+    // The simulator renders at most kLargestRendered a side; a larger camera declares its size and cannot
+    // deliver frames of it, which the capture finds out only after it has made room for them.
+    const int renderedWidth = std::min(g_width, kLargestRendered), renderedHeight = std::min(g_height, kLargestRendered);
+    WritePrivateProfileStringA("Camera0", "Width", std::to_string(renderedWidth).c_str(), path.c_str());
+    WritePrivateProfileStringA("Camera0", "Height", std::to_string(renderedHeight).c_str(), path.c_str());
+    if (renderedWidth != g_width || renderedHeight != g_height)
+    {
+        WritePrivateProfileStringA("Camera0", "DeclaredWidth", std::to_string(g_width).c_str(), path.c_str());
+        WritePrivateProfileStringA("Camera0", "DeclaredHeight", std::to_string(g_height).c_str(), path.c_str());
+    }
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, path.c_str());
 }
 
