@@ -768,7 +768,8 @@ int FindLargest(int first, int last, int step)
                 "one process per size\n",
                 kCycles);
     int largest = 0;
-    for (int size = first; size <= last; size += step)
+    bool failed = false;
+    for (int size = first; size <= last && !failed; size += step)
     {
         g_width = g_height = size;
         SetSizeVariable();
@@ -779,16 +780,19 @@ int FindLargest(int first, int last, int step)
         if (!survived)
         {
             std::printf("  failed\n");
-            break;
+            failed = true;
+            continue;
         }
         std::printf("  whole run: end %.1f s, peak %.0f MB = %.2f sets\n", figures[kEnd], figures[kPeakMB],
                     figures[kPeakToSet]);
         largest = size;
     }
-    if (largest > 0)
+    if (largest == 0)
+        std::printf("no size survives\n");
+    else if (failed)
         std::printf("largest that survives: %dx%d\n", largest, largest);
     else
-        std::printf("no size survives\n");
+        std::printf("every size tried survives, up to %dx%d: try larger ones\n", largest, largest);
     return 0;
 }
 } // namespace
