@@ -2,7 +2,17 @@
 // saved, through the main dialog, the camera window and the simulated camera, with the application
 // tests' scripted answers to the dialogs (the operator acts at once). The simulated camera exposes like
 // a real one (a locked series of 59 frames takes about 2 s), so that whatever overlaps a capture shows.
-// Usage: calibration_run_bench [RUNS]   (5 when not given)
+// Usage: calibration_run_bench [RUNS] [--size N | --size WxH] [--no-overlap] [--timeline]
+//        calibration_run_bench --largest FROM TO STEP
+//   RUNS          measured runs (5 when not given), after a warm-up run
+//   --size        the simulated camera's frame size (square when one number is given)
+//   --no-overlap  the run believes that a second image set does not fit (through the free-memory seam),
+//                 so that each archive is finished before the next capture, as for a large camera
+//   --timeline    each run also prints its stages as they happened, in ms from "Capture"
+//   --largest     one whole run of each square size from FROM to TO in steps of STEP, until one fails:
+//                 the largest size that a run survives and what the operator was told just beyond it
+// The simulated camera renders at most 4096 x 4096; a larger size is a camera that declares it (its
+// capture cannot succeed, but it has to find room for its frames first).
 //
 // Every run is a process of its own (this program, started again), as an operator's run is: a warm-up
 // run first, then the measured ones. Each prints its stages and milestones; the summary shows two whole
@@ -10,14 +20,16 @@
 //
 // Stages are timed by wrappers around the free functions and manager methods that the run calls for
 // them, linked into this program only (ld --wrap, see bench/CMakeLists.txt): the product's code runs
-// unchanged. Each call is timed by its own start and end, on whichever thread it runs, so an archive
-// written beside the next capture counts in full as archive time; "other" is what the GUI thread spent
-// outside the stages. Milestones are wall-clock times from the "Capture" command.
+// unchanged. The GUI thread's stages and milestones add up to the operator's wait; the archives are
+// written on a thread of their own beside them and are shown apart, as worker time.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,17 +38,23 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 
 #include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/ImagesArchive.h"
+#include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
+#include "calibrator/dialogs/FrequencySelectorDlg.h"
+#include "calibrator/run/ImageMemory.h"
 #include "camera/window/APIWindow.h"
 #include "camera/device/CameraManager.h"
+#include "camera/device/DacSeriesTable.h"
 #include "camera/window/MainWnd.h"
 #include "camsim/CamSim.h"
 #include "tests/calibrator/app/AppTestSupport.h"
@@ -46,13 +64,21 @@ const char* const kChildProcessVariable = "VESK_RUN_BENCH_CHILD";
 
 namespace
 {
-const int kWidth = 1280, kHeight = 1024, kCycles = 3, kArchives = 2;
+const int kCycles = 3, kArchives = 2;
+// The simulated camera's frame size (--size).
+int g_width = 1280, g_height = 1024;
+// The largest side that the simulated camera renders (camsim/CamSim.h).
+const int kLargestRendered = 4096;
 // The simulated camera's exposure, per frame it takes: a locked series takes (1 + additional frames) of
 // them per DAC step, at the default 20 additional frames 59 x 21 x 1 ms = 1.24 s of waiting, and with the
 // simulator's rendering of the 59 frames about 2 s, as a real camera would.
 const int kLockDelayMs = 1;
-// Where a run process writes its figures: the path comes in this variable.
+// What the bench tells its run processes: where to write the figures, the frame size ("WxH"), whether
+// the overlap is to be refused ("1") and whether to print the timeline ("1").
 const char* const kResultVariable = "VESK_RUN_BENCH_RESULT";
+const char* const kSizeVariable = "VESK_RUN_BENCH_SIZE";
+const char* const kNoOverlapVariable = "VESK_RUN_BENCH_NO_OVERLAP";
+const char* const kTimelineVariable = "VESK_RUN_BENCH_TIMELINE";
 
 using Clock = std::chrono::steady_clock;
 
@@ -69,12 +95,13 @@ enum Figure
     kSleeps,       // the sleeps the captures make
     kSelection,    // the carrier frequency selector
     kSeries,       // the phase series of every cycle
-    kArchiving,    // every archive written, each call from its start to its end, on any thread
     kProcessing,   // from the end of the last phase series until the processing dialog shows
-    kOther,        // the GUI thread's time outside the stages above
-    kTotal,        // the "Capture" command, until it returns
+    kGap,          // the rest of the wait: the GUI thread outside the stages above (the file selector,
+                   // waits for an archive, the camera window's close, the cycles' own steps)
     kWait,         // the operator's wait: "Capture" until the processing dialog is on screen
+    kAfter,        // the processing dialog on screen until every file is whole
     kEnd,          // "Capture" until every file is whole: the command returned and every archive written
+    kArchiving,    // every archive written, each call from its start to its end, on the writer's thread
     kWaitOverCamera,
     kEndOverCamera,
     kPeakMB,       // the run process's peak of committed private memory, MB
@@ -82,18 +109,26 @@ enum Figure
     kFigureCount
 };
 const char* const kFigureNames[kFigureCount] = {"camera", "capture", "sleeps", "select", "series",
-                                                "archive", "process", "other", "total", "wait",
-                                                "end", "wait-cam", "end-cam", "peak MB", "peak/set"};
+                                                "process", "gap", "wait", "after", "end",
+                                                "archive", "wait-cam", "end-cam", "peak MB", "peak/set"};
+
+// One stage call as it happened, for the timeline.
+struct Event
+{
+    const char* name;
+    bool gui;
+    Clock::time_point start, end;
+};
 
 // What the wrappers see during the run in progress; they may run on any thread.
 struct Observed
 {
     std::mutex mutex;
     double seconds[kFigureCount] = {};
-    double guiSeconds = 0;   // stage time spent on the GUI thread
     int captures = 0, sleeps = 0, selections = 0, series = 0, archivesStarted = 0, archivesEnded = 0;
     Clock::time_point lastSeriesEnd, lastArchiveEnd;
     double setBytes = 0;     // one set of frames, as the capture filled it
+    std::vector<Event> events;
 };
 
 Observed g_seen;
@@ -102,14 +137,12 @@ DWORD g_guiThread = 0;
 thread_local bool t_inCapture = false;
 
 // Adds one timed call to a stage.
-void Count(Figure stage, Clock::time_point start, Clock::time_point end, int Observed::*calls)
+void Count(Figure stage, const char* name, Clock::time_point start, Clock::time_point end, int Observed::*calls)
 {
-    const double seconds = Seconds(end - start);
     std::lock_guard<std::mutex> lock(g_seen.mutex);
-    g_seen.seconds[stage] += seconds;
-    if (GetCurrentThreadId() == g_guiThread)
-        g_seen.guiSeconds += seconds;
+    g_seen.seconds[stage] += Seconds(end - start);
     ++(g_seen.*calls);
+    g_seen.events.push_back(Event{name, GetCurrentThreadId() == g_guiThread, start, end});
 }
 } // namespace
 
@@ -139,7 +172,7 @@ int __attribute__((thiscall)) WRAP(CAPTURE_SYMBOL)(OCameraManager* manager, ICap
     t_inCapture = true;
     const int result = REAL(CAPTURE_SYMBOL)(manager, images, ignored, dacValues, delay, additionalFrames, log);
     t_inCapture = false;
-    Count(kCamera, start, Clock::now(), &Observed::captures);
+    Count(kCamera, "capture", start, Clock::now(), &Observed::captures);
     if (images && images->GetCount() > 0)
     {
         std::lock_guard<std::mutex> lock(g_seen.mutex);
@@ -167,7 +200,7 @@ bool WRAP(SELECT_SYMBOL)(wxWindow* parent, const OCameraImages& images, CarrierF
 {
     const Clock::time_point start = Clock::now();
     const bool chosen = REAL(SELECT_SYMBOL)(parent, images, freq);
-    Count(kSelection, start, Clock::now(), &Observed::selections);
+    Count(kSelection, "select", start, Clock::now(), &Observed::selections);
     return chosen;
 }
 
@@ -176,7 +209,7 @@ bool WRAP(SERIES_SYMBOL)(const OCameraImages& images, const CarrierFrequency& fr
     const Clock::time_point start = Clock::now();
     const bool done = REAL(SERIES_SYMBOL)(images, freq, series);
     const Clock::time_point end = Clock::now();
-    Count(kSeries, start, end, &Observed::series);
+    Count(kSeries, "series", start, end, &Observed::series);
     std::lock_guard<std::mutex> lock(g_seen.mutex);
     g_seen.lastSeriesEnd = std::max(g_seen.lastSeriesEnd, end);
     return done;
@@ -194,7 +227,7 @@ bool WRAP(ARCHIVE_SYMBOL)(const std::wstring& path, const OCameraImages& images,
     const bool written = REAL(ARCHIVE_SYMBOL)(path, images, cameraModel, controller, dacValues, additionalFrames,
                                               delaySteps, phaseSignPlus, capturingTimeMs);
     const Clock::time_point end = Clock::now();
-    Count(kArchiving, start, end, &Observed::archivesEnded);
+    Count(kArchiving, "archive", start, end, &Observed::archivesEnded);
     std::lock_guard<std::mutex> lock(g_seen.mutex);
     g_seen.lastArchiveEnd = std::max(g_seen.lastArchiveEnd, end);
     return written;
@@ -208,8 +241,8 @@ std::string CamSimConfigPath()
 
 void CarrierSpectrumPixel(int& x, int& y)
 {
-    x = kWidth / 2 + static_cast<int>(CAMSIM_DEFAULT_CARRIER_X * kWidth + 0.5);
-    y = kHeight / 2 + static_cast<int>(CAMSIM_DEFAULT_CARRIER_Y * kHeight + 0.5);
+    x = g_width / 2 + static_cast<int>(CAMSIM_DEFAULT_CARRIER_X * g_width + 0.5);
+    y = g_height / 2 + static_cast<int>(CAMSIM_DEFAULT_CARRIER_Y * g_height + 0.5);
 }
 
 namespace
@@ -220,9 +253,48 @@ void WriteCamSimConfig()
     std::remove(path.c_str());
     WritePrivateProfileStringA("CamSim", "Count", "1", path.c_str());
     WritePrivateProfileStringA("CamSim", "LockDelayMs", std::to_string(kLockDelayMs).c_str(), path.c_str());
-    WritePrivateProfileStringA("Camera0", "Width", std::to_string(kWidth).c_str(), path.c_str());
-    WritePrivateProfileStringA("Camera0", "Height", std::to_string(kHeight).c_str(), path.c_str());
+    // The simulator renders at most kLargestRendered a side; a larger camera declares its size and cannot
+    // deliver frames of it, which the capture finds out only after it has made room for them.
+    const int renderedWidth = std::min(g_width, kLargestRendered), renderedHeight = std::min(g_height, kLargestRendered);
+    WritePrivateProfileStringA("Camera0", "Width", std::to_string(renderedWidth).c_str(), path.c_str());
+    WritePrivateProfileStringA("Camera0", "Height", std::to_string(renderedHeight).c_str(), path.c_str());
+    if (renderedWidth != g_width || renderedHeight != g_height)
+    {
+        WritePrivateProfileStringA("Camera0", "DeclaredWidth", std::to_string(g_width).c_str(), path.c_str());
+        WritePrivateProfileStringA("Camera0", "DeclaredHeight", std::to_string(g_height).c_str(), path.c_str());
+    }
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, path.c_str());
+}
+
+// "N" or "WxH" into a frame size; false when it is neither.
+bool ParseSize(const char* text, int& width, int& height)
+{
+    int w = 0, h = 0;
+    char x = 0;
+    const int fields = std::sscanf(text, "%d%c%d", &w, &x, &h);
+    if (fields == 1)
+        h = w;
+    else if (fields != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (w <= 0 || h <= 0)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool VariableSet(const char* name)
+{
+    return GetEnvironmentVariableA(name, nullptr, 0) > 0;
+}
+
+// Without the overlap: the run's free-memory probe reports at most three sets of frames, so that a
+// second set never fits beside a capture (that needs four) while a capture itself still does (two).
+void RefuseOverlap()
+{
+    const FreeMemoryProbe measured = SetFreeMemoryProbeForTests(nullptr);
+    const uint64_t setBytes = uint64_t(DAC_SERIES_FRAMES) * uint64_t(g_width) * uint64_t(g_height) * 2;
+    SetFreeMemoryProbeForTests([measured, setBytes] { return std::min(measured(), 3 * setBytes); });
 }
 
 // Committed private memory of this process, from its address space (under Wine, PeakPagefileUsage is
@@ -244,37 +316,115 @@ double CommittedBytes()
     return committed;
 }
 
-// Samples the committed memory every 5 ms on a thread of its own and keeps the largest value.
+// The committed private regions of this process by their size: those that hold 2 MB or more together
+// one line each, the rest summed (what took the memory at the peak: frames, thread stacks, tables).
+std::string CommittedRegions()
+{
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const char* address = static_cast<const char*>(system.lpMinimumApplicationAddress);
+    const char* const last = static_cast<const char*>(system.lpMaximumApplicationAddress);
+    std::map<size_t, int> counts;
+    MEMORY_BASIC_INFORMATION region;
+    while (address < last && VirtualQuery(address, &region, sizeof region) == sizeof region)
+    {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            ++counts[region.RegionSize];
+        address = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    }
+    std::string text;
+    char line[128];
+    double rest = 0;
+    int restCount = 0;
+    for (const auto& count : counts)
+    {
+        const double bytes = double(count.first) * count.second;
+        if (bytes < 2e6)
+        {
+            rest += bytes;
+            restCount += count.second;
+            continue;
+        }
+        std::snprintf(line, sizeof line, "    %4d x %10zu bytes = %6.1f MB\n", count.second, count.first, bytes / 1e6);
+        text += line;
+    }
+    std::snprintf(line, sizeof line, "    %4d smaller regions   = %6.1f MB\n", restCount, rest / 1e6);
+    return text + line;
+}
+
+// Samples the committed memory every 5 ms on a thread of its own: the largest value, and every sample
+// for the timeline.
 class OPeakSampler
 {
 public:
-    OPeakSampler() : m_thread([this] {
+    struct Sample
+    {
+        Clock::time_point at;
+        double bytes;
+    };
+
+    // keepRegions: the committed regions at the peak are kept as well.
+    explicit OPeakSampler(bool keepRegions) : m_keepRegions(keepRegions), m_thread([this] {
         while (!m_stop)
         {
-            const double now = CommittedBytes();
-            if (now > m_peak)
-                m_peak = now;
+            const Sample now{Clock::now(), CommittedBytes()};
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_samples.push_back(now);
+                if (now.bytes > m_peak.bytes)
+                {
+                    m_peak = now;
+                    if (m_keepRegions)
+                        m_regions = CommittedRegions();
+                }
+            }
             Sleep(5);
         }
     })
     {
     }
     ~OPeakSampler() { Stop(); }
-    double Stop()
+    Sample Stop()
     {
         m_stop = true;
         if (m_thread.joinable())
             m_thread.join();
         return m_peak;
     }
+    // The committed regions at the peak.
+    std::string PeakRegions() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_regions;
+    }
+    // The largest sample from start to end (the last one before start when none lies between).
+    double Largest(Clock::time_point start, Clock::time_point end) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        double largest = 0;
+        for (const Sample& sample : m_samples)
+        {
+            if (sample.at <= start)
+                largest = sample.bytes;
+            else if (sample.at <= end)
+                largest = std::max(largest, sample.bytes);
+        }
+        return largest;
+    }
 
 private:
+    const bool m_keepRegions;
     std::atomic<bool> m_stop{false};
-    std::atomic<double> m_peak{0};
+    mutable std::mutex m_mutex;
+    std::vector<Sample> m_samples;
+    Sample m_peak{Clock::time_point(), 0};
+    std::string m_regions;
     std::thread m_thread;
 };
 
-// Dispatches the GUI thread's messages until every archive begun has been written (or half a minute passed).
+// Dispatches the GUI thread's messages until every archive begun has been written (or half a minute
+// passed); the run itself waits for them before it returns, so this only guards against a run that
+// would not.
 void WaitForArchives()
 {
     const Clock::time_point start = Clock::now();
@@ -282,7 +432,7 @@ void WaitForArchives()
     {
         {
             std::lock_guard<std::mutex> lock(g_seen.mutex);
-            if (g_seen.archivesEnded >= std::max(g_seen.archivesStarted, kArchives))
+            if (g_seen.archivesEnded >= g_seen.archivesStarted)
                 return;
         }
         if (Clock::now() - start > std::chrono::seconds(30))
@@ -295,6 +445,85 @@ void WaitForArchives()
         }
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
+}
+
+// The operator of the run: acts at once on whatever the run shows, and notes what it was.
+struct OperatorSeen
+{
+    int selectors = 0, fileSelectors = 0, processing = 0;
+    std::vector<wxString> told;   // message boxes and dialogs the run was not expected to show
+    Clock::time_point processingShown;
+};
+
+// A dialog that the operator's answer did not close is cancelled, so that the run goes on, and noted.
+void EndIfLeftOpen(wxDialog* dialog, OperatorSeen& seen)
+{
+    if (!dialog->IsShown())
+        return;
+    seen.told.push_back(wxT("(left open) ") + dialog->GetTitle());
+    dialog->EndModal(wxID_CANCEL);
+}
+
+ModalScript::Answer Operator(OperatorSeen& seen, const wxString& archive)
+{
+    return [&seen, archive](wxDialog* dialog) -> int {
+        if (wxMessageDialog* box = wxDynamicCast(dialog, wxMessageDialog))
+        {
+            seen.told.push_back(box->GetMessage());
+            return wxID_OK;
+        }
+        if (wxFileDialog* files = wxDynamicCast(dialog, wxFileDialog))
+        {
+            ++seen.fileSelectors;
+            files->SetPath(archive);
+            return wxID_OK;
+        }
+        if (dynamic_cast<FrequencySelectorDlg*>(dialog))
+        {
+            ++seen.selectors;
+            dialog->CallAfter([dialog, &seen] {
+                SelectCarrier(dialog);
+                EndIfLeftOpen(dialog, seen);
+            });
+            return wxID_NONE;
+        }
+        if (dynamic_cast<CalibrationDataProcessorDlg*>(dialog))
+        {
+            ++seen.processing;
+            dialog->CallAfter([dialog, &seen] {
+                seen.processingShown = Clock::now();
+                ClickButton(dialog->FindWindow(wxID_OK));
+                EndIfLeftOpen(dialog, seen);
+            });
+            return wxID_NONE;
+        }
+        seen.told.push_back(wxT("(dialog) ") + dialog->GetTitle());
+        return wxID_CANCEL;
+    };
+}
+
+// The moments of the run in progress, for the timeline.
+struct Moments
+{
+    Clock::time_point start, processingShown, returned;
+};
+Moments g_moments;
+
+// The stages as they happened, in ms from "Capture", each with the largest committed memory seen during it.
+void PrintTimeline(const OPeakSampler& sampler, const OPeakSampler::Sample& peak)
+{
+    std::vector<Event> events = g_seen.events;
+    events.push_back(Event{"\"Capture\"", true, g_moments.start, g_moments.start});
+    events.push_back(Event{"processing dialog on screen", true, g_moments.processingShown, g_moments.processingShown});
+    events.push_back(Event{"\"Capture\" returned", true, g_moments.returned, g_moments.returned});
+    events.push_back(Event{"peak of committed memory", false, peak.at, peak.at});
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.start < b.start; });
+    const auto ms = [](Clock::time_point at) { return 1000 * Seconds(at - g_moments.start); };
+    std::printf("     start      end  thread  MB    stage\n");
+    for (const Event& event : events)
+        std::printf("  %8.0f %8.0f  %-6s %5.0f  %s\n", ms(event.start), ms(event.end), event.gui ? "GUI" : "other",
+                    sampler.Largest(event.start, event.end) / 1e6, event.name);
 }
 
 // One run; false with the reason printed when the run did not go as scripted.
@@ -327,18 +556,10 @@ bool TimedRun(double (&figures)[kFigureCount])
         return false;
     }
 
-    Clock::time_point processingShown;
-    script
-        .Inside([](wxDialog* selector) {
-            int x = 0, y = 0;
-            CarrierSpectrumPixel(x, y);
-            SelectSpectrumRectangle(selector, x + 3.0f, y + 3.0f, x - 3.0f, y - 3.0f);
-        })
-        .ChooseFile(archive)
-        .Inside([&processingShown](wxDialog* processing) {
-            processingShown = Clock::now();
-            ClickButton(processing->FindWindow(wxID_OK));
-        });
+    OperatorSeen seen;
+    // More answers than a run asks for: the counts below say what it did ask.
+    for (int k = 0; k < 16; ++k)
+        script.Then(Operator(seen, archive));
 
     g_guiThread = GetCurrentThreadId();
     g_running = true;
@@ -354,31 +575,37 @@ bool TimedRun(double (&figures)[kFigureCount])
         for (int k = 0; k < kFigureCount; ++k)
             f[k] = g_seen.seconds[k];
         f[kCaptures] = f[kCamera] - f[kSleeps];
-        f[kTotal] = Seconds(returned - start);
-        f[kProcessing] = Seconds(processingShown - g_seen.lastSeriesEnd);
-        f[kOther] = f[kTotal] - g_seen.guiSeconds - f[kProcessing];
-        f[kWait] = Seconds(processingShown - start);
+        f[kProcessing] = Seconds(seen.processingShown - g_seen.lastSeriesEnd);
+        f[kWait] = Seconds(seen.processingShown - start);
+        f[kGap] = f[kWait] - f[kCamera] - f[kSelection] - f[kSeries] - f[kProcessing];
         f[kEnd] = Seconds(std::max(returned, g_seen.lastArchiveEnd) - start);
+        f[kAfter] = f[kEnd] - f[kWait];
         f[kWaitOverCamera] = f[kWait] - f[kCamera];
         f[kEndOverCamera] = f[kEnd] - f[kCamera];
         f[kPeakToSet] = g_seen.setBytes;   // divided by the caller, once the peak is known
     }
+    g_moments = Moments{start, seen.processingShown, returned};
 
-    bool ok = script.Remaining() == 0 && dialog->m_calibrationStatusText->GetLabel() == _("done");
+    bool ok = seen.told.empty() && seen.selectors == 1 && seen.fileSelectors == 1 && seen.processing == 1 &&
+              dialog->m_calibrationStatusText->GetLabel() == _("done");
+    for (const wxString& told : seen.told)
+        std::printf("the operator was told: \"%s\"\n", static_cast<const char*>(told.utf8_str()));
     if (!ok)
-        std::printf("the run did not end as scripted (%d dialogs shown, %zu answers left, status \"%s\")\n",
-                    script.Shown(), script.Remaining(),
+        std::printf("the run did not end as scripted (%d dialogs shown: %d frequency selectors, %d file selectors, "
+                    "%d processing dialogs; status \"%s\")\n",
+                    script.Shown(), seen.selectors, seen.fileSelectors, seen.processing,
                     static_cast<const char*>(dialog->m_calibrationStatusText->GetLabel().utf8_str()));
-    const Observed& seen = g_seen;
-    if (seen.captures != kCycles || seen.sleeps < kCycles || seen.selections != 1 || seen.series != kCycles ||
-        seen.archivesEnded != kArchives)
+    const Observed& observed = g_seen;
+    if (ok && (observed.captures != kCycles || observed.sleeps < kCycles || observed.selections != 1 ||
+               observed.series != kCycles || observed.archivesEnded != kArchives))
     {
         // A stage that was not seen: its function is no longer called across objects, so the wrap missed it.
-        std::printf("stages seen: %d captures, %d sleeps, %d selections, %d series, %d archives\n", seen.captures,
-                    seen.sleeps, seen.selections, seen.series, seen.archivesEnded);
+        std::printf("stages seen: %d captures, %d sleeps, %d selections, %d series, %d archives\n",
+                    observed.captures, observed.sleeps, observed.selections, observed.series,
+                    observed.archivesEnded);
         ok = false;
     }
-    if (!wxFileExists(archive) || !wxFileExists(lastArchive))
+    if (ok && (!wxFileExists(archive) || !wxFileExists(lastArchive)))
     {
         std::printf("the archives were not written\n");
         ok = false;
@@ -391,12 +618,17 @@ bool TimedRun(double (&figures)[kFigureCount])
 // The run process: one run, its figures written to the result file. Exit code 0 when it went as scripted.
 int RunProcess(const std::string& resultPath)
 {
-    OPeakSampler sampler;
+    OPeakSampler sampler(VariableSet(kTimelineVariable));
+    char size[64] = "";
+    if (GetEnvironmentVariableA(kSizeVariable, size, sizeof size) > 0 && !ParseSize(size, g_width, g_height))
+        return 1;
     if (!StartWx(L"calibration_run_bench", wxT("VeskRunBench")))
         return 1;
     delete wxLog::SetActiveTarget(new wxLogStderr);
     WriteCamSimConfig();
     ClearCameraFlips();
+    if (VariableSet(kNoOverlapVariable))
+        RefuseOverlap();
 
     double figures[kFigureCount] = {};
     bool ok = TimedRun(figures);
@@ -405,7 +637,13 @@ int RunProcess(const std::string& resultPath)
         std::printf("%s\n", failures.GetTestPartResult(k).message());
     ok = ok && !failures.Failed();
     StopWx();
-    const double peak = sampler.Stop();
+    const OPeakSampler::Sample largest = sampler.Stop();
+    const double peak = largest.bytes;
+    if (VariableSet(kTimelineVariable))
+    {
+        PrintTimeline(sampler, largest);
+        std::printf("  committed private memory at the peak, by region size:\n%s", sampler.PeakRegions().c_str());
+    }
     figures[kPeakMB] = peak / 1e6;
     figures[kPeakToSet] = figures[kPeakToSet] > 0 ? peak / figures[kPeakToSet] : 0;
 
@@ -419,7 +657,8 @@ int RunProcess(const std::string& resultPath)
     return ok ? 0 : 1;
 }
 
-// Starts this program again for one run and reads back its figures.
+// Starts this program again for one run and reads back its figures; false when the run failed (its
+// figures are then whatever it wrote).
 bool RunInProcess(double (&figures)[kFigureCount])
 {
     char folder[MAX_PATH] = "";
@@ -477,18 +716,20 @@ void Print(const std::string& label, const double* figures)
         std::printf(k == kPeakMB ? " %8.0f" : k == kPeakToSet ? " %8.2f" : " %8.3f", figures[k]);
     std::printf("\n");
 }
-} // namespace
 
-int main(int argc, char** argv)
+void SetSizeVariable()
 {
-    char resultPath[MAX_PATH] = "";
-    if (GetEnvironmentVariableA(kResultVariable, resultPath, sizeof resultPath) > 0)
-        return RunProcess(resultPath);
+    SetEnvironmentVariableA(kSizeVariable, (std::to_string(g_width) + "x" + std::to_string(g_height)).c_str());
+}
 
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+// The warm-up and the measured runs at one size; the summary of whole runs.
+int MeasureRuns(int runs, bool overlap)
+{
+    SetSizeVariable();
     std::printf("Calibration run of %d cycles at %dx%d, images saved, simulated exposure %d ms per frame "
-                "taken; one process per run; seconds\n",
-                kCycles, kWidth, kHeight, kLockDelayMs);
+                "taken, archives %s; one process per run; seconds\n",
+                kCycles, g_width, g_height, kLockDelayMs,
+                overlap ? "beside the next capture where memory allows" : "finished before the next capture");
     PrintHeader();
     typedef std::vector<double> Row;
     std::vector<Row> measured;
@@ -501,19 +742,104 @@ int main(int argc, char** argv)
         if (i > 0)
             measured.push_back(Row(figures, figures + kFigureCount));
     }
-    std::sort(measured.begin(), measured.end(), [](const Row& a, const Row& b) { return a[kTotal] < b[kTotal]; });
-    std::printf("whole runs, by their total:\n");
+    std::sort(measured.begin(), measured.end(), [](const Row& a, const Row& b) { return a[kEnd] < b[kEnd]; });
+    std::printf("whole runs, by their end:\n");
     PrintHeader();
     Print("median", measured[(measured.size() - 1) / 2].data());
     Print("minimum", measured.front().data());
     std::printf(
         "camera: the %d captures with their own sleeps (capture + sleeps), what a real camera takes; "
-        "select, series, archive: each call from its start to its end, on any thread; process: from the last "
-        "phase series until the data-processing dialog shows; other: the rest of the GUI thread's time; "
-        "total: the \"Capture\" command until it returns; wait: \"Capture\" until the data-processing dialog is "
-        "on screen; end: \"Capture\" until every file is whole; wait-cam, end-cam: those over camera time; "
+        "select, series: each call from its start to its end; process: from the last phase series until the "
+        "data-processing dialog shows; gap: the rest of the wait (the file selector, waits for an archive, the "
+        "camera window's close, the cycles' own steps); wait: \"Capture\" until the data-processing dialog is on "
+        "screen (= camera + select + series + process + gap); after: from then until every file is whole; "
+        "end: \"Capture\" until every file is whole (= wait + after); archive: the archives' writing on the "
+        "writer's thread, beside the stages above; wait-cam, end-cam: wait and end over camera time; "
         "peak MB: the run process's largest committed private memory (sampled every 5 ms); peak/set: over one "
         "set of frames\n",
         kCycles);
     return 0;
+}
+
+// One whole run of each square size from first to last in steps of step, until one fails.
+int FindLargest(int first, int last, int step)
+{
+    std::printf("Largest camera a whole run survives: %d cycles, 59 frames of 16-bit samples each, images saved; "
+                "one process per size\n",
+                kCycles);
+    int largest = 0;
+    bool failed = false;
+    for (int size = first; size <= last && !failed; size += step)
+    {
+        g_width = g_height = size;
+        SetSizeVariable();
+        const double setMB = double(DAC_SERIES_FRAMES) * size * size * 2 / 1e6;
+        std::printf("%dx%d (one set %.0f MB):\n", size, size, setMB);
+        double figures[kFigureCount] = {};
+        const bool survived = RunInProcess(figures);
+        if (!survived)
+        {
+            std::printf("  failed\n");
+            failed = true;
+            continue;
+        }
+        std::printf("  whole run: end %.1f s, peak %.0f MB = %.2f sets\n", figures[kEnd], figures[kPeakMB],
+                    figures[kPeakToSet]);
+        largest = size;
+    }
+    if (largest == 0)
+        std::printf("no size survives\n");
+    else if (failed)
+        std::printf("largest that survives: %dx%d\n", largest, largest);
+    else
+        std::printf("every size tried survives, up to %dx%d: try larger ones\n", largest, largest);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    char resultPath[MAX_PATH] = "";
+    if (GetEnvironmentVariableA(kResultVariable, resultPath, sizeof resultPath) > 0)
+        return RunProcess(resultPath);
+
+    int runs = 5;
+    bool overlap = true;
+    for (int k = 1; k < argc; ++k)
+    {
+        const std::string option = argv[k];
+        if (option == "--size" && k + 1 < argc)
+        {
+            if (!ParseSize(argv[++k], g_width, g_height))
+            {
+                std::printf("--size takes N or WxH\n");
+                return 2;
+            }
+        }
+        else if (option == "--no-overlap")
+            overlap = false;
+        else if (option == "--timeline")
+            SetEnvironmentVariableA(kTimelineVariable, "1");
+        else if (option == "--largest" && k + 3 < argc)
+        {
+            const int first = std::atoi(argv[k + 1]), last = std::atoi(argv[k + 2]), step = std::atoi(argv[k + 3]);
+            if (first <= 0 || step <= 0)
+            {
+                std::printf("--largest takes FROM TO STEP\n");
+                return 2;
+            }
+            return FindLargest(first, last, step);
+        }
+        else if (std::atoi(argv[k]) > 0)
+            runs = std::atoi(argv[k]);
+        else
+        {
+            std::printf("usage: calibration_run_bench [RUNS] [--size N | --size WxH] [--no-overlap] [--timeline]\n"
+                        "       calibration_run_bench --largest FROM TO STEP\n");
+            return 2;
+        }
+    }
+    if (!overlap)
+        SetEnvironmentVariableA(kNoOverlapVariable, "1");
+    return MeasureRuns(runs, overlap);
 }

@@ -26,29 +26,33 @@ ArchiveInFlight::~ArchiveInFlight()
 void ArchiveInFlight::Start(ArchiveJob job)
 {
     m_job = std::move(job);
+    m_setBytes = m_job.images ? static_cast<uint64_t>(m_job.images->GetImageSize()) *
+                                    static_cast<uint64_t>(m_job.images->GetCount())
+                              : 0;
     m_started = true;
     m_written = false;
     const Writer writer = CurrentWriter();
+    // The image set goes as soon as its archive is written (unless the run still holds it), not when
+    // the run next looks: a finished archive must not keep a second set alive through the next cycles.
+    const auto write = [this, writer] {
+        m_result = writer(m_job);
+        m_job.images.reset();
+        m_written = true;
+    };
     try
     {
-        m_thread = std::thread([this, writer] {
-            m_result = writer(m_job);
-            m_written = true;
-        });
+        m_thread = std::thread(write);
     }
     catch (const std::exception&)
     {
         // No thread to be had: written before the run goes on, as it always was.
-        m_result = writer(m_job);
-        m_written = true;
+        write();
     }
 }
 
 uint64_t ArchiveInFlight::SetBytes() const
 {
-    if (!m_started || !m_job.images)
-        return 0;
-    return static_cast<uint64_t>(m_job.images->GetImageSize()) * static_cast<uint64_t>(m_job.images->GetCount());
+    return m_started ? m_setBytes : 0;
 }
 
 bool ArchiveInFlight::Finish(std::wstring& path)
@@ -59,7 +63,6 @@ bool ArchiveInFlight::Finish(std::wstring& path)
         m_thread.join();
     m_started = false;
     path = m_job.path;
-    // The image set goes now, unless the run still holds it.
     m_job = ArchiveJob();
     return m_result;
 }

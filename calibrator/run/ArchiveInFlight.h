@@ -1,7 +1,8 @@
 #pragma once
 // One calibration images archive written on a thread of its own while the run goes on: the first
 // cycle's while the next cycle captures, the last one while the series are computed and processed.
-// The image set is shared with the run and stays alive until its archive is done.
+// The image set is shared with the run and stays alive until its archive is written; the writer lets
+// it go then.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,7 @@ public:
     bool IsStarted() const { return m_started; }
     // Its writer has returned (finishing then does not wait).
     bool IsWritten() const { return m_written; }
-    // Bytes of the image set being written.
+    // Bytes of the image set of the archive started.
     uint64_t SetBytes() const;
     // Waits for the writer and gives its result and path; nothing started gives true.
     bool Finish(std::wstring& path);
@@ -56,6 +57,7 @@ private:
     ArchiveJob m_job;
     std::thread m_thread;
     std::atomic<bool> m_written{false};
+    uint64_t m_setBytes = 0;
     bool m_started = false;
     bool m_result = true;
 };

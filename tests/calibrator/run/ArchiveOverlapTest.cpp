@@ -3,6 +3,7 @@
 // never ends (closed or not) while an archive is still being written.
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -165,4 +166,35 @@ TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
     EXPECT_EQ("busy carrier path idle back", op.Events());
     EXPECT_EQ(std::vector<std::wstring>{L"run.dat"}, FilesIn(folder));
     ExpectSameAsWrittenAtOnce(folder + wxT("\\run.dat"));
+}
+
+// A written archive lets its image set go at once, before the run finishes it: otherwise a first
+// archive done early in the next capture would keep a second set alive through the cycles after it.
+TEST(ArchiveInFlightSet, ImageSetGoesAsSoonAsItsArchiveIsWritten)
+{
+    const ArchiveInFlight::Writer real = ArchiveInFlight::SetWriterForTests([](const ArchiveJob&) { return true; });
+    std::weak_ptr<const OCameraImages> set;
+    {
+        ArchiveInFlight archive;
+        {
+            std::shared_ptr<OCameraImages> images = std::make_shared<OCameraImages>();
+            FillFakeFrames(*images, 3);
+            set = images;
+            ArchiveJob job;
+            job.path = L"first.dat";
+            job.images = images;
+            archive.Start(std::move(job));
+        }
+        // Bounded, so that a writer that never returns fails the test instead of hanging it.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!archive.IsWritten() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(archive.IsWritten());
+        EXPECT_TRUE(set.expired()) << "the image set outlives its written archive";
+        EXPECT_GT(archive.SetBytes(), 0u) << "the set's size is still what decides the overlap";
+        std::wstring path;
+        EXPECT_TRUE(archive.Finish(path));
+        EXPECT_EQ(L"first.dat", path);
+    }
+    ArchiveInFlight::SetWriterForTests(real);
 }
