@@ -4,6 +4,7 @@
 // Writes the simulator's configuration to a temporary INI file, and clears the camera library's
 // registry key (also at the end): run it in a test prefix. Figures vary with the machine's load;
 // compare runs made side by side.
+#include "bench/BenchCameraWindow.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "camsim/CamSim.h"
@@ -16,16 +17,8 @@
 
 namespace
 {
-const char* const kKey = "Software\\ZORBEL-LAB Camera Quillon";
-
-class ONoTarget : public ICameraGUIMessageProcessor
-{
-public:
-    void OnCameraWindowClosed() override {}
-    void OnCaptureImage() override {}
-    void OnCaptureLastVideoFrame() override {}
-    bool OnAbout(HWND, int) override { return false; }
-};
+using bench::kCameraSettingsKey;
+using bench::ONoTarget;
 
 double Now()
 {
@@ -106,7 +99,7 @@ int main(int argc, char** argv)
     WritePrivateProfileStringA(CAMSIM_SECTION, "Count", "1", ini.c_str());
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, ini.c_str());
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kCameraSettingsKey);
 
     WNDCLASSA plain = {};
     plain.lpfnWndProc = DefWindowProcA;
@@ -163,7 +156,7 @@ int main(int argc, char** argv)
     }
 
     OCamGUIRedirector::DestroyInstance();
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kCameraSettingsKey);
     DeleteFileA(ini.c_str());
 
     std::printf("%d opens of each, %zu children, window %ldx%ld; first open with the manager's start %.1f ms\n", opens,

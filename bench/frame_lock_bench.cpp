@@ -8,6 +8,7 @@
 // Beside the drawing pass timed on the GUI thread (as before), the capture thread's own passes are timed
 // from the lock calls of its loop (ld --wrap, see bench/CMakeLists.txt): how long each held the lock, and,
 // for each GUI wait that a pass ended, how long the GUI thread took to get the lock after that Leave.
+#include "bench/BenchCameraWindow.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "camera/window/PictureWnd.h"
@@ -68,21 +69,13 @@ void __attribute__((thiscall)) WRAP(LEAVE_SYMBOL)(OFrameLock* lock)
 
 namespace
 {
-const char* const kKey = "Software\\ZORBEL-LAB Camera Quillon";
-
-class ONoTarget : public ICameraGUIMessageProcessor
-{
-public:
-    void OnCameraWindowClosed() override {}
-    void OnCaptureImage() override {}
-    void OnCaptureLastVideoFrame() override {}
-    bool OnAbout(HWND, int) override { return false; }
-};
+using bench::kCameraSettingsKey;
+using bench::ONoTarget;
 
 void WriteSetting(const char* name, DWORD value)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key) != ERROR_SUCCESS)
+    if (RegCreateKeyA(HKEY_CURRENT_USER, kCameraSettingsKey, &key) != ERROR_SUCCESS)
         return;
     RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(key);
@@ -131,7 +124,7 @@ int main(int argc, char** argv)
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, ini.c_str());
 
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kCameraSettingsKey);
     WriteSetting("WindowSizeX", 1294);
     WriteSetting("WindowSizeY", 1085);
     WriteSetting("WindowPosX", 0);
@@ -214,7 +207,7 @@ int main(int argc, char** argv)
     OCamGUIRedirector::GetInstance()->GetMainWindow()->Close();
     Pump(200);
     OCamGUIRedirector::DestroyInstance();
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kCameraSettingsKey);
     DeleteFileA(ini.c_str());
 
     std::sort(waits.begin(), waits.end());
