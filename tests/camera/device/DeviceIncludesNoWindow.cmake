@@ -2,7 +2,15 @@
 # project path ("camera/window/...", also after "../") or relative to the device folder ("../window/..."):
 # cmake -DDEVICE_DIR=<camera/device> -P DeviceIncludesNoWindow.cmake
 # With -DSELF_CHECK=1 it checks the rule itself on lines that it must and must not refuse.
-set(rule "^[ \t]*#[ \t]*include[ \t]*[\"<]((\\.\\.?/)*camera/|(\\./)*\\.\\./)window/")
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/IncludeRule.cmake)
+
+function(includes_window line out)
+  if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*[\"<]((\\.\\.?/)*camera/|(\\./)*\\.\\./)window/")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
 
 if(SELF_CHECK)
   set(refused
@@ -17,16 +25,7 @@ if(SELF_CHECK)
     "#include <windows.h>"
     "// #include \"camera/window/MainWnd.h\""
     "#include \"camera/device/window/Sizes.h\"")
-  foreach(line IN LISTS refused)
-    if(NOT line MATCHES "${rule}")
-      message(FATAL_ERROR "the rule lets through: ${line}")
-    endif()
-  endforeach()
-  foreach(line IN LISTS allowed)
-    if(line MATCHES "${rule}")
-      message(FATAL_ERROR "the rule refuses: ${line}")
-    endif()
-  endforeach()
+  include_rule_self_check(includes_window refused allowed)
   return()
 endif()
 
@@ -34,13 +33,7 @@ file(GLOB files ${DEVICE_DIR}/*.h ${DEVICE_DIR}/*.cpp)
 if(NOT files)
   message(FATAL_ERROR "no files in ${DEVICE_DIR}")
 endif()
-set(found "")
-foreach(file ${files})
-  file(STRINGS ${file} lines REGEX "${rule}")
-  foreach(line ${lines})
-    list(APPEND found "${file}: ${line}")
-  endforeach()
-endforeach()
+include_rule_scan(includes_window files found)
 if(found)
   list(JOIN found "\n" text)
   message(FATAL_ERROR "The device layer includes the window layer:\n${text}")
