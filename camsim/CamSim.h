@@ -118,9 +118,11 @@
 #pragma once
 
 #include <windows.h>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 #define CAMSIM_CONFIG_VARIABLE "CAMSIM_CONFIG"
 #define CAMSIM_SECTION "CamSim"
@@ -153,15 +155,27 @@ inline double CamSimPhaseWavelengths(double dac, const CamSimResponse& response)
            (1.0 - std::exp(-response.fullScale / response.scale));
 }
 
+// A number with a decimal point whatever the process's C locale says: the calibrator's Russian
+// interface switches it to decimal commas, which std::strtod would follow and stop at the point.
+// Leading blanks and a '+' are skipped; false when no number starts the text.
+inline bool CamSimParseDouble(const char* text, double* value)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (*text == '+' && text[1] != '-')
+        ++text;
+    const char* end = text + std::strlen(text);
+    return std::from_chars(text, end, *value).ec == std::errc();
+}
+
 inline double CamSimReadDouble(const char* iniPath, const char* section, const char* key, double fallback)
 {
     if (!iniPath || !*iniPath)
         return fallback;
     char text[64] = "";
     GetPrivateProfileStringA(section, key, "", text, sizeof(text), iniPath);
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    return (end && end != text) ? value : fallback;
+    double value = 0.0;
+    return CamSimParseDouble(text, &value) ? value : fallback;
 }
 
 // The response that a DLL reading this INI file (null: no file) simulates.
