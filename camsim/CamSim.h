@@ -43,8 +43,11 @@
 //                           the additional frames of its sequence
 //   ServiceMarker=-32767    marker of the service records (0x8001 as a signed 16-bit number)
 //   CheckFrameSize=0        1: StartVideoStreamEx also refuses a frame record whose frameSize word
-//                           is smaller than a frame; that word lies beyond the frame list that a
-//                           real DLL is handed, so only the camera library's own tests turn this on
+//                           is smaller than a frame, and the stream writes no more than the
+//                           frameSize and streamBufferSize words allow (nothing where one is 0);
+//                           both words lie beyond the frame list that a real DLL is handed, so
+//                           only the camera library's own tests turn this on. 0: like a real DLL,
+//                           the stream writes whole frames and bitmaps whatever the words say
 //
 // [Camera<i>] (i from 0)
 //   Name                    list name; "usb..." and "net..." select the interface type, the model
@@ -113,8 +116,9 @@
 // goes to the frame buffer that is not current (or to the current one when the record has fewer
 // than two frames), whose address is then stored into currentFrame; streamBuffer receives the
 // bottom-up bitmap (8-bit grey shifted down to 8 bits, or 24-bit BGR) with rows padded to 4 bytes.
-// Colour frames carry the same grey value in B, G and R. Nothing is written beyond the sizes the
-// frame buffer record states. Service records: marker, n = 2, frame index, DAC value.
+// Colour frames carry the same grey value in B, G and R. With CheckFrameSize=1 nothing is written
+// beyond the sizes the frame buffer record states. Service records: marker, n = 2, frame index,
+// DAC value.
 #pragma once
 
 #include <windows.h>

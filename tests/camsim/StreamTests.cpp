@@ -105,6 +105,48 @@ TEST_F(StreamTest, FringeSettingsReadUnderADecimalCommaLocale)
     EXPECT_TRUE(frame == expected) << "first sample " << frame[0] << ", expected " << expected[0];
 }
 
+// A real DLL is handed the frame list from currentFrame on and never sees the two size words behind
+// it: unless CheckFrameSize asks for them, frames arrive whatever they say.
+TEST_F(StreamTest, SizeWordsBeyondTheFrameListCountOnlyWhenChecked)
+{
+    const uint8_t kUntouched = 0xAB;
+    const struct {
+        const char* what;
+        bool zeroFrameSize, zeroBitmapSize, checked;
+        int started;
+        bool frameArrives, bitmapArrives;
+    } cases[] = {
+        {"frameSize 0", true, false, false, 1, true, true},
+        {"streamBufferSize 0", false, true, false, 1, true, true},
+        {"both 0", true, true, false, 1, true, true},
+        {"frameSize 0, checked", true, false, true, 0, false, false},
+        {"streamBufferSize 0, checked", false, true, true, 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Config(CAMSIM_SECTION, "CheckFrameSize", c.checked ? 1 : 0);
+        Register();
+        StreamBuffers buffers(Params(kUsbCamera).modes[0], m_event);
+        buffers.Fill(kUntouched);
+        if (c.zeroFrameSize)
+            buffers.record.frameSize = 0;
+        if (c.zeroBitmapSize)
+            buffers.record.streamBufferSize = 0;
+        ResetEvent(m_event);
+        ASSERT_EQ(Dcam().StartVideoStreamEx(kUsbCamera, &buffers.params), c.started);
+        if (!c.started)
+            continue;
+        EXPECT_TRUE(WaitFrames(2));
+        EXPECT_EQ(Dcam().StopVideoStream(kUsbCamera), 1);
+        const auto written = [&](const uint8_t* data, size_t size) {
+            return std::count(data, data + size, kUntouched) < static_cast<long>(size / 2);
+        };
+        const size_t frameBytes = buffers.frame0.size();
+        EXPECT_EQ(written(buffers.record.currentFrame, frameBytes), c.frameArrives) << "raw frame";
+        EXPECT_EQ(written(buffers.bitmap.data(), buffers.bitmap.size()), c.bitmapArrives) << "bitmap";
+    }
+}
+
 TEST_F(StreamTest, FrameReadyMessageReplacesTheEventWhenConfigured)
 {
     Config(CAMSIM_SECTION, "FrameNotify", 1);
