@@ -10,8 +10,9 @@
 //   - at every GetCameraList: only when the file content or the variable changed since the last
 //     read; then the cameras start afresh as above, otherwise they keep their state;
 //   - lazily at the first call of any other function when neither happened yet.
-// A running stream keeps the settings it started with. Tests in one process write the file with
-// WritePrivateProfileStringA, set the variable with SetEnvironmentVariableA and call RegisterApp.
+// Real numbers take a decimal point whatever the process's locale. A running stream keeps the
+// settings it started with. Tests in one process write the file with WritePrivateProfileStringA,
+// set the variable with SetEnvironmentVariableA and call RegisterApp.
 //
 // [CamSim]
 //   Count=2                 cameras listed (0..99)

@@ -4,7 +4,6 @@
 # A rule is the name of a function(line file out) that sets out to whether the #include on line, in the
 # file of that path, breaks it. Rules judge the headers that include_rule_headers finds, not spellings.
 # The including script sets SOURCE_DIR, the project's source root and its include root.
-cmake_policy(VERSION 3.20)  # cmake_path, and IN_LIST for the rules
 
 # Sets out to every header of the project that the #include on line, in file, may name: for the quoted
 # form from file's own folder and then from the include root, for the angle form from the include root

@@ -4,6 +4,7 @@
 # from the file's folder and the source root.
 # cmake -DSOURCE_DIR=<source root> -DCALIBRATOR_DIR=<calibrator> -P CalibratorIncludesOnlyCameraLibrary.cmake
 # With -DSELF_CHECK=1 it checks the rule itself on lines that it must and must not refuse.
+cmake_policy(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/IncludeRule.cmake)
 
 # The camera headers the calibrator may include, by their path from the source root.

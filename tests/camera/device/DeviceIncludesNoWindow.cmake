@@ -3,6 +3,7 @@
 # each include is resolved to the headers it may name, from the file's folder and the source root.
 # cmake -DSOURCE_DIR=<source root> -DDEVICE_DIR=<camera/device> -P DeviceIncludesNoWindow.cmake
 # With -DSELF_CHECK=1 it checks the rule itself on lines that it must and must not refuse.
+cmake_policy(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/IncludeRule.cmake)
 
 # The window layer's headers, by their path from the source root (lower case).
