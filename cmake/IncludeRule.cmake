@@ -2,7 +2,8 @@
 # lines, and scanning files for lines that break it.
 #
 # A rule is the name of a function(line file out) that sets out to whether the #include on line, in the
-# file of that path, breaks it. Rules judge the headers that include_rule_headers finds, not spellings.
+# file of that path, breaks it. Rules judge the headers that include_rule_headers finds, not spellings,
+# and refuse a line when any of them is forbidden: which one a compiler takes depends on what exists.
 # The including script sets SOURCE_DIR, the project's source root and its include root.
 
 # Sets out to every header of the project that the #include on line, in file, may name: for the quoted
