@@ -10,8 +10,9 @@
 //   - at every GetCameraList: only when the file content or the variable changed since the last
 //     read; then the cameras start afresh as above, otherwise they keep their state;
 //   - lazily at the first call of any other function when neither happened yet.
-// A running stream keeps the settings it started with. Tests in one process write the file with
-// WritePrivateProfileStringA, set the variable with SetEnvironmentVariableA and call RegisterApp.
+// Real numbers take a decimal point whatever the process's locale. A running stream keeps the
+// settings it started with. Tests in one process write the file with WritePrivateProfileStringA,
+// set the variable with SetEnvironmentVariableA and call RegisterApp.
 //
 // [CamSim]
 //   Count=2                 cameras listed (0..99)
@@ -43,8 +44,11 @@
 //                           the additional frames of its sequence
 //   ServiceMarker=-32767    marker of the service records (0x8001 as a signed 16-bit number)
 //   CheckFrameSize=0        1: StartVideoStreamEx also refuses a frame record whose frameSize word
-//                           is smaller than a frame; that word lies beyond the frame list that a
-//                           real DLL is handed, so only the camera library's own tests turn this on
+//                           is smaller than a frame, and the stream writes no more than the
+//                           frameSize and streamBufferSize words allow (nothing where one is 0);
+//                           both words lie beyond the frame list that a real DLL is handed, so
+//                           only the camera library's own tests turn this on. 0: like a real DLL,
+//                           the stream writes whole frames and bitmaps whatever the words say
 //
 // [Camera<i>] (i from 0)
 //   Name                    list name; "usb..." and "net..." select the interface type, the model
@@ -113,14 +117,17 @@
 // goes to the frame buffer that is not current (or to the current one when the record has fewer
 // than two frames), whose address is then stored into currentFrame; streamBuffer receives the
 // bottom-up bitmap (8-bit grey shifted down to 8 bits, or 24-bit BGR) with rows padded to 4 bytes.
-// Colour frames carry the same grey value in B, G and R. Nothing is written beyond the sizes the
-// frame buffer record states. Service records: marker, n = 2, frame index, DAC value.
+// Colour frames carry the same grey value in B, G and R. With CheckFrameSize=1 nothing is written
+// beyond the sizes the frame buffer record states. Service records: marker, n = 2, frame index,
+// DAC value.
 #pragma once
 
 #include <windows.h>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 #define CAMSIM_CONFIG_VARIABLE "CAMSIM_CONFIG"
 #define CAMSIM_SECTION "CamSim"
@@ -153,15 +160,27 @@ inline double CamSimPhaseWavelengths(double dac, const CamSimResponse& response)
            (1.0 - std::exp(-response.fullScale / response.scale));
 }
 
+// A number with a decimal point whatever the process's C locale says: the calibrator's Russian
+// interface switches it to decimal commas, which std::strtod would follow and stop at the point.
+// Leading blanks and a '+' are skipped; false when no number starts the text.
+inline bool CamSimParseDouble(const char* text, double* value)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    if (*text == '+' && text[1] != '-')
+        ++text;
+    const char* end = text + std::strlen(text);
+    return std::from_chars(text, end, *value).ec == std::errc();
+}
+
 inline double CamSimReadDouble(const char* iniPath, const char* section, const char* key, double fallback)
 {
     if (!iniPath || !*iniPath)
         return fallback;
     char text[64] = "";
     GetPrivateProfileStringA(section, key, "", text, sizeof(text), iniPath);
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    return (end && end != text) ? value : fallback;
+    double value = 0.0;
+    return CamSimParseDouble(text, &value) ? value : fallback;
 }
 
 // The response that a DLL reading this INI file (null: no file) simulates.

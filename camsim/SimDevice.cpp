@@ -304,6 +304,7 @@ int SimDevice::StartVideoStreamEx(const char* name, StreamParams* params)
     setup.serviceMarker = static_cast<int16_t>(g.serviceMarker);
     setup.listChangeAfterFrames = g.listChangeAfterFrames;
     setup.onListChange = [this] { OnStreamListChange(); };
+    setup.checkFrameSize = g.checkFrameSize;
 
     std::unique_ptr<VideoStream> stream(new VideoStream(setup));
     PinModule();

@@ -23,6 +23,11 @@ size_t RawFrameBytes(const SimModeGeometry& g, int interfaceType)
     return rows * g.width * (g.depth > 8 ? 2 : 1);
 }
 
+size_t BitmapStride(const SimModeGeometry& g)
+{
+    return ((static_cast<size_t>(g.width) * (g.bitmapBits >= 24 ? 24 : 8) + 31) / 32) * 4;
+}
+
 }  // namespace
 
 bool StreamRecordFits(const StreamParams& params, const SimModeGeometry& geometry, int interfaceType,
@@ -124,7 +129,8 @@ void VideoStream::WriteFrame(uint32_t number)
     const int bytesPerSample = g.depth > 8 ? 2 : 1;
     const size_t rowBytes = static_cast<size_t>(g.width) * bytesPerSample;
     const size_t serviceRows = m_setup.interfaceType == 1 ? USB_SERVICE_ROWS : 0;
-    const size_t frameSize = record->frameSize;
+    // Unchecked, the buffers are taken to hold a whole frame, as a real DLL must take them.
+    const size_t frameSize = m_setup.checkFrameSize ? record->frameSize : RawFrameBytes(g, m_setup.interfaceType);
     if (target && frameSize >= (g.height + serviceRows) * rowBytes) {
         if (serviceRows) {
             const int32_t params[2] = {static_cast<int32_t>(number), static_cast<int32_t>(m_setup.dacValue)};
@@ -139,10 +145,11 @@ void VideoStream::WriteFrame(uint32_t number)
 
     // Bottom-up bitmap with rows padded to 4 bytes.
     uint8_t* bitmap = static_cast<uint8_t*>(m_setup.params.streamBuffer);
-    if (bitmap && record->streamBufferSize > 0) {
+    const size_t stride = BitmapStride(g);
+    const size_t bitmapSize = m_setup.checkFrameSize ? record->streamBufferSize : stride * g.height;
+    if (bitmap && bitmapSize > 0) {
         const bool colour = g.bitmapBits >= 24;
-        const size_t stride = ((static_cast<size_t>(g.width) * (colour ? 24 : 8) + 31) / 32) * 4;
         PackImage(m_image.data(), g.width, g.height, colour ? 3 : 1, static_cast<int>(g.significantBits) - 8, true,
-                  stride, bitmap, record->streamBufferSize);
+                  stride, bitmap, bitmapSize);
     }
 }

@@ -25,13 +25,16 @@ struct StreamSetup {
     uint32_t dacValue = 0;  // reported in the service rows of "usb" frames
     int listChangeAfterFrames = 0;
     std::function<void()> onListChange;  // called once, from the stream thread
+    // Whether the frames obey the frameSize and streamBufferSize words behind the frame list; a
+    // real DLL cannot see them and writes whole frames into the buffers it is handed.
+    bool checkFrameSize = false;
 };
 
 // The frame record that StreamParams points into, checked as a real camera library may: a frame
 // count of at least 1 and a current frame that is one of the listed frames. The DLL is handed the
 // record from currentFrame to the end of frames only, so the frameSize word behind it is judged
 // (frames large enough for the mode's raw samples, "usb" cameras two service rows more) only when
-// checkFrameSize asks for it.
+// checkFrameSize asks for it; so are both size words while the stream writes its frames.
 bool StreamRecordFits(const StreamParams& params, const SimModeGeometry& geometry, int interfaceType,
                       bool checkFrameSize);
 

@@ -1,46 +1,15 @@
 // The video stream: frames in the buffers StreamParams names, announced by event or message,
 // and a stop after which nothing is written.
 #include "CamSimFixture.h"
+#include "DecimalCommaLocale.h"
 #include "FringeMath.h"
+#include "StreamBuffers.h"
+#include "camsim/FringeRenderer.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// The buffers as the camera manager sizes them for a mode: (maximum height + 4) rows.
-struct StreamBuffers {
-    std::vector<uint8_t> bitmap, frame0, frame1;
-    FrameBuffersRecord record;
-    StreamParams params;
-    HANDLE event;
-
-    StreamBuffers(const VideoModeInfo& mode, HANDLE frameEvent) : event(frameEvent)
-    {
-        const uint32_t rows = mode.maxHeight + 4u;
-        bitmap.assign(mode.bitmapBits / 8 * rows * mode.maxWidth, 0);
-        frame0.assign(mode.depth / 8 * rows * mode.maxWidth, 0);
-        frame1 = frame0;
-        std::memset(&record, 0, sizeof(record));
-        record.streamBuffer = bitmap.data();
-        record.frames[0] = frame0.data();
-        record.frames[1] = frame1.data();
-        record.frameCount = 2;
-        record.currentFrame = frame0.data();
-        record.streamBufferSize = static_cast<uint32_t>(bitmap.size());
-        record.frameSize = static_cast<uint32_t>(frame0.size());
-        std::memset(&params, 0, sizeof(params));
-        params.streamBuffer = bitmap.data();
-        params.frameReadyEvent = event;
-        params.currentFrameField = &record.currentFrame;
-    }
-    void Fill(uint8_t value)
-    {
-        std::memset(bitmap.data(), value, bitmap.size());
-        std::memset(frame0.data(), value, frame0.size());
-        std::memset(frame1.data(), value, frame1.size());
-    }
-};
 
 class StreamTest : public CamSimTest {
 protected:
@@ -101,6 +70,80 @@ TEST_F(StreamTest, FramesArriveTopDownInTheFrameAndBottomUpInTheBitmap)
                 EXPECT_EQ(buffers.bitmap[static_cast<size_t>(h - 1 - y) * w + x], image[y * w + x] >> 4) << x << "," << y;
         std::complex<double> c = CarrierCoefficient(image.data(), w, h, CAMSIM_DEFAULT_CARRIER_X, CAMSIM_DEFAULT_CARRIER_Y);
         EXPECT_LT(PhaseDistance(std::arg(c) / 6.283185307179586, 0.1), 1e-3) << "PhaseOffset at Contrast 0";
+    }
+}
+
+// The calibrator's Russian interface gives the process decimal commas; the file's numbers keep
+// their points and the frames their fringes.
+TEST_F(StreamTest, FringeSettingsReadUnderADecimalCommaLocale)
+{
+    FringeSettings fringe;
+    fringe.carrierX = 0.1;
+    fringe.carrierY = 0.025;
+    fringe.mean = 0.3;
+    fringe.contrast = 0.5;
+    Config(CAMSIM_SECTION, "CarrierX", "0.1");
+    Config(CAMSIM_SECTION, "CarrierY", "0.025");
+    Config(CAMSIM_SECTION, "Mean", "0.3");
+    Config(CAMSIM_SECTION, "Contrast", "0.5");
+    Config(CAMSIM_SECTION, "Noise", "0");
+    Config(CAMSIM_SECTION, "PhaseOffset", "0.25");
+    Config(CAMSIM_SECTION, "StreamPhaseStep", "0");
+    DecimalCommaLocale locale;
+    ASSERT_TRUE(locale.Active()) << "no locale with a decimal comma to test with";
+    Register();
+    const VideoModeInfo mode = Params(kFwCamera).modes[CAMSIM_MODE_MONO16];
+    StreamBuffers buffers(mode, m_event);
+    ASSERT_EQ(Dcam().StartVideoStreamEx(kFwCamera, &buffers.params), 1);
+    EXPECT_TRUE(WaitFrames(2));
+    EXPECT_EQ(Dcam().StopVideoStream(kFwCamera), 1);
+
+    std::vector<uint16_t> expected;
+    RenderFringe(fringe, 0.25, 0, mode.width, mode.height, 4095, expected);  // Contrast (DAC) 0, 12 bits
+    std::vector<uint16_t> frame(expected.size());
+    std::memcpy(frame.data(), buffers.record.currentFrame, frame.size() * 2);
+    EXPECT_TRUE(frame == expected) << "first sample " << frame[0] << ", expected " << expected[0];
+}
+
+// A real DLL is handed the frame list from currentFrame on and never sees the two size words behind
+// it: unless CheckFrameSize asks for them, frames arrive whatever they say.
+TEST_F(StreamTest, SizeWordsBeyondTheFrameListCountOnlyWhenChecked)
+{
+    const uint8_t kUntouched = 0xAB;
+    const struct {
+        const char* what;
+        bool zeroFrameSize, zeroBitmapSize, checked;
+        int started;
+        bool frameArrives, bitmapArrives;
+    } cases[] = {
+        {"frameSize 0", true, false, false, 1, true, true},
+        {"streamBufferSize 0", false, true, false, 1, true, true},
+        {"both 0", true, true, false, 1, true, true},
+        {"frameSize 0, checked", true, false, true, 0, false, false},
+        {"streamBufferSize 0, checked", false, true, true, 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Config(CAMSIM_SECTION, "CheckFrameSize", c.checked ? 1 : 0);
+        Register();
+        StreamBuffers buffers(Params(kUsbCamera).modes[0], m_event);
+        buffers.Fill(kUntouched);
+        if (c.zeroFrameSize)
+            buffers.record.frameSize = 0;
+        if (c.zeroBitmapSize)
+            buffers.record.streamBufferSize = 0;
+        ResetEvent(m_event);
+        ASSERT_EQ(Dcam().StartVideoStreamEx(kUsbCamera, &buffers.params), c.started);
+        if (!c.started)
+            continue;
+        EXPECT_TRUE(WaitFrames(2));
+        EXPECT_EQ(Dcam().StopVideoStream(kUsbCamera), 1);
+        const auto written = [&](const uint8_t* data, size_t size) {
+            return std::count(data, data + size, kUntouched) < static_cast<long>(size / 2);
+        };
+        const size_t frameBytes = buffers.frame0.size();
+        EXPECT_EQ(written(buffers.record.currentFrame, frameBytes), c.frameArrives) << "raw frame";
+        EXPECT_EQ(written(buffers.bitmap.data(), buffers.bitmap.size()), c.bitmapArrives) << "bitmap";
     }
 }
 
