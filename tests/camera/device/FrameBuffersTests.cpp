@@ -47,6 +47,23 @@ TEST(FrameBuffersTest, BuffersAreKeptAcrossModesThatFit)
     EXPECT_EQ(buffers.frameSize, 0u);
 }
 
+// The DLL writes the bitmap with rows padded to four bytes: a narrow, tall mode must still have room for
+// every padded row, not only for width x height.
+TEST(FrameBuffersTest, StreamBufferHoldsTheBitmapsPaddedRows)
+{
+    struct Case
+    {
+        uint32_t bitmapBits, width, height;
+    };
+    for (const Case c : {Case{8, 5, 100}, Case{8, 1, 64}, Case{24, 3, 200}, Case{8, 641, 2000}})
+    {
+        OFrameBuffers buffers;
+        ASSERT_TRUE(buffers.Allocate(c.bitmapBits, 8, c.width, c.height));
+        const uint32_t stride = (c.width * c.bitmapBits + 31) / 32 * 4;
+        EXPECT_GE(buffers.streamBufferSize, stride * c.height) << c.bitmapBits << " bits, " << c.width << " x " << c.height;
+    }
+}
+
 TEST(FrameBuffersTest, FailedAllocationLeavesNoSizes)
 {
     OFrameBuffers buffers;
