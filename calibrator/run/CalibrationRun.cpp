@@ -17,7 +17,7 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/ImageMemory.h"
-#include "camera/CameraLibrary.h"
+#include "camera/CaptureInterfaces.h"
 
 namespace
 {
