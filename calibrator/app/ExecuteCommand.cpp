@@ -62,7 +62,7 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
     const SavedFileKind kind = fileDialog.GetFilterIndex() == kPhaseShiftsFilter ? SavedFileKind::PhaseShiftsTable
                                                                                 : SavedFileKind::ImagesArchive;
     CalibrationSettings settings = RunSettings();
-    DialogOperator dialogs(*this);
+    DialogOperator dialogs(*this, *this);
     CalibrationRun(dialogs, settings).LoadFromFile(path, kind);
     KeepRunSettings(settings);
 }
