@@ -7,6 +7,7 @@
 #include "calibrator/app/DelayConversion.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/DialogOperator.h"
+#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/run/CalibrationRun.h"
 
 namespace
@@ -63,7 +64,7 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
                                                                                 : SavedFileKind::ImagesArchive;
     CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
-    CalibrationRun(dialogs, settings).LoadFromFile(path, kind);
+    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).LoadFromFile(path, kind);
     KeepRunSettings(settings);
 }
 

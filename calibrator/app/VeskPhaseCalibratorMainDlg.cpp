@@ -264,7 +264,7 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
     LibraryCamera camera;
-    CalibrationRun(dialogs, settings).RunFromCamera(camera);
+    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).RunFromCamera(camera);
     KeepRunSettings(settings);
 }
 

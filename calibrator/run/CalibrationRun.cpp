@@ -44,8 +44,8 @@ bool FramesDoNotFit(const CameraFrameSize& size, size_t frames)
 }
 }
 
-CalibrationRun::CalibrationRun(ICalibrationOperator& op, CalibrationSettings& settings)
-    : m_operator(op), m_settings(settings)
+CalibrationRun::CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings)
+    : m_operator(op), m_store(store), m_settings(settings)
 {
 }
 
@@ -219,7 +219,7 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     std::wstring cameraModel = L"DefaultCamera";
     // A file that names no controller goes under the first one that can be chosen.
     std::wstring controller = L"Default";
-    for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
+    for (const std::wstring& name : m_store.Controllers())
         if (IsOfferedControllerName(name))
         {
             controller = name;
@@ -364,17 +364,16 @@ bool CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std:
     if (!m_operator.ConfirmResults(dacValues, series, result, cameraModel, controller))
         return false;
 
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->Reset();
-    store->CameraModelName = cameraModel;
-    store->ControllerName = controller;
-    store->AdditionalFramesNumber = m_settings.additionalFrames;
-    store->DelayTime = m_settings.delaySteps;
-    store->PhaseSign = m_settings.phaseSignPlus;
-    store->CapturingTime = m_settings.capturingTimeMs;
+    CalibrationRecord record;
+    record.cameraModel = cameraModel;
+    record.controller = controller;
+    record.additionalFrames = m_settings.additionalFrames;
+    record.delaySteps = m_settings.delaySteps;
+    record.phaseSignPlus = m_settings.phaseSignPlus;
+    record.capturingTimeMs = m_settings.capturingTimeMs;
     for (size_t i = 0; i < dacValues.size(); ++i)
-        store->CalibrationTable.push_back(CalibrationRow{static_cast<int>(dacValues[i]), result[i]});
-    store->UnwrapPhases();
+        record.rows.push_back(CalibrationRow{static_cast<int>(dacValues[i]), result[i]});
+    m_store.Replace(record);
     return true;
 }
 
@@ -384,8 +383,11 @@ bool CalibrationRun::Conclude(bool success, const std::vector<unsigned>& dacValu
 {
     if (!success)
         return false;
+    // The record that goes back unchanged after a cancel is the one stored under these names, loaded here:
+    // whatever the store held before (another camera's or controller's record, one deleted since) is
+    // never written back.
+    m_store.Load(cameraModel, controller);
     const bool stored = ProcessResults(dacValues, series, cameraModel, controller);
-    // After a cancel the store still holds the record it held before, which goes back unchanged.
-    OCalibrationDataStorage::GetInstance()->Save();
+    m_store.Save();
     return stored;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calibrator/core/CalibrationStore.h"
 #include "calibrator/core/CameraImages.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseExtraction.h"
@@ -24,8 +25,10 @@ enum class SavedFileKind
 class CalibrationRun
 {
 public:
-    // settings must outlive the run, which writes back the capturing time (a loaded archive its settings).
-    CalibrationRun(ICalibrationOperator& op, CalibrationSettings& settings);
+    // store and settings must outlive the run. The run loads from the store the record of the camera model
+    // and controller that it stores under, and saves it back (replaced when the operator accepted the new
+    // calibration); it writes back the capturing time into settings (a loaded archive its settings).
+    CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings);
 
     // The run from the camera window's close to the operator's dialog given back and the log file written.
     void RunFromCamera(ICalibrationCamera& camera);
@@ -47,12 +50,12 @@ private:
     // Phase series of one image set relative to its first image; false stops the run.
     bool ComputeShifts(const OCameraImages& images, const CarrierFrequency& carrier, std::vector<float>& series,
                        const std::wstring& cameraModel, const std::wstring& controller);
-    // Unwraps the series, checks them, asks the operator to confirm and on OK puts the new record into
-    // the store (Conclude saves it); true when a new record went into the store.
+    // Unwraps the series, checks them, asks the operator to confirm and on OK replaces the store's record
+    // (Conclude saves it); true when a new record went into the store.
     bool ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                         const std::wstring& cameraModel, const std::wstring& controller);
-    // What a run and a load share at their end: on success the results processed and the store saved;
-    // true when a new record was stored.
+    // What a run and a load share at their end: on success the record of the names loaded, the results
+    // processed and the record saved; true when a new record was stored.
     bool Conclude(bool success, const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                   const std::wstring& cameraModel, const std::wstring& controller);
     // Waits for the archive being written, if any, and reports a failure to write it.
@@ -61,5 +64,6 @@ private:
     void ReportUnwritten(const std::wstring& path);
 
     ICalibrationOperator& m_operator;
+    ICalibrationStore& m_store;
     CalibrationSettings& m_settings;
 };

@@ -200,7 +200,6 @@ void PrintTo(const RunRule& rule, std::ostream* out)
 TEST_P(RunRules, Hold)
 {
     const RunRule& rule = GetParam();
-    ForgetStore();
     const wxString folder = FreshRunFolder(wxString(rule.name));
 
     FakeCamera camera;
@@ -230,7 +229,8 @@ TEST_P(RunRules, Hold)
     settings.cycles = rule.cycles;
     settings.saveImages = rule.save;
     settings.controller = rule.controller;
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
     if (freeMemory)
         SetFreeMemoryProbeForTests(measured);
 
@@ -241,7 +241,7 @@ TEST_P(RunRules, Hold)
     EXPECT_EQ(1, camera.selected);
     EXPECT_EQ(rule.captureCount, camera.captureCount);
     EXPECT_EQ(rule.archives, FilesIn(folder));
-    EXPECT_EQ(rule.storedRows, StoredRows(NarrowToWide(rule.model), rule.controller).size());
+    EXPECT_EQ(rule.storedRows, store.Rows(NarrowToWide(rule.model), rule.controller).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, RunRules, testing::ValuesIn(AllRunRules()),
@@ -250,7 +250,6 @@ INSTANTIATE_TEST_SUITE_P(Run, RunRules, testing::ValuesIn(AllRunRules()),
 // The accepted averages become the record, with the run's settings and the DAC values of the first cycle.
 TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
 {
-    ForgetStore();
     FakeCamera camera;
     camera.captures = {WithDacValues({10, 20, 30}), WithDacValues({10, 20, 30})};
     FakeOperator op;
@@ -262,7 +261,8 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
     settings.delaySteps = 1101;
     settings.phaseSignPlus = false;
     settings.controller = L"Bench";
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
 
     ASSERT_EQ(2u, op.confirmedSeries.size()) << "one series per cycle";
     for (const std::vector<float>& series : op.confirmedSeries)
@@ -273,7 +273,7 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
         EXPECT_NEAR(-0.1, series[1], 5e-3);
         EXPECT_NEAR(-0.2, series[2], 5e-3);
     }
-    const std::vector<CalibrationRow> rows = StoredRows(L"usb-VX1612", L"Bench");
+    const std::vector<CalibrationRow> rows = store.Rows(L"usb-VX1612", L"Bench");
     ASSERT_EQ(3u, rows.size());
     const int dac[] = {10, 20, 30};
     // Unwrapped with the run's sign as they are stored: the first step goes "-".
@@ -283,11 +283,41 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
         EXPECT_EQ(dac[i], rows[i].DACValue);
         EXPECT_FLOAT_EQ(phase[i], rows[i].PhaseValue);
     }
-    const OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    EXPECT_EQ(25, store->AdditionalFramesNumber);
-    EXPECT_EQ(1101, store->DelayTime);
-    EXPECT_FALSE(store->PhaseSign);
-    EXPECT_EQ(settings.capturingTimeMs, store->CapturingTime);
+    const CalibrationRecord& saved = store.saved.at({L"usb-VX1612", L"Bench"});
+    EXPECT_EQ(25, saved.additionalFrames);
+    EXPECT_EQ(1101, saved.delaySteps);
+    EXPECT_FALSE(saved.phaseSignPlus);
+    EXPECT_EQ(settings.capturingTimeMs, saved.capturingTimeMs);
+}
+
+// A cancelled data-processing dialog saves back the record stored under the run's names, loaded by the
+// run itself: not whatever the store held before (here another controller's record, deleted since).
+TEST(RunResult, CancelSavesBackTheRecordOfTheRunsNamesUnchanged)
+{
+    FakeCamera camera;
+    FakeOperator op;
+    op.accept = false;
+    FakeStore store;
+    CalibrationRecord before;
+    before.cameraModel = L"usb-VX1612";
+    before.controller = L"Bench";
+    before.rows = {CalibrationRow{10, 0.0f}, CalibrationRow{20, 0.25f}};
+    before.delaySteps = 1200;
+    store.saved[{before.cameraModel, before.controller}] = before;
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.delaySteps = 1101;
+    settings.controller = L"Bench";
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
+
+    EXPECT_EQ("busy carrier idle confirm back", op.Events());
+    ASSERT_EQ(1u, store.saved.size()) << "a record the run did not load was saved";
+    const CalibrationRecord& after = store.saved.begin()->second;
+    EXPECT_EQ(L"Bench", after.controller);
+    ASSERT_EQ(2u, after.rows.size());
+    EXPECT_EQ(20, after.rows[1].DACValue);
+    EXPECT_FLOAT_EQ(0.25f, after.rows[1].PhaseValue);
+    EXPECT_EQ(1200, after.delaySteps);
 }
 
 TEST(RunResult, UnwritableLogFileIsReportedByName)
@@ -300,7 +330,8 @@ TEST(RunResult, UnwritableLogFileIsReportedByName)
     settings.captureRequested = true;
     settings.controller = L"Default";
     settings.logFilePath = log.ToStdString();
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
     EXPECT_EQ("busy carrier idle confirm back msg:The file \"" + log.ToStdString() + "\" can't be written.",
               op.Events());
 }
@@ -319,7 +350,8 @@ TEST(RunResult, LogFileHoldsEveryCycleAndItsCapture)
     settings.delaySteps = 1101;
     settings.controller = L"Default";
     settings.logFilePath = (folder + wxT("\\run.log")).ToStdString();
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
     EXPECT_EQ("Calibration started. Number of cycles is 2.\r\nCycle 0\r\ncapture 1101 25\r\nCycle 1\r\n"
               "capture 1101 25\r\n",
               ReadWholeFile(folder + wxT("\\run.log")));
@@ -342,7 +374,8 @@ TEST(RunResult, ArchivesHoldTheirCycles)
     settings.additionalFrames = 25;
     settings.delaySteps = 1101;
     settings.controller = L"Bench";
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
 
     OCameraImages expected;
     FillFakeFrames(expected, 3);

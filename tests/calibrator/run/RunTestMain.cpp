@@ -1,11 +1,10 @@
 // The run's rules against fakes: wxWidgets is initialised for its strings and files only (no window is
-// ever created), and the store keeps its records in an in-memory configuration.
+// ever created). The run works on the store each test hands it; there is no configuration, so a run that
+// reached for the program's own store would fail here.
 #include <gtest/gtest.h>
 
 #include <wx/config.h>
-#include <wx/fileconf.h>
 #include <wx/init.h>
-#include <wx/sstream.h>
 
 int main(int argc, char** argv)
 {
@@ -14,9 +13,5 @@ int main(int argc, char** argv)
     if (!wx.IsOk())
         return 1;
     wxConfigBase::DontCreateOnDemand();
-    wxStringInputStream empty(wxEmptyString);
-    delete wxConfigBase::Set(new wxFileConfig(empty));
-    const int result = RUN_ALL_TESTS();
-    delete wxConfigBase::Set(nullptr);
-    return result;
+    return RUN_ALL_TESTS();
 }

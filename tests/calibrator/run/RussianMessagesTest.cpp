@@ -38,7 +38,6 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
 {
     RussianCatalog catalog;
     ASSERT_TRUE(catalog.loaded);
-    ForgetStore();
     const wxString folder = FreshRunFolder(wxT("russian"));
     const FreeMemoryProbe measured = SetFreeMemoryProbeForTests([] { return uint64_t(100) << 20; });
 
@@ -53,7 +52,8 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     settings.captureRequested = true;
     settings.controller = L"Default";
     settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdString();
-    CalibrationRun(op, settings).RunFromCamera(tooLarge);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(tooLarge);
     SetFreeMemoryProbeForTests(measured);
 
     ASSERT_EQ(5u, op.events.size()) << op.Events();
