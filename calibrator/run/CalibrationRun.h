@@ -40,6 +40,29 @@ public:
     static std::wstring CycleArchivePath(const std::wstring& chosen, int cycle, int cycles);
 
 private:
+    struct RunState;
+    struct CycleCapture;
+
+    // The steps of a run from the camera, in order. A cycle's steps return false to end the cycles;
+    // each one checks for a close of the program once its own work is done.
+    // The camera chosen, the names taken, the start line logged; not ready without a camera or "Capture".
+    void StartRun(RunState& run);
+    // The cycle's line logged and its series captured; a camera too large for the capture ends the run.
+    bool CaptureCycle(RunState& run, int cycle, CycleCapture& capture);
+    // The first cycle's DAC list becomes the reference and the carrier is chosen on its first frame; a
+    // later cycle with other DAC values ends the run silently. The capturing time is taken here.
+    bool TakeReference(RunState& run, CycleCapture& capture);
+    // The cycle's archive handed to the writer (the file asked for while none is chosen).
+    bool HandOverArchive(RunState& run, int cycle, const CycleCapture& capture);
+    // The cycle's phase series, computed while the run is ready.
+    bool AddSeries(RunState& run, const CycleCapture& capture);
+    // A failed capture is reported and ends the cycles.
+    bool EndCycle(const CycleCapture& capture);
+    // The series processed, the last archive finished, the dialog given back, the log written.
+    void EndRun(RunState& run);
+    // A close was requested: the run is no longer ready.
+    bool Stopping(RunState& run);
+
     // ReadImagesArchive into the settings, with the windows kept painted; the reader's messages go to
     // report once it has returned.
     bool ReadArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,
