@@ -190,7 +190,9 @@ bool CalibrationRun::TakeReference(RunState& run, CycleCapture& capture)
 
 bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCapture& capture)
 {
-    if (m_settings.saveImages)
+    // A set without frames holds nothing the operator could use, and its archive would replace an older
+    // file of that name: none is asked for or written. A partly filled set is kept like a whole one.
+    if (m_settings.saveImages && capture.images->GetCount() > 0)
     {
         // After a cancel the next cycle asks again.
         if (run.archivePath.empty())

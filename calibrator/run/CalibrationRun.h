@@ -52,7 +52,8 @@ private:
     // The first cycle's DAC list becomes the reference and the carrier is chosen on its first frame; a
     // later cycle with other DAC values ends the run silently. The capturing time is taken here.
     bool TakeReference(RunState& run, CycleCapture& capture);
-    // The cycle's archive handed to the writer (the file asked for while none is chosen).
+    // The cycle's archive handed to the writer (the file asked for while none is chosen); none for a set
+    // without frames.
     bool HandOverArchive(RunState& run, int cycle, const CycleCapture& capture);
     // The cycle's phase series, computed while the run is ready.
     bool AddSeries(RunState& run, const CycleCapture& capture);

@@ -1,5 +1,7 @@
 // The calibration run's rules, each case one run against the fake camera and operator: what the
 // operator is asked and shown in which order, how many captures, which archives, what is stored.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
@@ -111,10 +113,11 @@ std::vector<RunRule> AllRunRules()
     rules.push_back(RunRule("LaterCaptureFailureWarnsAndProcessesTheCyclesSoFar", 3)
                         .Captures({kGood, Failing(2, 3)})
                         .Expect("busy carrier " + issue + " idle confirm back", 2, {}, 3));
+    // A set without frames is not archived, so no file is asked for.
     rules.push_back(RunRule("FirstCaptureWithoutFramesReportsBothAndStoresNothing", 2)
                         .Save({L"a.dat"})
                         .Captures({Failing(1, 0)})
-                        .Expect("busy path " + noImages + " " + issue + " idle back", 1, {L"a.dat"}, 0));
+                        .Expect("busy " + noImages + " " + issue + " idle back", 1, {}, 0));
     // Three 3072 x 3072 frames of 16 bits take 54 MiB; the capture needs about twice that.
     rules.push_back(RunRule("CameraTooLargeForMemoryIsNamedAndStoresNothing", 2)
                         .Save({L"a.dat"})
@@ -151,12 +154,13 @@ std::vector<RunRule> AllRunRules()
                         .Save({L"a.dat"})
                         .CloseWhenAsked("path")
                         .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
-    // A set without frames would be reported by the series step: the close ends the run before it.
+    // A failed capture would be reported after the series step: the close ends the run before it. The
+    // partly filled set is archived.
     rules.push_back(RunRule("CloseDuringTheFileSelectorStopsBeforeTheSeries", 3)
                         .Save({L"a.dat"})
-                        .Captures({WithDacValues({17, 87, 157}, 0)})
+                        .Captures({Failing(1, 2)})
                         .CloseWhenAsked("path")
-                        .Expect("busy path idle back", 1, {L"a.dat"}, 0));
+                        .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
     rules.push_back(RunRule("CloseDuringTheSeriesStepEndsBeforeTheCaptureWarning", 2)
                         .Captures({Failing(1, 0)})
                         .CloseWhenAsked("msg")
@@ -318,6 +322,34 @@ TEST(RunResult, CancelSavesBackTheRecordOfTheRunsNamesUnchanged)
     EXPECT_EQ(20, after.rows[1].DACValue);
     EXPECT_FLOAT_EQ(0.25f, after.rows[1].PhaseValue);
     EXPECT_EQ(1200, after.delaySteps);
+}
+
+// A capture that delivered no frames writes no archive: an older file of its name stays as it was.
+TEST(RunResult, CaptureWithoutFramesKeepsTheOlderArchive)
+{
+    const wxString folder = FreshRunFolder(wxT("no-frames"));
+    const wxString last = folder + wxT("\\a_last.dat");
+    {
+        std::ofstream older(static_cast<const char*>(last.mb_str()), std::ios::binary);
+        older << "older archive";
+    }
+    FakeCamera camera;
+    camera.captures = {kGood, Failing(1, 0)};
+    FakeOperator op;
+    op.archivePaths = {(folder + wxT("\\a.dat")).ToStdWstring()};
+    FakeStore store;
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.cycles = 2;
+    settings.saveImages = true;
+    settings.controller = L"Default";
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
+
+    EXPECT_EQ("busy carrier path msg:No images available. msg:Issue happens during images capturing. Image shifts "
+              "can be wrong. idle back",
+              op.Events());
+    EXPECT_EQ((std::vector<std::wstring>{L"a.dat", L"a_last.dat"}), FilesIn(folder));
+    EXPECT_EQ("older archive", ReadWholeFile(last));
 }
 
 TEST(RunResult, UnwritableLogFileIsReportedByName)
