@@ -1,6 +1,9 @@
 #include "calibrator/run/CalibrationRun.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -32,15 +35,19 @@ bool WriteLogFile(const std::string& path, const std::string& text)
     return !out.fail();
 }
 
-// Whether a capture of frames frames of this size could not have held them (its buffers and the image
-// set together).
-bool FramesDoNotFit(const CameraFrameSize& size, size_t frames)
+// Bytes of frames frames of this size in a capture's image set (a double: no product can wrap); 0 for a
+// size that is not known.
+double SeriesBytes(const CameraFrameSize& size, size_t frames)
 {
-    if (size.width <= 0 || size.height <= 0 || size.bitsPerPixel <= 0 || frames == 0)
-        return false;
-    const uint64_t frameBytes =
-        uint64_t(size.width) * uint64_t(size.height) * uint64_t((size.bitsPerPixel + 7) / 8);
-    return !CaptureOfSetFits(frameBytes * frames);
+    if (size.width <= 0 || size.height <= 0 || size.bitsPerPixel <= 0)
+        return 0;
+    return double(size.width) * double(size.height) * double((size.bitsPerPixel + 7) / 8) * double(frames);
+}
+
+// Whole megabytes that hold bytes, for a message (no camera comes near the top of an int).
+int Megabytes(double bytes)
+{
+    return static_cast<int>(std::min(std::ceil(bytes / (1024.0 * 1024.0)), double(INT_MAX)));
 }
 }
 
@@ -152,19 +159,33 @@ bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& captur
                                             m_settings.additionalFrames, run.log);
     if (Stopping(run))
         return false;
-    // A capture without memory for its frames fails with none: said as such, in place of the
-    // messages of a set without images and of a failed capture.
-    if (capture.result == 1 && images.GetCount() == 0 &&
-        FramesDoNotFit(run.camera.FrameSize(), capture.dacValues.size()))
-    {
-        const CameraFrameSize size = run.camera.FrameSize();
+    if (capture.result == 1 && images.GetCount() == 0)
+        return !FramesCannotBeHeld(run, capture.dacValues.size());
+    return true;
+}
+
+bool CalibrationRun::FramesCannotBeHeld(RunState& run, size_t frames)
+{
+    // A series beyond what one capture can hold fails on every machine; one that only lacks free memory
+    // may fit elsewhere or later. Either is said as such, in place of the messages of a set without
+    // images and of a failed capture.
+    const CameraFrameSize size = run.camera.FrameSize();
+    const double bytes = SeriesBytes(size, frames);
+    if (bytes > double(MAX_CAPTURE_BYTES))
+        m_operator.ShowMessage(wxString::Format(_("The camera's %d frames of %d x %d pixels, %d bits, need %d MB, "
+                                                  "more than the %d MB that one capture can hold. Calibration is "
+                                                  "terminated."),
+                                                int(frames), size.width, size.height, size.bitsPerPixel,
+                                                Megabytes(bytes), Megabytes(double(MAX_CAPTURE_BYTES))),
+                               _("Error"), wxOK | wxICON_ERROR);
+    else if (bytes > 0 && !CaptureOfSetFits(uint64_t(bytes)))
         m_operator.ShowMessage(wxString::Format(_("Not enough memory for the camera's frames of %d x %d pixels, "
                                                   "%d bits. Calibration is terminated."),
                                                 size.width, size.height, size.bitsPerPixel),
                                _("Error"), wxOK | wxICON_ERROR);
-        run.ready = false;
+    else
         return false;
-    }
+    run.ready = false;
     return true;
 }
 

@@ -49,6 +49,9 @@ private:
     void StartRun(RunState& run);
     // The cycle's line logged and its series captured; a camera too large for the capture ends the run.
     bool CaptureCycle(RunState& run, int cycle, CycleCapture& capture);
+    // After a capture that failed without frames: whether frames frames of the camera's size are more
+    // than one capture can hold, or than the free memory holds; said so, and the run is no longer ready.
+    bool FramesCannotBeHeld(RunState& run, size_t frames);
     // The first cycle's DAC list becomes the reference and the carrier is chosen on its first frame; a
     // later cycle with other DAC values ends the run silently. The capturing time is taken here.
     bool TakeReference(RunState& run, CycleCapture& capture);

@@ -126,6 +126,15 @@ std::vector<RunRule> AllRunRules()
                         .Expect("busy msg:Not enough memory for the camera's frames of 3072 x 3072 pixels, 16 bits. "
                                 "Calibration is terminated. idle back",
                                 1, {}, 0));
+    // 59 frames of 4352 x 4352 at 16 bits take 2132 MB, more than one capture can hold however much memory
+    // is free.
+    rules.push_back(RunRule("SeriesBeyondWhatACaptureHoldsIsNamedWhateverTheMemory", 2)
+                        .Save({L"a.dat"})
+                        .Captures({WithDacValues(std::vector<unsigned>(59, 17), 0, 1)})
+                        .Memory({4352, 4352, 16}, uint64_t(1) << 40)
+                        .Expect("busy msg:The camera's 59 frames of 4352 x 4352 pixels, 16 bits, need 2132 MB, more "
+                                "than the 2048 MB that one capture can hold. Calibration is terminated. idle back",
+                                1, {}, 0));
     rules.push_back(RunRule("FailedCaptureThatFitsIsNotBlamedOnMemory", 2)
                         .Captures({Failing(1, 0)})
                         .Memory({3072, 3072, 16}, 120u << 20)
