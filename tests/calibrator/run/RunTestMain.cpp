@@ -1,10 +1,27 @@
 // The run's rules against fakes: wxWidgets is initialised for its strings and files only (no window is
-// ever created). The run works on the store each test hands it; there is no configuration, so a run that
-// reached for the program's own store would fail here.
+// ever created). The run works on the store each test hands it; the program's own store would keep its
+// records in the in-memory configuration set here, which must stay empty.
 #include <gtest/gtest.h>
 
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/init.h>
+#include <wx/sstream.h>
+
+namespace
+{
+class ProgramStoreUntouched : public testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        wxConfigBase* config = wxConfigBase::Get();
+        config->SetPath(wxT("/"));
+        EXPECT_EQ(0u, config->GetNumberOfGroups(true) + config->GetNumberOfEntries(true))
+            << "a run wrote to the program's own store instead of the one it was handed";
+    }
+};
+}
 
 int main(int argc, char** argv)
 {
@@ -13,5 +30,10 @@ int main(int argc, char** argv)
     if (!wx.IsOk())
         return 1;
     wxConfigBase::DontCreateOnDemand();
-    return RUN_ALL_TESTS();
+    wxStringInputStream empty(wxEmptyString);
+    delete wxConfigBase::Set(new wxFileConfig(empty));
+    testing::AddGlobalTestEnvironment(new ProgramStoreUntouched);
+    const int result = RUN_ALL_TESTS();
+    delete wxConfigBase::Set(nullptr);
+    return result;
 }
