@@ -1,14 +1,14 @@
 #pragma once
 // The camera library as the calibrator reaches it: the redirector's command target and shut-down,
 // the camera window, the camera list and the DAC-stepped capture, with the interfaces they take.
-// Nothing of the camera DLL's own header or of the frame lock comes through here; calibrator files
-// include no other camera header (tests/calibrator/run/CalibratorIncludesOnlyCameraLibrary.cmake).
+// Nothing of the camera DLL's own header or of the frame lock comes through here. The calibrator's dialogs
+// and application include no other camera header, its computation and run only camera/CaptureInterfaces.h
+// (tests/calibrator/run/CalibratorIncludesOnlyCameraLibrary.cmake).
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "camera/device/CapturedImageData.h"
-#include "camera/device/LogWriter.h"
+#include "camera/CaptureInterfaces.h"
 #include "camera/window/CameraGUIMessageProcessor.h"
 
 class IAPIWindow;

@@ -3,15 +3,15 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
-#include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
 
 // Last: its renaming macros must not reach the wx headers.
 #include <windows.h>
 
-DialogOperator::DialogOperator(VeskPhaseCalibratorMainDlg& dialog) : m_dialog(dialog) {}
+DialogOperator::DialogOperator(wxWindow& window, IDialogOperatorOwner& owner) : m_dialog(window), m_owner(owner) {}
 
 CarrierAnswer DialogOperator::ChooseCarrier(const OCameraImages& images, CarrierFrequency& carrier)
 {
@@ -55,7 +55,7 @@ bool DialogOperator::IsCloseRequested()
     MSG message;
     while (PeekMessageW(&message, self, WM_CLOSE, WM_CLOSE, PM_REMOVE))
         DispatchMessageW(&message);
-    return m_dialog.IsCloseRequested();
+    return m_owner.IsCloseRequested();
 }
 
 void DialogOperator::ShowBusy(bool busy)
@@ -85,7 +85,7 @@ void DialogOperator::GiveBack(bool refreshStatus)
 {
     m_dialog.Enable(true);
     if (refreshStatus)
-        m_dialog.UpdateStatus();
+        m_owner.UpdateStatus();
     m_dialog.Raise();
     m_dialog.SetFocus();
     if (refreshStatus)
@@ -94,5 +94,5 @@ void DialogOperator::GiveBack(bool refreshStatus)
 
 void DialogOperator::UseController(const std::wstring& controller)
 {
-    m_dialog.UseController(controller);
+    m_owner.UseController(controller);
 }

@@ -1,14 +1,18 @@
 #pragma once
 // The operator of a calibration run or file load as the program meets them: the real dialogs, parented
 // to the main dialog.
+#include <string>
+
+#include "calibrator/app/DialogOperatorOwner.h"
 #include "calibrator/run/CalibrationOperator.h"
 
-class VeskPhaseCalibratorMainDlg;
+class wxWindow;
 
 class DialogOperator : public ICalibrationOperator
 {
 public:
-    explicit DialogOperator(VeskPhaseCalibratorMainDlg& dialog);
+    // window: the main dialog's window, parent of every dialog shown; owner: the same dialog's part above.
+    DialogOperator(wxWindow& window, IDialogOperatorOwner& owner);
 
     CarrierAnswer ChooseCarrier(const OCameraImages& images, CarrierFrequency& carrier) override;
     std::wstring ChooseArchivePath() override;
@@ -23,5 +27,6 @@ public:
     void UseController(const std::wstring& controller) override;
 
 private:
-    VeskPhaseCalibratorMainDlg& m_dialog;
+    wxWindow& m_dialog;
+    IDialogOperatorOwner& m_owner;
 };

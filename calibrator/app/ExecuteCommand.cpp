@@ -7,6 +7,7 @@
 #include "calibrator/app/DelayConversion.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/DialogOperator.h"
+#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/run/CalibrationRun.h"
 
 namespace
@@ -62,8 +63,8 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
     const SavedFileKind kind = fileDialog.GetFilterIndex() == kPhaseShiftsFilter ? SavedFileKind::PhaseShiftsTable
                                                                                 : SavedFileKind::ImagesArchive;
     CalibrationSettings settings = RunSettings();
-    DialogOperator dialogs(*this);
-    CalibrationRun(dialogs, settings).LoadFromFile(path, kind);
+    DialogOperator dialogs(*this, *this);
+    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).LoadFromFile(path, kind);
     KeepRunSettings(settings);
 }
 

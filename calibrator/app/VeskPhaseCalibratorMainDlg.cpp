@@ -262,9 +262,9 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     // The window procedure destroys the window after the run has returned.
     CameraLibrary::HideMainWindow();
     CalibrationSettings settings = RunSettings();
-    DialogOperator dialogs(*this);
+    DialogOperator dialogs(*this, *this);
     LibraryCamera camera;
-    CalibrationRun(dialogs, settings).RunFromCamera(camera);
+    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).RunFromCamera(camera);
     KeepRunSettings(settings);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calibrator/app/DialogOperatorOwner.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlgBase.h"
 #include "calibrator/run/CalibrationSettings.h"
 #include "camera/CameraLibrary.h"
@@ -13,14 +14,16 @@
 #include <windows.h>
 #include <wx/msw/winundef.h>
 
-class VeskPhaseCalibratorMainDlg : public VeskPhaseCalibratorMainDlgBase, public ICameraGUIMessageProcessor
+class VeskPhaseCalibratorMainDlg : public VeskPhaseCalibratorMainDlgBase,
+                                   public ICameraGUIMessageProcessor,
+                                   public IDialogOperatorOwner
 {
 public:
     VeskPhaseCalibratorMainDlg();
     ~VeskPhaseCalibratorMainDlg() override;
 
     // Camera status first (reloads the store while online), then calibration status.
-    void UpdateStatus();
+    void UpdateStatus() override;
     // The module handle is known, the camera manager is initialised and its current camera is compatible.
     static bool IsCameraReady();
     // Refills the controller choice from the store, keeping the selected name when it is still listed.
@@ -28,7 +31,7 @@ public:
     // Makes name the active controller; a name the list lacks is added to it and the list saved, so that a
     // calibration stored under it (a file from another machine, a controller renamed since) can be chosen,
     // shown and deleted. Nothing happens for an empty name.
-    void UseController(const std::wstring& name);
+    void UseController(const std::wstring& name) override;
 
     // The calibration run (CalibrationRun), answered through the real dialogs.
     void OnCameraWindowClosed() override;
@@ -40,7 +43,7 @@ public:
     // Execute, a calibration run, the controllers editor or the info dialog is under way.
     bool IsBusy() const { return m_busyDepth > 0; }
     // A close arrived while busy; it is carried out once the work under way has stopped.
-    bool IsCloseRequested() const { return m_closeRequested; }
+    bool IsCloseRequested() const override { return m_closeRequested; }
 
     // Run settings: written by Execute (and the archive reader), read by the run.
     CalibrationSettings RunSettings() const;

@@ -95,6 +95,24 @@ void OCalibrationDataStorage::Save()
     config->Write(wxS("CapturingTime"), long(CapturingTime));
 }
 
+void OCalibrationDataStorage::Replace(const CalibrationRecord& record)
+{
+    Reset();
+    CameraModelName = record.cameraModel;
+    ControllerName = record.controller;
+    AdditionalFramesNumber = record.additionalFrames;
+    DelayTime = record.delaySteps;
+    PhaseSign = record.phaseSignPlus;
+    CapturingTime = record.capturingTimeMs;
+    CalibrationTable = record.rows;
+    UnwrapPhases();
+}
+
+std::vector<std::wstring> OCalibrationDataStorage::Controllers() const
+{
+    return ControllersList;
+}
+
 void OCalibrationDataStorage::Load(const std::wstring& model, const std::wstring& controller)
 {
     Reset();

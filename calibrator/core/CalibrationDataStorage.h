@@ -5,20 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "calibrator/core/CalibrationStore.h"
+
 class wxConfigBase;
 class wxString;
-
-// One row of a calibration table: the DAC code of a voltage index and its phase shift against index 0.
-struct CalibrationRow
-{
-    int DACValue;
-    float PhaseValue;   // wavelengths
-};
 
 // The calibration record of one camera model and controller, and the list of controller names, kept in
 // the global wxConfigBase under "/VeskPhaseCalibrator/CalibrationData". Callers read and write the
 // fields directly. GUI thread only.
-class OCalibrationDataStorage
+class OCalibrationDataStorage : public ICalibrationStore
 {
 public:
     // The process-wide store; the first call loads the controllers list and migrates older layouts.
@@ -32,9 +27,13 @@ public:
     // Replaces the record with the stored one of model and controller, or an empty one of those names.
     // Rows the stored size claims but the group lacks read as (0, 0.0); a size beyond
     // ConfigGroups::MaxStoredCount marks the record as damaged, and it loads as empty.
-    void Load(const std::wstring& model, const std::wstring& controller);
+    void Load(const std::wstring& model, const std::wstring& controller) override;
     // Writes the record; does nothing without model, controller or rows.
-    void Save();
+    void Save() override;
+    // Reset, then the record's names, settings and rows, then UnwrapPhases.
+    void Replace(const CalibrationRecord& record) override;
+    // ControllersList.
+    std::vector<std::wstring> Controllers() const override;
 
     // Name of the subgroup of config's current path whose string entry key equals value (case counts);
     // else, when create, a decimal name that no subgroup has yet, else "". Restores the current path.

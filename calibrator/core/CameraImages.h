@@ -1,6 +1,6 @@
 #pragma once
 
-#include "camera/CameraLibrary.h"
+#include "camera/CaptureInterfaces.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,9 @@
 #include "calibrator/run/CalibrationRun.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -17,7 +20,7 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/ImageMemory.h"
-#include "camera/CameraLibrary.h"
+#include "camera/CaptureInterfaces.h"
 
 namespace
 {
@@ -32,20 +35,24 @@ bool WriteLogFile(const std::string& path, const std::string& text)
     return !out.fail();
 }
 
-// Whether a capture of frames frames of this size could not have held them (its buffers and the image
-// set together).
-bool FramesDoNotFit(const CameraFrameSize& size, size_t frames)
+// Bytes of frames frames of this size in a capture's image set (a double: no product can wrap); 0 for a
+// size that is not known.
+double SeriesBytes(const CameraFrameSize& size, size_t frames)
 {
-    if (size.width <= 0 || size.height <= 0 || size.bitsPerPixel <= 0 || frames == 0)
-        return false;
-    const uint64_t frameBytes =
-        uint64_t(size.width) * uint64_t(size.height) * uint64_t((size.bitsPerPixel + 7) / 8);
-    return !CaptureOfSetFits(frameBytes * frames);
+    if (size.width <= 0 || size.height <= 0 || size.bitsPerPixel <= 0)
+        return 0;
+    return double(size.width) * double(size.height) * double((size.bitsPerPixel + 7) / 8) * double(frames);
+}
+
+// Whole megabytes that hold bytes, for a message (no camera comes near the top of an int).
+int Megabytes(double bytes)
+{
+    return static_cast<int>(std::min(std::ceil(bytes / (1024.0 * 1024.0)), double(INT_MAX)));
 }
 }
 
-CalibrationRun::CalibrationRun(ICalibrationOperator& op, CalibrationSettings& settings)
-    : m_operator(op), m_settings(settings)
+CalibrationRun::CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings)
+    : m_operator(op), m_store(store), m_settings(settings)
 {
 }
 
@@ -64,134 +71,202 @@ std::wstring CalibrationRun::CycleArchivePath(const std::wstring& chosen, int cy
     return std::wstring();
 }
 
+// What a run carries from cycle to cycle.
+struct CalibrationRun::RunState
+{
+    explicit RunState(ICalibrationCamera& c) : camera(c) {}
+
+    ICalibrationCamera& camera;
+    OLogWriter log;
+    std::wstring cameraModel;
+    std::wstring controller;
+    // The run may go on; false ends the cycles and leaves the series unprocessed.
+    bool ready = false;
+    // The first cycle's DAC list, which every later cycle must report again.
+    std::vector<unsigned> referenceDacValues;
+    // One phase series per cycle that came as far as its series step.
+    std::vector<std::vector<float>> series;
+    CarrierFrequency carrier;
+    // Empty until the operator chose the archive file.
+    std::wstring archivePath;
+    ArchiveInFlight archive;
+};
+
+// One cycle's capture: its frames (shared with the archive being written from them), DAC list and result.
+struct CalibrationRun::CycleCapture
+{
+    std::shared_ptr<OCameraImages> images = std::make_shared<OCameraImages>();
+    std::vector<unsigned> dacValues;
+    int result = 0;
+    // From the capture through the choice of the carrier.
+    wxStopWatch stopwatch;
+};
+
 void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
 {
     m_operator.ShowBusy(true);
-    OLogWriter log;
+    RunState run(camera);
+    StartRun(run);
+    for (int cycle = 0; cycle < m_settings.cycles && run.ready; ++cycle)
+    {
+        CycleCapture capture;
+        // Each step runs only when the one before let the cycles go on.
+        const bool goOn = CaptureCycle(run, cycle, capture) && TakeReference(run, capture) &&
+                          HandOverArchive(run, cycle, capture) && AddSeries(run, capture) && EndCycle(capture);
+        if (!goOn)
+            break;
+    }
+    EndRun(run);
+}
 
-    camera.Select(m_settings.cameraIndex);
-    bool ready = camera.IsReady();
-
-    const std::wstring cameraModel = NarrowToWide(camera.ModelName());
-    const std::wstring controller = m_settings.controller;
-
-    log.WriteString("Calibration started. Number of cycles is ").WriteInt(m_settings.cycles).WriteString(".\n");
-
-    // A window closed without "Capture" is no calibration: no cycle, nothing asked, shown or stored.
-    if (!m_settings.captureRequested)
-        ready = false;
-
-    std::vector<unsigned> referenceDacValues;
-    std::vector<std::vector<float>> series;
-    CarrierFrequency carrier;
-    std::wstring archivePath;
-    ArchiveInFlight archive;
+bool CalibrationRun::Stopping(RunState& run)
+{
     // A close of the program ends the run after the step under way: nothing more is captured, asked
     // or processed.
-    const auto stopping = [this, &ready] {
-        if (!m_operator.IsCloseRequested())
-            return false;
-        ready = false;
-        return true;
-    };
+    if (!m_operator.IsCloseRequested())
+        return false;
+    run.ready = false;
+    return true;
+}
 
-    for (int cycle = 0; cycle < m_settings.cycles && ready; ++cycle)
+void CalibrationRun::StartRun(RunState& run)
+{
+    run.camera.Select(m_settings.cameraIndex);
+    run.ready = run.camera.IsReady();
+    run.cameraModel = NarrowToWide(run.camera.ModelName());
+    run.controller = m_settings.controller;
+    run.log.WriteString("Calibration started. Number of cycles is ").WriteInt(m_settings.cycles).WriteString(".\n");
+    // A window closed without "Capture" is no calibration: no cycle, nothing asked, shown or stored.
+    if (!m_settings.captureRequested)
+        run.ready = false;
+}
+
+bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& capture)
+{
+    // The archive of an earlier cycle goes on being written during this capture when a second image
+    // set fits beside the capture's; otherwise it is finished first, as the capture would have to
+    // share the memory with it.
+    if (run.archive.IsStarted() && !SecondImageSetFits(run.archive.SetBytes()))
+        FinishArchive(run.archive);
+    run.log.WriteString("Cycle ").WriteInt(cycle).WriteString("\n");
+    OCameraImages& images = *capture.images;
+
+    capture.stopwatch.Start();
+    if (!run.camera.Initialise())
+        capture.result = 1;
+    else
+        capture.result = run.camera.Capture(images, capture.dacValues, m_settings.delaySteps,
+                                            m_settings.additionalFrames, run.log);
+    if (Stopping(run))
+        return false;
+    if (capture.result == 1 && images.GetCount() == 0)
+        return !FramesCannotBeHeld(run, capture.dacValues.size());
+    return true;
+}
+
+bool CalibrationRun::FramesCannotBeHeld(RunState& run, size_t frames)
+{
+    // A series beyond what one capture can hold fails on every machine; one that only lacks free memory
+    // may fit elsewhere or later. Either is said as such, in place of the messages of a set without
+    // images and of a failed capture.
+    const CameraFrameSize size = run.camera.FrameSize();
+    const double bytes = SeriesBytes(size, frames);
+    if (bytes > double(MAX_CAPTURE_BYTES))
+        m_operator.ShowMessage(wxString::Format(_("The camera's %d frames of %d x %d pixels, %d bits, need %d MB, "
+                                                  "more than the %d MB that one capture can hold. Calibration is "
+                                                  "terminated."),
+                                                int(frames), size.width, size.height, size.bitsPerPixel,
+                                                Megabytes(bytes), Megabytes(double(MAX_CAPTURE_BYTES))),
+                               _("Error"), wxOK | wxICON_ERROR);
+    else if (bytes > 0 && !CaptureOfSetFits(uint64_t(bytes)))
+        m_operator.ShowMessage(wxString::Format(_("Not enough memory for the camera's frames of %d x %d pixels, "
+                                                  "%d bits. Calibration is terminated."),
+                                                size.width, size.height, size.bitsPerPixel),
+                               _("Error"), wxOK | wxICON_ERROR);
+    else
+        return false;
+    run.ready = false;
+    return true;
+}
+
+bool CalibrationRun::TakeReference(RunState& run, CycleCapture& capture)
+{
+    if (run.referenceDacValues.empty())
     {
-        // The archive of an earlier cycle goes on being written during this capture when a second image
-        // set fits beside the capture's; otherwise it is finished first, as the capture would have to
-        // share the memory with it.
-        if (archive.IsStarted() && !SecondImageSetFits(archive.SetBytes()))
-            FinishArchive(archive);
-        log.WriteString("Cycle ").WriteInt(cycle).WriteString("\n");
-        const std::shared_ptr<OCameraImages> cycleImages = std::make_shared<OCameraImages>();
-        OCameraImages& images = *cycleImages;
-        std::vector<unsigned> dacValues;
-        int captureResult = 0;
+        run.referenceDacValues = capture.dacValues;
+        // Without a frame there is no spectrum to choose from; the missing images are reported by the
+        // series step.
+        if (capture.images->GetCount() > 0)
+            run.ready = SelectCarrier(*capture.images, run.carrier);
+    }
+    else if (capture.dacValues != run.referenceDacValues)
+    {
+        // Silently: the series would not be comparable.
+        run.ready = false;
+        return false;
+    }
+    m_settings.capturingTimeMs = static_cast<int>(capture.stopwatch.Time());
+    return !Stopping(run);
+}
 
-        wxStopWatch stopwatch;
-        if (!camera.Initialise())
-            captureResult = 1;
-        else
-            captureResult = camera.Capture(images, dacValues, m_settings.delaySteps, m_settings.additionalFrames, log);
-        if (stopping())
-            break;
-        // A capture without memory for its frames fails with none: said as such, in place of the
-        // messages of a set without images and of a failed capture.
-        if (captureResult == 1 && images.GetCount() == 0 && FramesDoNotFit(camera.FrameSize(), dacValues.size()))
+bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCapture& capture)
+{
+    // A set without frames holds nothing the operator could use, and its archive would replace an older
+    // file of that name: none is asked for or written. A partly filled set is kept like a whole one.
+    if (m_settings.saveImages && capture.images->GetCount() > 0)
+    {
+        // After a cancel the next cycle asks again.
+        if (run.archivePath.empty())
+            run.archivePath = m_operator.ChooseArchivePath();
+        const std::wstring cyclePath = CycleArchivePath(run.archivePath, cycle, m_settings.cycles);
+        if (!cyclePath.empty())
         {
-            const CameraFrameSize size = camera.FrameSize();
-            m_operator.ShowMessage(wxString::Format(_("Not enough memory for the camera's frames of %d x %d pixels, "
-                                                      "%d bits. Calibration is terminated."),
-                                                    size.width, size.height, size.bitsPerPixel),
-                                   _("Error"), wxOK | wxICON_ERROR);
-            ready = false;
-            break;
-        }
-        if (referenceDacValues.empty())
-        {
-            referenceDacValues = dacValues;
-            // Without a frame there is no spectrum to choose from; the missing images are reported below.
-            if (images.GetCount() > 0)
-                ready = SelectCarrier(images, carrier);
-        }
-        else if (dacValues != referenceDacValues)
-        {
-            ready = false;
-            break;
-        }
-        m_settings.capturingTimeMs = static_cast<int>(stopwatch.Time());
-        if (stopping())
-            break;
-
-        if (m_settings.saveImages)
-        {
-            // After a cancel the next cycle asks again.
-            if (archivePath.empty())
-                archivePath = m_operator.ChooseArchivePath();
-            const std::wstring cyclePath = CycleArchivePath(archivePath, cycle, m_settings.cycles);
-            if (!cyclePath.empty())
-            {
-                // One archive in flight at a time.
-                FinishArchive(archive);
-                ArchiveJob job;
-                job.path = cyclePath;
-                job.images = cycleImages;
-                job.cameraModel = cameraModel;
-                job.controller = controller;
-                job.dacValues = dacValues;
-                job.additionalFrames = m_settings.additionalFrames;
-                job.delaySteps = m_settings.delaySteps;
-                job.phaseSignPlus = m_settings.phaseSignPlus;
-                job.capturingTimeMs = m_settings.capturingTimeMs;
-                archive.Start(std::move(job));
-            }
-        }
-        if (stopping())
-            break;
-
-        series.push_back(std::vector<float>());
-        if (ready)
-            ready = ComputeShifts(images, carrier, series.back(), cameraModel, controller);
-        if (stopping())
-            break;
-
-        if (captureResult != 0)
-        {
-            // The series so far, this cycle's included, are still processed when ready.
-            m_operator.ShowMessage(_("Issue happens during images capturing. Image shifts can be wrong."),
-                                   _("Error"), wxOK | wxICON_EXCLAMATION);
-            break;
+            // One archive in flight at a time.
+            FinishArchive(run.archive);
+            ArchiveJob job;
+            job.path = cyclePath;
+            job.images = capture.images;
+            job.cameraModel = run.cameraModel;
+            job.controller = run.controller;
+            job.dacValues = capture.dacValues;
+            job.additionalFrames = m_settings.additionalFrames;
+            job.delaySteps = m_settings.delaySteps;
+            job.phaseSignPlus = m_settings.phaseSignPlus;
+            job.capturingTimeMs = m_settings.capturingTimeMs;
+            run.archive.Start(std::move(job));
         }
     }
-    stopping();
+    return !Stopping(run);
+}
 
+bool CalibrationRun::AddSeries(RunState& run, const CycleCapture& capture)
+{
+    run.series.push_back(std::vector<float>());
+    if (run.ready)
+        run.ready = ComputeShifts(*capture.images, run.carrier, run.series.back(), run.cameraModel, run.controller);
+    return !Stopping(run);
+}
+
+bool CalibrationRun::EndCycle(const CycleCapture& capture)
+{
+    if (capture.result == 0)
+        return true;
+    // The series so far, this cycle's included, are still processed when ready.
+    m_operator.ShowMessage(_("Issue happens during images capturing. Image shifts can be wrong."), _("Error"),
+                           wxOK | wxICON_EXCLAMATION);
+    return false;
+}
+
+void CalibrationRun::EndRun(RunState& run)
+{
+    Stopping(run);
     m_operator.ShowBusy(false);
     // The last archive is written while the series are processed; the run ends when it is whole.
-    Conclude(ready, referenceDacValues, series, cameraModel, controller);
-    FinishArchive(archive);
+    Conclude(run.ready, run.referenceDacValues, run.series, run.cameraModel, run.controller);
+    FinishArchive(run.archive);
     m_operator.GiveBack(true);
 
-    if (!m_settings.logFilePath.empty() && !WriteLogFile(m_settings.logFilePath, log.GetText()))
+    if (!m_settings.logFilePath.empty() && !WriteLogFile(m_settings.logFilePath, run.log.GetText()))
         ReportUnwritten(NarrowToWide(m_settings.logFilePath));
 }
 
@@ -219,7 +294,7 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     std::wstring cameraModel = L"DefaultCamera";
     // A file that names no controller goes under the first one that can be chosen.
     std::wstring controller = L"Default";
-    for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
+    for (const std::wstring& name : m_store.Controllers())
         if (IsOfferedControllerName(name))
         {
             controller = name;
@@ -364,17 +439,16 @@ bool CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std:
     if (!m_operator.ConfirmResults(dacValues, series, result, cameraModel, controller))
         return false;
 
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->Reset();
-    store->CameraModelName = cameraModel;
-    store->ControllerName = controller;
-    store->AdditionalFramesNumber = m_settings.additionalFrames;
-    store->DelayTime = m_settings.delaySteps;
-    store->PhaseSign = m_settings.phaseSignPlus;
-    store->CapturingTime = m_settings.capturingTimeMs;
+    CalibrationRecord record;
+    record.cameraModel = cameraModel;
+    record.controller = controller;
+    record.additionalFrames = m_settings.additionalFrames;
+    record.delaySteps = m_settings.delaySteps;
+    record.phaseSignPlus = m_settings.phaseSignPlus;
+    record.capturingTimeMs = m_settings.capturingTimeMs;
     for (size_t i = 0; i < dacValues.size(); ++i)
-        store->CalibrationTable.push_back(CalibrationRow{static_cast<int>(dacValues[i]), result[i]});
-    store->UnwrapPhases();
+        record.rows.push_back(CalibrationRow{static_cast<int>(dacValues[i]), result[i]});
+    m_store.Replace(record);
     return true;
 }
 
@@ -384,8 +458,11 @@ bool CalibrationRun::Conclude(bool success, const std::vector<unsigned>& dacValu
 {
     if (!success)
         return false;
+    // The record that goes back unchanged after a cancel is the one stored under these names, loaded here:
+    // whatever the store held before (another camera's or controller's record, one deleted since) is
+    // never written back.
+    m_store.Load(cameraModel, controller);
     const bool stored = ProcessResults(dacValues, series, cameraModel, controller);
-    // After a cancel the store still holds the record it held before, which goes back unchanged.
-    OCalibrationDataStorage::GetInstance()->Save();
+    m_store.Save();
     return stored;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calibrator/core/CalibrationStore.h"
 #include "calibrator/core/CameraImages.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseExtraction.h"
@@ -24,8 +25,10 @@ enum class SavedFileKind
 class CalibrationRun
 {
 public:
-    // settings must outlive the run, which writes back the capturing time (a loaded archive its settings).
-    CalibrationRun(ICalibrationOperator& op, CalibrationSettings& settings);
+    // store and settings must outlive the run. The run loads from the store the record of the camera model
+    // and controller that it stores under, and saves it back (replaced when the operator accepted the new
+    // calibration); it writes back the capturing time into settings (a loaded archive its settings).
+    CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings);
 
     // The run from the camera window's close to the operator's dialog given back and the log file written.
     void RunFromCamera(ICalibrationCamera& camera);
@@ -37,6 +40,33 @@ public:
     static std::wstring CycleArchivePath(const std::wstring& chosen, int cycle, int cycles);
 
 private:
+    struct RunState;
+    struct CycleCapture;
+
+    // The steps of a run from the camera, in order. A cycle's steps return false to end the cycles;
+    // each one checks for a close of the program once its own work is done.
+    // The camera chosen, the names taken, the start line logged; not ready without a camera or "Capture".
+    void StartRun(RunState& run);
+    // The cycle's line logged and its series captured; a camera too large for the capture ends the run.
+    bool CaptureCycle(RunState& run, int cycle, CycleCapture& capture);
+    // After a capture that failed without frames: whether frames frames of the camera's size are more
+    // than one capture can hold, or than the free memory holds; said so, and the run is no longer ready.
+    bool FramesCannotBeHeld(RunState& run, size_t frames);
+    // The first cycle's DAC list becomes the reference and the carrier is chosen on its first frame; a
+    // later cycle with other DAC values ends the run silently. The capturing time is taken here.
+    bool TakeReference(RunState& run, CycleCapture& capture);
+    // The cycle's archive handed to the writer (the file asked for while none is chosen); none for a set
+    // without frames.
+    bool HandOverArchive(RunState& run, int cycle, const CycleCapture& capture);
+    // The cycle's phase series, computed while the run is ready.
+    bool AddSeries(RunState& run, const CycleCapture& capture);
+    // A failed capture is reported and ends the cycles.
+    bool EndCycle(const CycleCapture& capture);
+    // The series processed, the last archive finished, the dialog given back, the log written.
+    void EndRun(RunState& run);
+    // A close was requested: the run is no longer ready.
+    bool Stopping(RunState& run);
+
     // ReadImagesArchive into the settings, with the windows kept painted; the reader's messages go to
     // report once it has returned.
     bool ReadArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,
@@ -47,12 +77,12 @@ private:
     // Phase series of one image set relative to its first image; false stops the run.
     bool ComputeShifts(const OCameraImages& images, const CarrierFrequency& carrier, std::vector<float>& series,
                        const std::wstring& cameraModel, const std::wstring& controller);
-    // Unwraps the series, checks them, asks the operator to confirm and on OK puts the new record into
-    // the store (Conclude saves it); true when a new record went into the store.
+    // Unwraps the series, checks them, asks the operator to confirm and on OK replaces the store's record
+    // (Conclude saves it); true when a new record went into the store.
     bool ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                         const std::wstring& cameraModel, const std::wstring& controller);
-    // What a run and a load share at their end: on success the results processed and the store saved;
-    // true when a new record was stored.
+    // What a run and a load share at their end: on success the record of the names loaded, the results
+    // processed and the record saved; true when a new record was stored.
     bool Conclude(bool success, const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                   const std::wstring& cameraModel, const std::wstring& controller);
     // Waits for the archive being written, if any, and reports a failure to write it.
@@ -61,5 +91,6 @@ private:
     void ReportUnwritten(const std::wstring& path);
 
     ICalibrationOperator& m_operator;
+    ICalibrationStore& m_store;
     CalibrationSettings& m_settings;
 };

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "camera/device/CapturedImageData.h"
+
 // No block, and no set of blocks of one capture, above 2 GB fits a 32-bit process.
-constexpr uint64_t MAX_BUFFER_BYTES = 0x7FFFFFFFu;
+constexpr uint64_t MAX_BUFFER_BYTES = MAX_CAPTURE_BYTES;
 
 // The product of the factors, checked at every step; false when it exceeds limit.
 inline bool ProductWithin(std::initializer_list<uint64_t> factors, uint64_t limit, uint64_t& product)

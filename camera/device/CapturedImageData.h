@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
+// The most bytes that the frames of one capture take together: a 32-bit process holds no larger set of
+// blocks, so a camera whose series needs more fails every capture, whatever memory is free.
+constexpr uint64_t MAX_CAPTURE_BYTES = 0x7FFFFFFFu;
+
 // A set of equally sized images that a capture sizes once and then fills.
 // Objects are created and destroyed through their concrete type: no virtual destructor.
 class ICapturedImageData

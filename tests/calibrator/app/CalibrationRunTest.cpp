@@ -395,17 +395,24 @@ TEST(CalibrationRun, FileOfAnUnlistedControllerAddsItAndMakesItActive)
         bool russian;
         int filter;   // 0 archive, 1 table
         const wchar_t* controller;
+        // Listed after "Bench" before the load; null for none.
+        const wchar_t* listed;
     } cases[] = {
-        {"table, English", false, 1, L"Stage 2"},
-        {"archive, English", false, 0, L"Stage \"B\""},
-        {"table, Russian", true, 1, L"\u041E\u0441\u043D\u043E\u0432\u043D\u043E\u0439 \u0441\u0442\u0435\u043D\u0434"},
-        {"archive, Russian", true, 0, L"\u0421\u0442\u0435\u043D\u0434 \u21162"},
+        {"table, English", false, 1, L"Stage 2", nullptr},
+        {"archive, English", false, 0, L"Stage \"B\"", nullptr},
+        {"table, Russian", true, 1, L"\u041E\u0441\u043D\u043E\u0432\u043D\u043E\u0439 \u0441\u0442\u0435\u043D\u0434", nullptr},
+        {"archive, Russian", true, 0, L"\u0421\u0442\u0435\u043D\u0434 \u21162", nullptr},
+        // Names differing only in case are two controllers: the file's own name joins and is chosen.
+        {"table, case variant listed", false, 1, L"LASER", L"Laser"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         ForgetStoredCalibrations();
-        store->ControllersList = {L"Bench"};
+        std::vector<std::wstring> before{L"Bench"};
+        if (c.listed)
+            before.push_back(c.listed);
+        store->ControllersList = before;
         store->SaveControllersList();
         const wxString path = files.folder + (c.filter == 0 ? wxT("\\other-machine.dat") : wxT("\\other-machine.txt"));
         if (c.filter == 0)
@@ -435,7 +442,8 @@ TEST(CalibrationRun, FileOfAnUnlistedControllerAddsItAndMakesItActive)
 
         OCalibrationDataStorage saved;
         saved.LoadControllersList();
-        EXPECT_EQ(std::vector<std::wstring>({L"Bench", c.controller}), saved.ControllersList);
+        before.push_back(c.controller);
+        EXPECT_EQ(before, saved.ControllersList);
         EXPECT_EQ(runRecord.CalibrationTable.size(), StoredTable(kModel, c.controller).size());
         wxRemoveFile(path);
     }

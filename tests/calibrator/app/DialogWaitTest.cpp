@@ -24,7 +24,7 @@ TEST(DialogWait, PaintsUnderTheBusyCursorAndLeavesOtherMessagesQueued)
     bool busy = true;
     // Bounded, so that a wait that never paints fails instead of hanging.
     const DWORD until = GetTickCount() + 10000;
-    DialogOperator(*dialog).WaitFor([&] {
+    DialogOperator(*dialog, *dialog).WaitFor([&] {
         busy = busy && wxIsBusy();
         return painted || GetTickCount() > until;
     });

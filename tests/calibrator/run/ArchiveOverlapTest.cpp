@@ -102,7 +102,6 @@ class ArchiveOverlap : public testing::TestWithParam<bool>
 TEST_P(ArchiveOverlap, FirstArchiveOverlapsTheNextCaptureOnlyWhenASecondSetFits)
 {
     const bool fits = GetParam();
-    ForgetStore();
     const wxString folder = FreshRunFolder(fits ? wxT("overlap") : wxT("no-overlap"));
     ImageSetRoomFixed room(fits);
     HeldWriter writer;
@@ -121,7 +120,8 @@ TEST_P(ArchiveOverlap, FirstArchiveOverlapsTheNextCaptureOnlyWhenASecondSetFits)
     int writtenAtGiveBack = -1;
     op.onGiveBack = [&] { writtenAtGiveBack = writer.finished; };
     CalibrationSettings settings = SavingSettings(3);
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
 
     EXPECT_EQ(fits ? 0 : 1, writtenAtSecondCapture);
     EXPECT_EQ(2, writtenAtGiveBack) << "the dialog was given back with an archive still being written";
@@ -139,7 +139,6 @@ INSTANTIATE_TEST_SUITE_P(Run, ArchiveOverlap, testing::Bool(),
 // A close during the capture that overlaps the first archive ends the run only once that archive is whole.
 TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
 {
-    ForgetStore();
     const wxString folder = FreshRunFolder(wxT("close-in-flight"));
     ImageSetRoomFixed room(true);
     HeldWriter writer;
@@ -158,7 +157,8 @@ TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
     int writtenAtGiveBack = -1;
     op.onGiveBack = [&] { writtenAtGiveBack = writer.finished; };
     CalibrationSettings settings = SavingSettings(3);
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
 
     EXPECT_EQ(0, writtenAtClose) << "the archive was not in flight at the close";
     EXPECT_EQ(1, writtenAtGiveBack) << "the dialog was given back with the archive still being written";

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "calibrator/core/CameraImages.h"
 
 void FillFakeFrames(OCameraImages& images, int frames)
@@ -33,6 +35,59 @@ int FakeCamera::Capture(OCameraImages& images, std::vector<unsigned>& dacValues,
     if (afterCapture)
         afterCapture(captureCount);
     return script.result;
+}
+
+FakeStore::FakeStore()
+{
+    current.CameraModelName = L"usb-VX1612";
+    current.ControllerName = L"Removed";
+    current.CalibrationTable = {CalibrationRow{17, 0.0f}, CalibrationRow{87, 0.5f}};
+}
+
+void FakeStore::Replace(const CalibrationRecord& record)
+{
+    current.Replace(record);
+    m_currentIsTheRuns = true;
+}
+
+void FakeStore::Load(const std::wstring& model, const std::wstring& controller)
+{
+    m_currentIsTheRuns = true;
+    current.Reset();
+    current.CameraModelName = model;
+    current.ControllerName = controller;
+    const auto found = saved.find({model, controller});
+    if (found == saved.end())
+        return;
+    const CalibrationRecord& record = found->second;
+    current.CalibrationTable = record.rows;
+    current.AdditionalFramesNumber = record.additionalFrames;
+    current.DelayTime = record.delaySteps;
+    current.PhaseSign = record.phaseSignPlus;
+    current.CapturingTime = record.capturingTimeMs;
+}
+
+void FakeStore::Save()
+{
+    if (!m_currentIsTheRuns)
+        ADD_FAILURE() << "saved the record of " << wxString(current.CameraModelName) << " / "
+                      << wxString(current.ControllerName) << ", which the run did not load";
+    if (current.CameraModelName.empty() || current.ControllerName.empty() || current.CalibrationTable.empty())
+        return;
+    CalibrationRecord& record = saved[{current.CameraModelName, current.ControllerName}];
+    record.cameraModel = current.CameraModelName;
+    record.controller = current.ControllerName;
+    record.rows = current.CalibrationTable;
+    record.additionalFrames = current.AdditionalFramesNumber;
+    record.delaySteps = current.DelayTime;
+    record.phaseSignPlus = current.PhaseSign;
+    record.capturingTimeMs = current.CapturingTime;
+}
+
+std::vector<CalibrationRow> FakeStore::Rows(const std::wstring& model, const std::wstring& controller) const
+{
+    const auto found = saved.find({model, controller});
+    return found == saved.end() ? std::vector<CalibrationRow>() : found->second.rows;
 }
 
 void FakeOperator::Asked(const std::string& what)

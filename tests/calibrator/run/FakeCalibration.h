@@ -1,10 +1,13 @@
 #pragma once
-// Fakes of the calibration run's camera and operator: scripted captures and answers, and a record of
-// what the operator was asked and shown, as short words in order.
+// Fakes of the calibration run's camera, operator and store: scripted captures and answers, a record of
+// what the operator was asked and shown, as short words in order, and the records saved.
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/run/CalibrationCamera.h"
 #include "calibrator/run/CalibrationOperator.h"
 
@@ -91,6 +94,32 @@ public:
 
 private:
     void Asked(const std::string& what);
+};
+
+// The store in memory: records saved by camera model and controller, and the current record, which a
+// store of its own keeps as the program's store does (its Replace unwraps the phases). Nothing reaches
+// the configuration. It starts out holding a record saved nowhere (another camera's, deleted since), as
+// the program's store may hold whatever its last user loaded: a Save of a record that the run neither
+// loaded nor replaced fails the test.
+class FakeStore : public ICalibrationStore
+{
+public:
+    FakeStore();
+
+    std::vector<std::wstring> controllers{L"Default"};
+    std::map<std::pair<std::wstring, std::wstring>, CalibrationRecord> saved;
+    OCalibrationDataStorage current;
+
+    std::vector<std::wstring> Controllers() const override { return controllers; }
+    void Load(const std::wstring& model, const std::wstring& controller) override;
+    void Replace(const CalibrationRecord& record) override;
+    void Save() override;
+
+    // The rows saved for model and controller; none when nothing is saved under them.
+    std::vector<CalibrationRow> Rows(const std::wstring& model, const std::wstring& controller) const;
+
+private:
+    bool m_currentIsTheRuns = false;
 };
 
 // Frames of one fake series into images (empty when frames is 0).

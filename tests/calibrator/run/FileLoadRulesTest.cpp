@@ -80,7 +80,6 @@ void PrintTo(const LoadRule& rule, std::ostream* out)
 TEST_P(LoadRules, Hold)
 {
     const LoadRule& rule = GetParam();
-    ForgetStore();
     const wxString path = FreshRunFolder(wxString(rule.name)) + wxT("\\saved");
     if (rule.makeFile)
         rule.makeFile(path);
@@ -93,13 +92,14 @@ TEST_P(LoadRules, Hold)
     settings.delaySteps = 1101;
     settings.phaseSignPlus = true;
     settings.capturingTimeMs = 5;
-    CalibrationRun(op, settings).LoadFromFile(path.ToStdWstring(), rule.kind);
+    FakeStore store;
+    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), rule.kind);
 
     EXPECT_EQ(rule.events, op.Events());
     // An archive is read while the operator's windows are kept painted.
     EXPECT_EQ(rule.kind == SavedFileKind::ImagesArchive ? 1 : 0, op.waits);
     for (const wchar_t* model : {L"M", L"A", L"DefaultCamera"})
-        EXPECT_EQ(rule.storedModel == model ? 3u : 0u, StoredRows(model, L"Bench 2").size()) << model;
+        EXPECT_EQ(rule.storedModel == model ? 3u : 0u, store.Rows(model, L"Bench 2").size()) << model;
     // An archive brings its run's settings; a table keeps those in force.
     const bool fromArchive = rule.kind == SavedFileKind::ImagesArchive && rule.makeFile;
     EXPECT_EQ(fromArchive ? 30 : 25, settings.additionalFrames);
@@ -115,9 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Load, LoadRules, testing::ValuesIn(AllLoadRules()),
 // entry of a damaged list is none, and a record stored under it could never be reached.
 TEST(FileLoad, TableWithoutControllerGoesUnderTheFirstChoosableController)
 {
-    ForgetStore();
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->ControllersList = {L"", L"Bench 9", L"Bench 3"};
+    FakeStore store;
+    store.controllers = {L"", L"Bench 9", L"Bench 3"};
     const wxString path = FreshRunFolder(wxT("TableWithoutController")) + wxT("\\saved");
     {
         std::ofstream out(static_cast<const char*>(path.mb_str()));
@@ -132,9 +131,9 @@ TEST(FileLoad, TableWithoutControllerGoesUnderTheFirstChoosableController)
 
     FakeOperator op;
     CalibrationSettings settings;
-    CalibrationRun(op, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
+    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
 
     EXPECT_EQ("confirm controller:Bench 9 back", op.Events());
-    EXPECT_EQ(3u, StoredRows(L"M", L"Bench 9").size());
-    EXPECT_TRUE(StoredRows(L"M", L"").empty());
+    EXPECT_EQ(3u, store.Rows(L"M", L"Bench 9").size());
+    EXPECT_TRUE(store.Rows(L"M", L"").empty());
 }

@@ -1,5 +1,7 @@
 // The calibration run's rules, each case one run against the fake camera and operator: what the
 // operator is asked and shown in which order, how many captures, which archives, what is stored.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
@@ -111,10 +113,11 @@ std::vector<RunRule> AllRunRules()
     rules.push_back(RunRule("LaterCaptureFailureWarnsAndProcessesTheCyclesSoFar", 3)
                         .Captures({kGood, Failing(2, 3)})
                         .Expect("busy carrier " + issue + " idle confirm back", 2, {}, 3));
+    // A set without frames is not archived, so no file is asked for.
     rules.push_back(RunRule("FirstCaptureWithoutFramesReportsBothAndStoresNothing", 2)
                         .Save({L"a.dat"})
                         .Captures({Failing(1, 0)})
-                        .Expect("busy path " + noImages + " " + issue + " idle back", 1, {L"a.dat"}, 0));
+                        .Expect("busy " + noImages + " " + issue + " idle back", 1, {}, 0));
     // Three 3072 x 3072 frames of 16 bits take 54 MiB; the capture needs about twice that.
     rules.push_back(RunRule("CameraTooLargeForMemoryIsNamedAndStoresNothing", 2)
                         .Save({L"a.dat"})
@@ -122,6 +125,15 @@ std::vector<RunRule> AllRunRules()
                         .Memory({3072, 3072, 16}, 100u << 20)
                         .Expect("busy msg:Not enough memory for the camera's frames of 3072 x 3072 pixels, 16 bits. "
                                 "Calibration is terminated. idle back",
+                                1, {}, 0));
+    // 59 frames of 4352 x 4352 at 16 bits take 2132 MB, more than one capture can hold however much memory
+    // is free.
+    rules.push_back(RunRule("SeriesBeyondWhatACaptureHoldsIsNamedWhateverTheMemory", 2)
+                        .Save({L"a.dat"})
+                        .Captures({WithDacValues(std::vector<unsigned>(59, 17), 0, 1)})
+                        .Memory({4352, 4352, 16}, uint64_t(1) << 40)
+                        .Expect("busy msg:The camera's 59 frames of 4352 x 4352 pixels, 16 bits, need 2132 MB, more "
+                                "than the 2048 MB that one capture can hold. Calibration is terminated. idle back",
                                 1, {}, 0));
     rules.push_back(RunRule("FailedCaptureThatFitsIsNotBlamedOnMemory", 2)
                         .Captures({Failing(1, 0)})
@@ -151,12 +163,13 @@ std::vector<RunRule> AllRunRules()
                         .Save({L"a.dat"})
                         .CloseWhenAsked("path")
                         .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
-    // A set without frames would be reported by the series step: the close ends the run before it.
+    // A failed capture would be reported after the series step: the close ends the run before it. The
+    // partly filled set is archived.
     rules.push_back(RunRule("CloseDuringTheFileSelectorStopsBeforeTheSeries", 3)
                         .Save({L"a.dat"})
-                        .Captures({WithDacValues({17, 87, 157}, 0)})
+                        .Captures({Failing(1, 2)})
                         .CloseWhenAsked("path")
-                        .Expect("busy path idle back", 1, {L"a.dat"}, 0));
+                        .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
     rules.push_back(RunRule("CloseDuringTheSeriesStepEndsBeforeTheCaptureWarning", 2)
                         .Captures({Failing(1, 0)})
                         .CloseWhenAsked("msg")
@@ -200,7 +213,6 @@ void PrintTo(const RunRule& rule, std::ostream* out)
 TEST_P(RunRules, Hold)
 {
     const RunRule& rule = GetParam();
-    ForgetStore();
     const wxString folder = FreshRunFolder(wxString(rule.name));
 
     FakeCamera camera;
@@ -230,7 +242,8 @@ TEST_P(RunRules, Hold)
     settings.cycles = rule.cycles;
     settings.saveImages = rule.save;
     settings.controller = rule.controller;
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
     if (freeMemory)
         SetFreeMemoryProbeForTests(measured);
 
@@ -241,7 +254,7 @@ TEST_P(RunRules, Hold)
     EXPECT_EQ(1, camera.selected);
     EXPECT_EQ(rule.captureCount, camera.captureCount);
     EXPECT_EQ(rule.archives, FilesIn(folder));
-    EXPECT_EQ(rule.storedRows, StoredRows(NarrowToWide(rule.model), rule.controller).size());
+    EXPECT_EQ(rule.storedRows, store.Rows(NarrowToWide(rule.model), rule.controller).size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, RunRules, testing::ValuesIn(AllRunRules()),
@@ -250,7 +263,6 @@ INSTANTIATE_TEST_SUITE_P(Run, RunRules, testing::ValuesIn(AllRunRules()),
 // The accepted averages become the record, with the run's settings and the DAC values of the first cycle.
 TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
 {
-    ForgetStore();
     FakeCamera camera;
     camera.captures = {WithDacValues({10, 20, 30}), WithDacValues({10, 20, 30})};
     FakeOperator op;
@@ -262,7 +274,8 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
     settings.delaySteps = 1101;
     settings.phaseSignPlus = false;
     settings.controller = L"Bench";
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
 
     ASSERT_EQ(2u, op.confirmedSeries.size()) << "one series per cycle";
     for (const std::vector<float>& series : op.confirmedSeries)
@@ -273,7 +286,7 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
         EXPECT_NEAR(-0.1, series[1], 5e-3);
         EXPECT_NEAR(-0.2, series[2], 5e-3);
     }
-    const std::vector<CalibrationRow> rows = StoredRows(L"usb-VX1612", L"Bench");
+    const std::vector<CalibrationRow> rows = store.Rows(L"usb-VX1612", L"Bench");
     ASSERT_EQ(3u, rows.size());
     const int dac[] = {10, 20, 30};
     // Unwrapped with the run's sign as they are stored: the first step goes "-".
@@ -283,11 +296,69 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
         EXPECT_EQ(dac[i], rows[i].DACValue);
         EXPECT_FLOAT_EQ(phase[i], rows[i].PhaseValue);
     }
-    const OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    EXPECT_EQ(25, store->AdditionalFramesNumber);
-    EXPECT_EQ(1101, store->DelayTime);
-    EXPECT_FALSE(store->PhaseSign);
-    EXPECT_EQ(settings.capturingTimeMs, store->CapturingTime);
+    const CalibrationRecord& saved = store.saved.at({L"usb-VX1612", L"Bench"});
+    EXPECT_EQ(25, saved.additionalFrames);
+    EXPECT_EQ(1101, saved.delaySteps);
+    EXPECT_FALSE(saved.phaseSignPlus);
+    EXPECT_EQ(settings.capturingTimeMs, saved.capturingTimeMs);
+}
+
+// A cancelled data-processing dialog saves back the record stored under the run's names, loaded by the
+// run itself: not whatever the store held before (here another controller's record, deleted since).
+TEST(RunResult, CancelSavesBackTheRecordOfTheRunsNamesUnchanged)
+{
+    FakeCamera camera;
+    FakeOperator op;
+    op.accept = false;
+    FakeStore store;
+    CalibrationRecord before;
+    before.cameraModel = L"usb-VX1612";
+    before.controller = L"Bench";
+    before.rows = {CalibrationRow{10, 0.0f}, CalibrationRow{20, 0.25f}};
+    before.delaySteps = 1200;
+    store.saved[{before.cameraModel, before.controller}] = before;
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.delaySteps = 1101;
+    settings.controller = L"Bench";
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
+
+    EXPECT_EQ("busy carrier idle confirm back", op.Events());
+    ASSERT_EQ(1u, store.saved.size()) << "a record the run did not load was saved";
+    const CalibrationRecord& after = store.saved.begin()->second;
+    EXPECT_EQ(L"Bench", after.controller);
+    ASSERT_EQ(2u, after.rows.size());
+    EXPECT_EQ(20, after.rows[1].DACValue);
+    EXPECT_FLOAT_EQ(0.25f, after.rows[1].PhaseValue);
+    EXPECT_EQ(1200, after.delaySteps);
+}
+
+// A capture that delivered no frames writes no archive: an older file of its name stays as it was.
+TEST(RunResult, CaptureWithoutFramesKeepsTheOlderArchive)
+{
+    const wxString folder = FreshRunFolder(wxT("no-frames"));
+    const wxString last = folder + wxT("\\a_last.dat");
+    {
+        std::ofstream older(static_cast<const char*>(last.mb_str()), std::ios::binary);
+        older << "older archive";
+    }
+    FakeCamera camera;
+    camera.captures = {kGood, Failing(1, 0)};
+    FakeOperator op;
+    op.archivePaths = {(folder + wxT("\\a.dat")).ToStdWstring()};
+    FakeStore store;
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.cycles = 2;
+    settings.saveImages = true;
+    settings.controller = L"Default";
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
+
+    EXPECT_EQ("busy carrier path msg:No images available. msg:Issue happens during images capturing. Image shifts "
+              "can be wrong. idle back",
+              op.Events());
+    EXPECT_EQ((std::vector<std::wstring>{L"a.dat", L"a_last.dat"}), FilesIn(folder));
+    EXPECT_EQ("older archive", ReadWholeFile(last));
 }
 
 TEST(RunResult, UnwritableLogFileIsReportedByName)
@@ -300,7 +371,8 @@ TEST(RunResult, UnwritableLogFileIsReportedByName)
     settings.captureRequested = true;
     settings.controller = L"Default";
     settings.logFilePath = log.ToStdString();
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
     EXPECT_EQ("busy carrier idle confirm back msg:The file \"" + log.ToStdString() + "\" can't be written.",
               op.Events());
 }
@@ -319,7 +391,8 @@ TEST(RunResult, LogFileHoldsEveryCycleAndItsCapture)
     settings.delaySteps = 1101;
     settings.controller = L"Default";
     settings.logFilePath = (folder + wxT("\\run.log")).ToStdString();
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
     EXPECT_EQ("Calibration started. Number of cycles is 2.\r\nCycle 0\r\ncapture 1101 25\r\nCycle 1\r\n"
               "capture 1101 25\r\n",
               ReadWholeFile(folder + wxT("\\run.log")));
@@ -342,7 +415,8 @@ TEST(RunResult, ArchivesHoldTheirCycles)
     settings.additionalFrames = 25;
     settings.delaySteps = 1101;
     settings.controller = L"Bench";
-    CalibrationRun(op, settings).RunFromCamera(camera);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
 
     OCameraImages expected;
     FillFakeFrames(expected, 3);

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <wx/config.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -28,22 +27,6 @@ std::vector<std::wstring> FilesIn(const wxString& folder)
         names.push_back(name.ToStdWstring());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-void ForgetStore()
-{
-    wxConfigBase::Get()->DeleteAll();
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->Reset();
-    store->LoadControllersList();
-}
-
-std::vector<CalibrationRow> StoredRows(const std::wstring& model, const std::wstring& controller)
-{
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->Reset();
-    store->Load(model, controller);
-    return store->CalibrationTable;
 }
 
 std::string ReadWholeFile(const wxString& path)

@@ -38,7 +38,6 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
 {
     RussianCatalog catalog;
     ASSERT_TRUE(catalog.loaded);
-    ForgetStore();
     const wxString folder = FreshRunFolder(wxT("russian"));
     const FreeMemoryProbe measured = SetFreeMemoryProbeForTests([] { return uint64_t(100) << 20; });
 
@@ -53,7 +52,8 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     settings.captureRequested = true;
     settings.controller = L"Default";
     settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdString();
-    CalibrationRun(op, settings).RunFromCamera(tooLarge);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(tooLarge);
     SetFreeMemoryProbeForTests(measured);
 
     ASSERT_EQ(5u, op.events.size()) << op.Events();
@@ -63,4 +63,29 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     EXPECT_EQ("msg:" + Utf8(wxString::FromUTF8("Не удаётся записать файл \"") + folder +
                             wxT("\\missing\\run.log\".")),
               op.events[4]);
+}
+
+TEST(RussianRunMessages, NameWhatOneCaptureCanHold)
+{
+    RussianCatalog catalog;
+    ASSERT_TRUE(catalog.loaded);
+    FakeCamera tooLarge;
+    tooLarge.frameSize = {4352, 4352, 16};
+    FakeCapture failed;
+    failed.result = 1;
+    failed.frames = 0;
+    failed.dacValues.assign(59, 17);
+    tooLarge.captures = {failed};
+    FakeOperator op;
+    FakeStore store;
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.controller = L"Default";
+    CalibrationRun(op, store, settings).RunFromCamera(tooLarge);
+
+    ASSERT_EQ(4u, op.events.size()) << op.Events();
+    EXPECT_EQ("msg:" + Utf8(wxString::FromUTF8("Для 59 кадров камеры по 4352 x 4352 пикселей, 16 бит, нужно 2132 МБ: "
+                                                "больше, чем 2048 МБ, которые вмещает одна съёмка. Калибровка "
+                                                "прервана.")),
+              op.events[1]);
 }

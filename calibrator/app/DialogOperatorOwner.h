@@ -1,0 +1,17 @@
+#pragma once
+// What the operator of a run (DialogOperator) needs of the main dialog besides its window. The operator
+// holds the dialog only as this and as a wxWindow: nothing else of the dialog is in its reach, so the
+// run's answers cannot come to depend on the dialog's other members.
+#include <string>
+
+class IDialogOperatorOwner
+{
+public:
+    virtual ~IDialogOperatorOwner() = default;
+    // Status texts renewed (the store's record reloaded while the camera is online).
+    virtual void UpdateStatus() = 0;
+    // Makes name the active controller, listed when it was missing.
+    virtual void UseController(const std::wstring& name) = 0;
+    // A close of the program came while the run was under way.
+    virtual bool IsCloseRequested() const = 0;
+};
