@@ -179,5 +179,5 @@ TEST(ImagesArchive, WriteFailsWhenAWorkerRunsOutOfMemory)
     EXPECT_FALSE(written);
     // No partial archive is left to be read as a complete one later.
     EXPECT_FALSE(wxFileExists(temp.Path()));
-    EXPECT_FALSE(wxFileExists(temp.Path() + L".writing"));
+    EXPECT_TRUE(TemporariesBeside(temp.Path()).empty());
 }
