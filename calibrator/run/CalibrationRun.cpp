@@ -1,7 +1,6 @@
 #include "calibrator/run/CalibrationRun.h"
 
 #include <atomic>
-#include <fstream>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -15,23 +14,14 @@
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/core/RunLogFile.h"
+#include "calibrator/core/UnwritableFileMessage.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/ImageMemory.h"
 #include "camera/CameraLibrary.h"
 
 namespace
 {
-bool WriteLogFile(const std::string& path, const std::string& text)
-{
-    // Text mode: every "\n" becomes CR LF.
-    std::ofstream out(path.c_str(), std::ios::out | std::ios::trunc);
-    if (!out)
-        return false;
-    out << text;
-    out.close();
-    return !out.fail();
-}
-
 // Whether a capture of frames frames of this size could not have held them (its buffers and the image
 // set together).
 bool FramesDoNotFit(const CameraFrameSize& size, size_t frames)
@@ -192,7 +182,7 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
     m_operator.GiveBack(true);
 
     if (!m_settings.logFilePath.empty() && !WriteLogFile(m_settings.logFilePath, log.GetText()))
-        ReportUnwritten(NarrowToWide(m_settings.logFilePath));
+        ReportUnwritten(m_settings.logFilePath);
 }
 
 void CalibrationRun::FinishArchive(ArchiveInFlight& archive)
@@ -208,8 +198,7 @@ void CalibrationRun::FinishArchive(ArchiveInFlight& archive)
 
 void CalibrationRun::ReportUnwritten(const std::wstring& path)
 {
-    m_operator.ShowMessage(wxString::Format(_("The file \"%s\" can't be written."), wxString(path)), _("Error"),
-                           wxOK | wxICON_ERROR);
+    m_operator.ShowMessage(UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR);
 }
 
 void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)

@@ -48,7 +48,7 @@ std::vector<CalibrationRow> StoredRows(const std::wstring& model, const std::wst
 
 std::string ReadWholeFile(const wxString& path)
 {
-    std::ifstream in(static_cast<const char*>(path.mb_str()), std::ios::binary);
+    std::ifstream in(path.ToStdWstring().c_str(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -52,7 +52,7 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     CalibrationSettings settings;
     settings.captureRequested = true;
     settings.controller = L"Default";
-    settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdString();
+    settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdWstring();
     CalibrationRun(op, settings).RunFromCamera(tooLarge);
     SetFreeMemoryProbeForTests(measured);
 
