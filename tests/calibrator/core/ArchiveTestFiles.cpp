@@ -1,7 +1,5 @@
 #include "ArchiveTestFiles.h"
 
-#include "calibrator/core/WholeFile.h"
-
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -50,15 +48,6 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder)
          more = dir.GetNext(&name))
         names.push_back(name.ToStdWstring());
     std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::wstring> TemporariesBeside(const std::wstring& path)
-{
-    std::vector<std::wstring> names;
-    for (const std::wstring& name : FilesIn(wxFileName(path).GetPath().ToStdWstring()))
-        if (WholeFile::IsTemporaryName(name))
-            names.push_back(name);
     return names;
 }
 

@@ -19,12 +19,11 @@ private:
     std::wstring m_path;
 };
 
-// An empty folder of its own in the temporary folder, for tests that look at every file a write leaves.
+// An empty folder of its own in the temporary folder, for tests that look at every file a write leaves
+// (temporary files included).
 std::wstring FreshFolder(const std::wstring& name);
 // The names of the files in folder, sorted.
 std::vector<std::wstring> FilesIn(const std::wstring& folder);
-// The names of the whole-file writer's temporary files in the folder of path.
-std::vector<std::wstring> TemporariesBeside(const std::wstring& path);
 
 Bytes ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const Bytes& bytes);

@@ -95,11 +95,12 @@ TEST(FileWriters, FailureToCreateOrFinishLeavesNoShortenedFile)
     {
         SCOPED_TRACE(w.name);
         const std::wstring folder = FreshFolder(L"unwritable");
-        TempFile whole;
-        ASSERT_TRUE(w.write(whole.Path()));
-        const Bytes expected = ReadBytes(whole.Path());
+        const std::wstring wholeFolder = FreshFolder(L"whole");
+        const std::wstring whole = wholeFolder + L"\\whole";
+        ASSERT_TRUE(w.write(whole));
+        const Bytes expected = ReadBytes(whole);
         ASSERT_GT(expected.size(), 20u);
-        EXPECT_EQ(Names(), TemporariesBeside(whole.Path()));
+        EXPECT_EQ(Names{L"whole"}, FilesIn(wholeFolder));
 
         EXPECT_FALSE(w.write(folder + L"\\no such folder\\file.dat"));
         EXPECT_EQ(Names(), FilesIn(folder));
