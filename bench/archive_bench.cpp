@@ -2,8 +2,11 @@
 // fringes with its noise, 2-byte samples) against bare zlib on the same bytes: one single-thread level-9
 // deflate stream for the writer, uncompress of the archive's own stream for the reader. Every side runs
 // once to warm up, then N times in turn with the side it is compared with; median and minimum are printed.
+// The archive's file part (whole-file writer: temporary, flush to the disk, rename) is timed on its own
+// against a plain stream write of the same bytes (MB/s of those lines: of the archive file).
 // Usage: archive_bench [frames=59] [runs=5] [width=1280] [height=1024]
 #include "calibrator/core/ImagesArchive.h"
+#include "calibrator/core/WholeFile.h"
 #include "camsim/FringeRenderer.h"
 
 #include <wx/filefn.h>
@@ -174,6 +177,20 @@ int main(int argc, char** argv)
         std::unique_ptr<unsigned char[]> out(new unsigned char[rawSize]);
         return inflateInto(out.get());
     }}, ok);
+    // The file part alone: the archive's bytes through the whole-file writer (a new temporary file, its
+    // data put on the disk, the rename) against a plain stream that leaves them in the system's cache.
+    const std::wstring copy = wxFileName::CreateTempFileName(wxS("archbench")).ToStdWstring();
+    const std::vector<Timing> filing = Measure(runs, {[&] {
+        WholeFile whole(copy, false);
+        whole.Stream().write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        return whole.Commit();
+    }, [&] {
+        std::ofstream out(copy.c_str(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        out.close();
+        return !out.fail();
+    }}, ok);
+    wxRemoveFile(copy);
     const Timing& read = reading[0];
     const Timing& inflate = reading[1];
     const Timing& inflateFresh = reading[2];
@@ -194,6 +211,8 @@ int main(int argc, char** argv)
                 count, width, height, megabytes, runs);
     Print("WriteImagesArchive", write, megabytes);
     Print("deflate level 9", compress, megabytes);
+    Print("  file part, WholeFile", filing[0], double(file.size()) / 1e6);
+    Print("  same bytes, ofstream", filing[1], double(file.size()) / 1e6);
     Print("ReadImagesArchive", read, megabytes);
     Print("uncompress (archive)", inflate, megabytes);
     Print("  into fresh memory", inflateFresh, megabytes);

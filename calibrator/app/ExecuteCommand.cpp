@@ -77,7 +77,7 @@ void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)
     m_saveImages = setup.m_saveImagesCheck->GetValue();
     m_logFilePath.clear();
     if (setup.m_saveLogCheck->GetValue())
-        m_logFilePath = std::string(setup.m_logFileText->GetValue().mb_str(wxConvLibc));
+        m_logFilePath = setup.m_logFileText->GetValue().ToStdWstring();
     m_captureRequested = false;
 
     CameraLibrary::SelectCamera(m_cameraIndex);

@@ -58,7 +58,7 @@ public:
     bool m_phaseSignPlus;
     bool m_saveImages;
     bool m_cameraLibraryFailed;
-    std::string m_logFilePath;
+    std::wstring m_logFilePath;
     std::vector<std::string> m_cameraNames;
 
 protected:

@@ -3,6 +3,7 @@
 #include <wx/config.h>
 
 #include <climits>
+#include <cstdint>
 
 const wxString ConfigGroups::Root = wxS("/VeskPhaseCalibrator/CalibrationData");
 
@@ -96,6 +97,14 @@ ConfigGroups::Number ConfigGroups::ReadNumber(wxConfigBase* config, const wxStri
     if (config->Read(name, &wide, static_cast<wxLongLong_t>(0)) && wide >= LONG_MIN && wide <= LONG_MAX)
     {
         value = long(wide);
+        return Number::Read;
+    }
+    // A DWORD that a registry editor or an older writer stored as REG_BINARY: its four bytes, low first.
+    wxMemoryBuffer bytes;
+    if (config->Read(name, &bytes) && bytes.GetDataLen() == 4)
+    {
+        const unsigned char* b = static_cast<const unsigned char*>(bytes.GetData());
+        value = long(int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24));
         return Number::Read;
     }
     return Number::Unreadable;

@@ -58,7 +58,8 @@ enum class Number
     Unreadable
 };
 
-// A long entry as older layouts may hold it: a DWORD, decimal text, or a QWORD within the range of long.
+// A long entry as older layouts may hold it: a DWORD, decimal text, a QWORD within the range of long, or
+// four bytes of REG_BINARY (the DWORD they hold).
 // Unreadable: the entry exists but holds none of these; value is left alone then.
 Number ReadNumber(wxConfigBase* config, const wxString& name, long& value);
 } // namespace ConfigGroups

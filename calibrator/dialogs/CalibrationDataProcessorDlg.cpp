@@ -9,6 +9,7 @@
 #include <wx/pen.h>
 
 #include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/core/UnwritableFileMessage.h"
 
 namespace
 {
@@ -160,8 +161,7 @@ void CalibrationDataProcessorDlg::OnSaveAs(wxCommandEvent& event)
     // The dialog stays open after a failure: the operator may choose another place.
     if (!SavePhaseShiftsTable(path.ToStdWstring(), *m_cameraModel, *m_controller, *m_dacValues, *m_series, *m_average,
                               m_statistics.m_rms, m_statistics.m_min, m_statistics.m_max))
-        wxMessageBox(wxString::Format(_("The file can't be written:\n%s"), path), _("Error"), wxOK | wxICON_ERROR,
-                     this);
+        wxMessageBox(UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR, this);
 }
 
 void CalibrationDataProcessorDlg::OnGraphPaint(wxPaintEvent& event)

@@ -8,6 +8,7 @@
 
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CalibrationInfoFile.h"
+#include "calibrator/core/UnwritableFileMessage.h"
 #include "calibrator/dialogs/TextFit.h"
 
 namespace
@@ -85,6 +86,5 @@ void CalibrationInfoDlg::OnSaveAs(wxCommandEvent& event)
     if (path.empty())
         return;
     if (!SaveCalibrationInfoFile(path.ToStdWstring(), *OCalibrationDataStorage::GetInstance()))
-        wxMessageBox(wxString::Format(_("The file can't be written:\n%s"), path), _("Error"), wxOK | wxICON_ERROR,
-                     this);
+        wxMessageBox(UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR, this);
 }

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -18,23 +17,14 @@
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/core/RunLogFile.h"
+#include "calibrator/core/UnwritableFileMessage.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/ImageMemory.h"
 #include "camera/CaptureInterfaces.h"
 
 namespace
 {
-bool WriteLogFile(const std::string& path, const std::string& text)
-{
-    // Text mode: every "\n" becomes CR LF.
-    std::ofstream out(path.c_str(), std::ios::out | std::ios::trunc);
-    if (!out)
-        return false;
-    out << text;
-    out.close();
-    return !out.fail();
-}
-
 // Bytes of frames frames of this size in a capture's image set (a double: no product can wrap); 0 for a
 // size that is not known.
 double SeriesBytes(const CameraFrameSize& size, size_t frames)
@@ -267,7 +257,7 @@ void CalibrationRun::EndRun(RunState& run)
     m_operator.GiveBack(true);
 
     if (!m_settings.logFilePath.empty() && !WriteLogFile(m_settings.logFilePath, run.log.GetText()))
-        ReportUnwritten(NarrowToWide(m_settings.logFilePath));
+        ReportUnwritten(m_settings.logFilePath);
 }
 
 void CalibrationRun::FinishArchive(ArchiveInFlight& archive)
@@ -283,8 +273,7 @@ void CalibrationRun::FinishArchive(ArchiveInFlight& archive)
 
 void CalibrationRun::ReportUnwritten(const std::wstring& path)
 {
-    m_operator.ShowMessage(wxString::Format(_("The file \"%s\" can't be written."), wxString(path)), _("Error"),
-                           wxOK | wxICON_ERROR);
+    m_operator.ShowMessage(UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR);
 }
 
 void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)

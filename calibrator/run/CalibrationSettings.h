@@ -14,8 +14,8 @@ struct CalibrationSettings
     int capturingTimeMs = 0;
     bool phaseSignPlus = true;
     bool saveImages = false;
-    // Empty: no run log file.
-    std::string logFilePath;
+    // Empty: no run log file. Wide, so that a path of any letters reaches the file.
+    std::wstring logFilePath;
     // The controller chosen in the main dialog; a run stores its calibration under it.
     std::wstring controller;
 };

@@ -335,6 +335,30 @@ TEST(CalibrationRun, CameraWindowClosedWithoutCaptureShowsAndStoresNothing)
     CloseMainDialog(dialog);
 }
 
+// The log path goes from the setup dialog's text to the file as it was typed: letters outside the ANSI
+// code page (here Cyrillic, in folder and name) are kept, not lost to an empty path and no log.
+TEST(CalibrationRun, CyrillicLogPathIsWritten)
+{
+    const wxString log = TestTempDir(wxString::FromUTF8("журналы")) + wxString::FromUTF8("\\журнал.log");
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    ModalScript script;
+    script.Inside([log](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        ClickCheckBox(setup->m_saveLogCheck, true);
+        setup->m_logFileText->SetValue(log);
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    ClickButton(dialog->m_executeButton);
+    const HWND window = CameraWindow();
+    ASSERT_TRUE(window != nullptr);
+    // No answer is scripted: a message about the log fails the test.
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(dialog->IsEnabled());
+    EXPECT_EQ(std::string("Calibration started. Number of cycles is 1.\r\n"), ReadFileBytes(log));
+    CloseMainDialog(dialog);
+}
+
 TEST(CalibrationRun, FailedCaptureWarnsAndStoresNothing)
 {
     VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera(1);

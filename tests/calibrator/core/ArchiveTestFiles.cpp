@@ -1,10 +1,12 @@
 #include "ArchiveTestFiles.h"
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -26,6 +28,27 @@ TempFile::~TempFile()
 {
     if (wxFileExists(m_path))
         wxRemoveFile(m_path);
+}
+
+std::wstring FreshFolder(const std::wstring& name)
+{
+    const wxString folder = wxFileName::GetTempDir() + wxT("\\vesk-core-files\\") + wxString(name);
+    if (wxDirExists(folder))
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return folder.ToStdWstring();
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder)
+{
+    std::vector<std::wstring> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.IsOpened() && dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        names.push_back(name.ToStdWstring());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 Bytes ReadBytes(const std::wstring& path)

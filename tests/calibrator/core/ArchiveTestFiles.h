@@ -19,6 +19,12 @@ private:
     std::wstring m_path;
 };
 
+// An empty folder of its own in the temporary folder, for tests that look at every file a write leaves
+// (temporary files included).
+std::wstring FreshFolder(const std::wstring& name);
+// The names of the files in folder, sorted.
+std::vector<std::wstring> FilesIn(const std::wstring& folder);
+
 Bytes ReadBytes(const std::wstring& path);
 void WriteBytes(const std::wstring& path, const Bytes& bytes);
 void PutInt(Bytes& out, int32_t value);

@@ -225,14 +225,19 @@ TEST_P(MigrationRegistryTypes, NumbersOfOtherTypesAreReadAndTheRestStays)
         EXPECT_EQ(Names(), log.Messages());
     }
 
-    // An unreadable version converts; old parameters are read whatever their type, the ones that hold
-    // no number stay, and a current group whose version is text is left alone.
+    // An unreadable version converts; old parameters are read whatever their type (four bytes of
+    // REG_BINARY as the DWORD they hold), the ones that hold no number (text, a binary too short for a
+    // DWORD) stay, and a current group whose version is text is left alone.
     PlantBinary(Root + "/DataStorageVersion", "\x01");
     const wxString old = Root + "/0/";
     PlantText(old + "PhaseSign", wxS("0"));
     PlantQword(old + "LastVoltageIndex", 40);
     PlantText(old + "CapturingTime", wxS("soon"));
-    PlantBinary(old + "DelayTime", "\x4C\x04\x00\x00");
+    PlantBinary(old + "DelayTime", std::string("\x4C\x04", 2));
+    const wxString binary = Root + "/2/";
+    Config()->Write(binary + "CameraName", wxS("Binary-2"));
+    PlantBinary(binary + "PhaseSign", std::string(4, '\0'));
+    PlantBinary(binary + "DelayTime", std::string("\x4C\x04\x00\x00", 4));
     Config()->Write(old + "CalibrationData/DataSize", 1L);
     Config()->Write(Root + "/1/CameraModelName", wxS("New"));
     PlantText(Root + "/1/StorageVersion", wxS("5"));
@@ -254,6 +259,9 @@ TEST_P(MigrationRegistryTypes, NumbersOfOtherTypesAreReadAndTheRestStays)
     EXPECT_EQ(1, Long(old + "0/DataSize"));
     EXPECT_EQ(L"A", String(Root + "/1/0/ControllerName"));
     EXPECT_EQ(Names({L"CameraModelName", L"StorageVersion"}), Entries(Root + "/1"));
+    EXPECT_EQ(Names({L"CameraModelName", L"StorageVersion"}), Entries(binary));
+    EXPECT_EQ(0, Long(binary + "0/Params/PhaseSign"));
+    EXPECT_EQ(1100, Long(binary + "0/Params/DelayTime"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, Migration, testing::Values(ConfigKind::Registry, ConfigKind::File), ConfigKindName);

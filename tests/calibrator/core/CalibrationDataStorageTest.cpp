@@ -374,7 +374,7 @@ TEST_P(StoreRegistryTypes, WrongTypesReadAsAbsentAndLogNothing)
     PlantBinary(group + "PhaseValue2", "\x01\x02\x03\x04");
     PlantText(group + "DACValue3", wxS("a long text that does not fit four bytes"));
     PlantText(group + "Params/DelayTime", wxS("1100"));
-    PlantBinary(group + "Params/PhaseSign", std::string(4, '\0'));
+    PlantBinary(group + "Params/PhaseSign", std::string(2, '\0'));   // too short for a DWORD
     PlantQword(group + "Params/LastVoltageIndex", 40);
     Config()->Write(group + "Params/CapturingTime", 5123L);
     // Groups whose names are of the wrong type match nothing.
@@ -412,10 +412,11 @@ TEST_P(StoreRegistryTypes, WrongTypesReadAsAbsentAndLogNothing)
 }
 
 // The sign turns every stored phase round, so a sign held as a number of another registry type is read
-// as that number (as the migration reads it); only what holds no number counts as absent ("+").
+// as that number (as the migration reads it), four bytes of REG_BINARY as the DWORD they hold; only what
+// holds no number counts as absent ("+").
 TEST_P(StoreRegistryTypes, PhaseSignIsReadAsTheNumberItHolds)
 {
-    enum Kind { Dword, Text, Qword, Binary, Absent };
+    enum Kind { Dword, Text, Qword, Binary, ShortBinary, Absent };
     const struct
     {
         Kind kind;
@@ -423,7 +424,8 @@ TEST_P(StoreRegistryTypes, PhaseSignIsReadAsTheNumberItHolds)
         bool plus;
     } cases[] = {
         {Dword, "0", false}, {Dword, "1", true}, {Text, "0", false}, {Text, " 0 ", false}, {Text, "1", true},
-        {Text, "-1", true},  {Text, "minus", true}, {Qword, "0", false}, {Binary, "0", true}, {Absent, "", true},
+        {Text, "-1", true},  {Text, "minus", true}, {Qword, "0", false}, {Binary, "0", false}, {Binary, "1", true},
+        {Binary, "256", true}, {ShortBinary, "0", true}, {Absent, "", true},
     };
     const wxString group = Root + "/0/0/";
     for (const auto& c : cases)
@@ -442,8 +444,12 @@ TEST_P(StoreRegistryTypes, PhaseSignIsReadAsTheNumberItHolds)
             PlantText(sign, wxString(c.value));
         else if (c.kind == Qword)
             PlantQword(sign, std::atol(c.value));
-        else if (c.kind == Binary)
-            PlantBinary(sign, std::string(4, '\0'));
+        else if (c.kind == Binary || c.kind == ShortBinary)
+        {
+            const unsigned long n = std::strtoul(c.value, nullptr, 10);
+            const std::string dword{char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24 & 0xFF)};
+            PlantBinary(sign, c.kind == Binary ? dword : dword.substr(0, 2));
+        }
         else
             Config()->Write(group + "Params/DelayTime", 3L);
 

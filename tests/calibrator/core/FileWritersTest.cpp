@@ -1,10 +1,11 @@
-// The writers of the files that the operator asks for: the phase shifts table, the calibration info file
-// and the images archive. A file that cannot be created or finished gives false and leaves nothing that
+// The writers of the files that the operator asks for: the phase shifts table, the calibration info file,
+// the images archive and the run log. A file that cannot be created or finished gives false and leaves nothing that
 // could be taken for the whole file; an older file of that name stays as it was.
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/core/RunLogFile.h"
 #include "calibrator/core/WholeFile.h"
 
 #include "ArchiveTestFiles.h"
@@ -66,52 +67,60 @@ bool SaveArchive(const std::wstring& path)
     return WriteImagesArchive(path, frames, L"C1234", L"Stage A", kDacs, 20, 1101, true, 90);
 }
 
-bool Exists(const std::wstring& path)
+bool SaveLog(const std::wstring& path)
 {
-    return wxFileExists(wxString(path));
+    return WriteLogFile(path, "Calibration started. Number of cycles is 2.\nCycle 0\ncapture 1101 25\nCycle 1\n"
+                              "capture 1101 25\n");
 }
+
+struct NamedWriter
+{
+    const char* name;
+    Writer write;
+    bool text;   // the byte limit counts bytes before each '\n' becomes CR LF
+};
+
+const NamedWriter kWriters[] = {{"phase shifts table", SaveTable, true},
+                                {"calibration info file", SaveInfo, false},
+                                {"images archive", SaveArchive, false},
+                                {"run log", SaveLog, true}};
+
+using Names = std::vector<std::wstring>;
+
 } // namespace
 
 TEST(FileWriters, FailureToCreateOrFinishLeavesNoShortenedFile)
 {
-    const struct
-    {
-        const char* name;
-        Writer write;
-        bool text;   // the limit counts bytes before each '\n' becomes CR LF
-    } writers[] = {{"phase shifts table", SaveTable, true},
-                   {"calibration info file", SaveInfo, false},
-                   {"images archive", SaveArchive, false}};
-    for (const auto& w : writers)
+    for (const NamedWriter& w : kWriters)
     {
         SCOPED_TRACE(w.name);
-        TempFile whole;
-        ASSERT_TRUE(w.write(whole.Path()));
-        const Bytes expected = ReadBytes(whole.Path());
+        const std::wstring folder = FreshFolder(L"unwritable");
+        const std::wstring wholeFolder = FreshFolder(L"whole");
+        const std::wstring whole = wholeFolder + L"\\whole";
+        ASSERT_TRUE(w.write(whole));
+        const Bytes expected = ReadBytes(whole);
         ASSERT_GT(expected.size(), 20u);
-        EXPECT_FALSE(Exists(whole.Path() + L".writing"));
+        EXPECT_EQ(Names{L"whole"}, FilesIn(wholeFolder));
 
-        EXPECT_FALSE(w.write(L"Z:\\no such folder\\file.dat"));
-        EXPECT_FALSE(Exists(L"Z:\\no such folder\\file.dat.writing"));
+        EXPECT_FALSE(w.write(folder + L"\\no such folder\\file.dat"));
+        EXPECT_EQ(Names(), FilesIn(folder));
 
         const long long size =
             (long long)expected.size() - (w.text ? (long long)std::count(expected.begin(), expected.end(), '\r') : 0);
         for (long long limit : {0LL, size / 2, size - 1})
         {
             SCOPED_TRACE(testing::Message() << "fails after " << limit << " of " << size << " bytes");
-            TempFile fresh, older;
-            wxRemoveFile(wxString(fresh.Path()));
-            WriteBytes(older.Path(), Bytes{'o', 'l', 'd'});
+            const std::wstring fresh = folder + L"\\fresh", older = folder + L"\\older";
+            WriteBytes(older, Bytes{'o', 'l', 'd'});
             WholeFile::SetByteLimitForTests(limit);
-            const bool freshWritten = w.write(fresh.Path());
-            const bool olderWritten = w.write(older.Path());
+            const bool freshWritten = w.write(fresh);
+            const bool olderWritten = w.write(older);
             WholeFile::SetByteLimitForTests(-1);
             EXPECT_FALSE(freshWritten);
             EXPECT_FALSE(olderWritten);
-            EXPECT_FALSE(Exists(fresh.Path()));
-            EXPECT_EQ(Bytes({'o', 'l', 'd'}), ReadBytes(older.Path()));
-            EXPECT_FALSE(Exists(fresh.Path() + L".writing"));
-            EXPECT_FALSE(Exists(older.Path() + L".writing"));
+            EXPECT_EQ(Bytes({'o', 'l', 'd'}), ReadBytes(older));
+            // Neither the fresh file nor a temporary one is left.
+            EXPECT_EQ(Names{L"older"}, FilesIn(folder));
         }
 
         // A limit the file stays within changes nothing; an older file is replaced whole.
@@ -121,6 +130,60 @@ TEST(FileWriters, FailureToCreateOrFinishLeavesNoShortenedFile)
         EXPECT_TRUE(w.write(replaced.Path()));
         WholeFile::SetByteLimitForTests(-1);
         EXPECT_EQ(expected, ReadBytes(replaced.Path()));
+    }
+}
+
+// The temporary file is always a new one: a file that bears the name the writer tries first (a user's,
+// or another writer's temporary file) is neither written into nor removed; the write takes another name.
+TEST(FileWriters, TemporaryNeverOpensAnExistingFile)
+{
+    for (const NamedWriter& w : kWriters)
+    {
+        SCOPED_TRACE(w.name);
+        const std::wstring folder = FreshFolder(L"taken-temporary");
+        const std::wstring target = folder + L"\\saved";
+        const Bytes users{'u', 's', 'e', 'r'};
+        const unsigned first = 0x5eed0000u;
+        for (unsigned n = first; n < first + 3; ++n)
+            WriteBytes(WholeFile::TemporaryPath(target, n), users);
+        const Names taken = FilesIn(folder);
+        ASSERT_EQ(3u, taken.size());
+        WholeFile::SetNextTemporaryNumberForTests(first);
+        EXPECT_TRUE(w.write(target));
+        for (unsigned n = first; n < first + 3; ++n)
+            EXPECT_EQ(users, ReadBytes(WholeFile::TemporaryPath(target, n)));
+        Names left = taken;
+        left.push_back(L"saved");
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, FilesIn(folder));
+        EXPECT_GT(ReadBytes(target).size(), 20u);
+    }
+}
+
+// Any name that can be saved directly can be saved through the writer: the temporary file's name is short,
+// so that it does not pass the file system's limit of 255 characters for one name where the file's own
+// name does not.
+TEST(FileWriters, LongestNamesAreSaved)
+{
+    for (const NamedWriter& w : kWriters)
+    {
+        SCOPED_TRACE(w.name);
+        const std::wstring folder = FreshFolder(L"long-names");
+        for (size_t length : {250u, 255u})
+        {
+            SCOPED_TRACE(testing::Message() << length << " characters");
+            const std::wstring name = std::wstring(length - 4, L'n') + L".dat";
+            const std::wstring path = folder + L"\\" + name;
+            {
+                // The name can be saved directly.
+                std::ofstream direct(path.c_str(), std::ios::binary);
+                ASSERT_TRUE(direct << "direct" && direct.flush());
+            }
+            EXPECT_TRUE(w.write(path));
+            EXPECT_EQ(Names{name}, FilesIn(folder));
+            EXPECT_GT(ReadBytes(path).size(), 20u);
+            wxRemoveFile(wxString(path));
+        }
     }
 }
 

@@ -172,12 +172,10 @@ TEST(ImagesArchive, WriteFailsWhenAWorkerRunsOutOfMemory)
         const Bytes frame = Fringes(set.GetImageSize(), unsigned(i));
         set.m_images[size_t(i)].assign(frame.begin(), frame.end());
     }
-    TempFile temp;
-    wxRemoveFile(wxString(temp.Path()));
+    const std::wstring folder = FreshFolder(L"worker-out-of-memory");
     const SeamGuard chunkFails(ParallelDeflateTesting::FailChunk, 1, -1);
-    const bool written = WriteImagesArchive(temp.Path(), set, L"A", L"B", {1}, 20, 1100, true, 777);
+    const bool written = WriteImagesArchive(folder + L"\\run.dat", set, L"A", L"B", {1}, 20, 1100, true, 777);
     EXPECT_FALSE(written);
-    // No partial archive is left to be read as a complete one later.
-    EXPECT_FALSE(wxFileExists(temp.Path()));
-    EXPECT_FALSE(wxFileExists(temp.Path() + L".writing"));
+    // No partial archive, nor the temporary file it was written to, is left to be read as a complete one later.
+    EXPECT_TRUE(FilesIn(folder).empty());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 
 #include "calibrator/core/WholeFile.h"
@@ -39,9 +40,13 @@ wxString ExpectUnwritableFilesReported(wxWindow* saveAs, const wxString& folder,
         ClickButton(saveAs);
         WholeFile::SetByteLimitForTests(-1);
         EXPECT_EQ(0u, answers.Remaining());
-        EXPECT_EQ(wxString::Format(_("The file can't be written:\n%s"), c.path), text);
+        // The run's wording: one line, the path in quotes.
+        EXPECT_EQ(wxString::Format(wxT("The file \"%s\" can't be written."), c.path), text);
         EXPECT_EQ(_("Error"), caption);
-        EXPECT_FALSE(wxFileName::FileExists(c.path + wxT(".writing")));
+        wxDir dir(folder);
+        wxString name;
+        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+            EXPECT_FALSE(WholeFile::IsTemporaryName(name.ToStdWstring())) << "left behind: " << name;
         if (c.path == older)
             EXPECT_EQ("older file", ReadFileBytes(older));
         else

@@ -1,5 +1,6 @@
 // The calibration run's rules, each case one run against the fake camera and operator: what the
 // operator is asked and shown in which order, how many captures, which archives, what is stored.
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
+#include "calibrator/core/WholeFile.h"
 #include "calibrator/run/CalibrationRun.h"
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
@@ -370,11 +372,67 @@ TEST(RunResult, UnwritableLogFileIsReportedByName)
     CalibrationSettings settings;
     settings.captureRequested = true;
     settings.controller = L"Default";
-    settings.logFilePath = log.ToStdString();
+    settings.logFilePath = log.ToStdWstring();
     FakeStore store;
     CalibrationRun(op, store, settings).RunFromCamera(camera);
     EXPECT_EQ("busy carrier idle confirm back msg:The file \"" + log.ToStdString() + "\" can't be written.",
               op.Events());
+}
+
+// The log is written whole or not at all, like every file of the run: a log that cannot be written (a
+// missing folder, a disk that fills up at once, midway or at its last byte) is named in a message, nothing
+// shortened is left, and an older log of that name stays. The name is Cyrillic: any letters reach the file.
+TEST(RunResult, UnwritableLogIsReportedAndKeepsTheOlderLog)
+{
+    const wxString folder = FreshRunFolder(wxT("log-failures"));
+    const wxString older = folder + wxString::FromUTF8("\\журнал.log");
+    const auto run = [](const wxString& log) {
+        FakeCamera camera;
+        FakeOperator op;
+        op.accept = false;
+        CalibrationSettings settings;
+        settings.captureRequested = true;
+        settings.controller = L"Default";
+        settings.logFilePath = log.ToStdWstring();
+        FakeStore store;
+        CalibrationRun(op, store, settings).RunFromCamera(camera);
+        return op.Events();
+    };
+    const wxString whole = folder + wxT("\\whole.log");
+    ASSERT_EQ("busy carrier idle confirm back", run(whole));
+    const std::string text = ReadWholeFile(whole);
+    const long long size = (long long)text.size() - (long long)std::count(text.begin(), text.end(), '\r');
+    ASSERT_GT(size, 20);
+
+    const struct
+    {
+        const char* name;
+        wxString path;
+        long long byteLimit;
+    } cases[] = {
+        {"missing folder", folder + wxString::FromUTF8("\\нет такой папки\\журнал.log"), -1},
+        {"fails at once", older, 0},
+        {"fails midway", older, size / 2},
+        {"fails at the last byte", older, size - 1},
+    };
+    const std::string olderLog = "older log\r\n";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(older.ToStdWstring().c_str(), std::ios::binary);
+            out << olderLog;
+        }
+        WholeFile::SetByteLimitForTests(c.byteLimit);
+        const std::string events = run(c.path);
+        WholeFile::SetByteLimitForTests(-1);
+        EXPECT_EQ("busy carrier idle confirm back msg:" +
+                      std::string(wxString::Format(wxT("The file \"%s\" can't be written."), c.path).utf8_str()),
+                  events);
+        EXPECT_EQ(olderLog, ReadWholeFile(older));
+        EXPECT_EQ((std::vector<std::wstring>{L"whole.log", older.AfterLast(wxT('\\')).ToStdWstring()}),
+                  FilesIn(folder));
+    }
 }
 
 // The log: the start line, then each cycle's line followed by what its capture wrote, CR LF throughout.
@@ -390,7 +448,7 @@ TEST(RunResult, LogFileHoldsEveryCycleAndItsCapture)
     settings.additionalFrames = 25;
     settings.delaySteps = 1101;
     settings.controller = L"Default";
-    settings.logFilePath = (folder + wxT("\\run.log")).ToStdString();
+    settings.logFilePath = (folder + wxT("\\run.log")).ToStdWstring();
     FakeStore store;
     CalibrationRun(op, store, settings).RunFromCamera(camera);
     EXPECT_EQ("Calibration started. Number of cycles is 2.\r\nCycle 0\r\ncapture 1101 25\r\nCycle 1\r\n"

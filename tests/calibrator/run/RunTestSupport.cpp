@@ -31,7 +31,7 @@ std::vector<std::wstring> FilesIn(const wxString& folder)
 
 std::string ReadWholeFile(const wxString& path)
 {
-    std::ifstream in(static_cast<const char*>(path.mb_str()), std::ios::binary);
+    std::ifstream in(path.ToStdWstring().c_str(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -51,7 +51,7 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     CalibrationSettings settings;
     settings.captureRequested = true;
     settings.controller = L"Default";
-    settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdString();
+    settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdWstring();
     FakeStore store;
     CalibrationRun(op, store, settings).RunFromCamera(tooLarge);
     SetFreeMemoryProbeForTests(measured);
