@@ -7,6 +7,7 @@
 #include "calibrator/app/DelayConversion.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/DialogOperator.h"
+#include "calibrator/core/NarrowToWide.h"
 #include "calibrator/run/CalibrationRun.h"
 
 namespace
@@ -62,6 +63,8 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
     const SavedFileKind kind = fileDialog.GetFilterIndex() == kPhaseShiftsFilter ? SavedFileKind::PhaseShiftsTable
                                                                                 : SavedFileKind::ImagesArchive;
     CalibrationSettings settings = RunSettings();
+    if (!m_cameraLibraryFailed && IsCameraReady())
+        settings.connectedCameraModel = NarrowToWide(GetCameraModelName(CameraLibrary::GetCurrentCameraName()));
     DialogOperator dialogs(*this);
     CalibrationRun(dialogs, settings).LoadFromFile(path, kind);
     KeepRunSettings(settings);

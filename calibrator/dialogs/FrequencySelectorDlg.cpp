@@ -229,8 +229,21 @@ void FrequencySelectorDlg::OnZoomOneToOne(wxCommandEvent& event)
     SetZoom(1.0f);
 }
 
+void FrequencySelectorDlg::ClearSelection()
+{
+    selectionX0 = selectionY0 = selectionX1 = selectionY1 = -1;
+    dragging = false;
+    okButton->Enable(false);
+    panel->Refresh();
+}
+
 void FrequencySelectorDlg::OnOk(wxCommandEvent& event)
 {
+    if (selectionCheck && !selectionCheck(*this))
+    {
+        ClearSelection();
+        return;
+    }
     EndModal(wxID_OK);
 }
 
