@@ -247,6 +247,8 @@ TEST(SelectCarrierFrequency, RefusalIsToldOverTheSelectorWhichKeepsItsView)
             const int viewX = selector->viewX, viewY = selector->viewY, viewWidth = selector->viewWidth;
             ASSERT_LT(viewWidth, selector->spectrum->GetWidth()) << "zoomed in";
             ASSERT_GT(viewY, 0) << "scrolled";
+            // Away from its parent and from the screen's centre, where a box placed otherwise would stand.
+            selector->Move(700, 550);
             GetWindowRect(HWND(selector->GetHWND()), &selectorRect);
 
             DragOnSpectrum(*selector, 33, 26, 35, 27);   // blank, beside the centre
@@ -261,7 +263,11 @@ TEST(SelectCarrierFrequency, RefusalIsToldOverTheSelectorWhichKeepsItsView)
             ClickButton(selector->okButton);
         })
         .Then(ShowMessageBoxAndPressOk(&boxOverSelector));
-    EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(nullptr, images, freq));
+    // The main dialog in the screen's corner.
+    wxDialog* mainDialog = new wxDialog(nullptr, wxID_ANY, wxT("Main"), wxPoint(0, 0), wxSize(300, 200));
+    mainDialog->Show();
+    EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(mainDialog, images, freq));
+    mainDialog->Destroy();
     EXPECT_EQ(0u, answers.Remaining());
     EXPECT_EQ(2, answers.Shown());
     EXPECT_FLOAT_EQ(0.125f, freq.fx);
