@@ -43,7 +43,7 @@ CarrierSelection SelectCarrierFrequency(wxWindow* parent, const OCameraImages& i
         }
         if (!accepted)
             wxMessageBox(_("No carrier frequency is selected: the rectangle shows no energy but the zero frequency "
-                           "in the middle of the spectrum, which cannot be the carrier. Select the dark spot of the "
+                           "in the middle of the spectrum, which cannot be the carrier.\nSelect the dark spot of the "
                            "carrier."),
                          _("Message"), wxOK | wxICON_EXCLAMATION | wxCENTRE, &selector);
         return accepted;

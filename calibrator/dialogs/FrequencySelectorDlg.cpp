@@ -242,6 +242,8 @@ void FrequencySelectorDlg::OnOk(wxCommandEvent& event)
     if (selectionCheck && !selectionCheck(*this))
     {
         ClearSelection();
+        // Not the button beside the disabled "Ok", where Return would cancel: the panel, for the next drag.
+        panel->SetFocus();
         return;
     }
     EndModal(wxID_OK);

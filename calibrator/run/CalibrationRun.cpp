@@ -292,7 +292,7 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
                                                       "controller \"%s\". The connected camera is another model "
                                                       "(\"%s\")."),
                                                     wxString(cameraModel), wxString(controller), wxString(connected)),
-                                   _("Message"), wxOK | wxICON_INFORMATION);
+                                   _("Message"), wxOK | wxICON_INFORMATION | wxCENTRE);
     }
     m_operator.GiveBack(true);
 }

@@ -154,7 +154,7 @@ TEST(SelectCarrierFrequency, ZeroFrequencyIsNeverTheCarrier)
         if (c.told)
         {
             EXPECT_EQ(_("No carrier frequency is selected: the rectangle shows no energy but the zero frequency in "
-                        "the middle of the spectrum, which cannot be the carrier. Select the dark spot of the "
+                        "the middle of the spectrum, which cannot be the carrier.\nSelect the dark spot of the "
                         "carrier."),
                       text);
             EXPECT_EQ(_("Message"), caption);
@@ -252,12 +252,15 @@ TEST(SelectCarrierFrequency, RefusalIsToldOverTheSelectorWhichKeepsItsView)
             GetWindowRect(HWND(selector->GetHWND()), &selectorRect);
 
             DragOnSpectrum(*selector, 33, 26, 35, 27);   // blank, beside the centre
+            selector->okButton->SetFocus();   // as a click on it leaves it
             ClickButton(selector->okButton);
             EXPECT_TRUE(selector->IsShown()) << "the selector stays open";
             EXPECT_EQ(zoom, selector->zoom);
             EXPECT_EQ(viewX, selector->viewX);
             EXPECT_EQ(viewY, selector->viewY);
             EXPECT_FALSE(selector->okButton->IsEnabled()) << "the refused rectangle is gone";
+            // Not on "Cancel", where the next Return would end the run.
+            EXPECT_EQ(selector->panel, wxWindow::FindFocus());
 
             DragOnSpectrum(*selector, 38, 22, 42, 26);   // around the right carrier
             ClickButton(selector->okButton);
