@@ -240,8 +240,8 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     if (!table)
     {
         fresh();
-        archive = ReadArchive(path, images, cameraModel, controller, dacValues,
-                              [&archiveMessages](const ArchiveMessage& message) { archiveMessages.push_back(message); });
+        const auto keep = [&archiveMessages](const ArchiveMessage& message) { archiveMessages.push_back(message); };
+        archive = ReadArchive(path, images, cameraModel, controller, dacValues, keep);
         if (!archive && kind == SavedFileKind::ImagesArchive)
             table = readTable();
     }
@@ -282,19 +282,21 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     // joins the list, so that the record can be seen, chosen and deleted. It becomes the active one only
     // for the connected camera's model: the main dialog shows that camera's record, which a record of
     // another model would leave "not done" without a word.
-    if (Conclude(success, dacValues, series, cameraModel, controller))
+    if (!Conclude(success, dacValues, series, cameraModel, controller))
     {
-        const std::wstring& connected = m_settings.connectedCameraModel;
-        const bool forConnectedCamera = connected.empty() || connected == cameraModel;
-        m_operator.UseController(controller, forConnectedCamera);
-        if (!forConnectedCamera)
-            m_operator.ShowMessage(wxString::Format(_("The calibration is stored for the camera model \"%s\" and the "
-                                                      "controller \"%s\". The connected camera is another model "
-                                                      "(\"%s\")."),
-                                                    wxString(cameraModel), wxString(controller), wxString(connected)),
-                                   _("Message"), wxOK | wxICON_INFORMATION | wxCENTRE);
+        m_operator.GiveBack(true);
+        return;
     }
+    const std::wstring& connected = m_settings.connectedCameraModel;
+    const bool forConnectedCamera = connected.empty() || connected == cameraModel;
+    m_operator.UseController(controller, forConnectedCamera);
+    // Said over the main dialog as it now stands, the connected camera's status renewed.
     m_operator.GiveBack(true);
+    if (!forConnectedCamera)
+        m_operator.ShowMessage(wxString::Format(_("The calibration is stored for the camera model \"%s\" and the "
+                                                  "controller \"%s\". The connected camera is another model (\"%s\")."),
+                                                wxString(cameraModel), wxString(controller), wxString(connected)),
+                               _("Message"), wxOK | wxICON_INFORMATION | wxCENTRE);
 }
 
 bool CalibrationRun::ReadArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,

@@ -200,14 +200,14 @@ TEST(FileLoad, RecordOfAnotherCameraModelIsListedNotMadeActiveAndSaidSo)
         {"table, no camera online", SavedFileKind::PhaseShiftsTable, L"", "confirm controller:Bench 2 back"},
         {"table, its own model online", SavedFileKind::PhaseShiftsTable, L"M", "confirm controller:Bench 2 back"},
         {"table, another model online", SavedFileKind::PhaseShiftsTable, L"usb-VX1612",
-         "confirm listed:Bench 2 msg:The calibration is stored for the camera model \"M\" and the controller "
-         "\"Bench 2\". The connected camera is another model (\"usb-VX1612\"). back"},
+         "confirm listed:Bench 2 back msg:The calibration is stored for the camera model \"M\" and the controller "
+         "\"Bench 2\". The connected camera is another model (\"usb-VX1612\")."},
         {"table, the model in other case online", SavedFileKind::PhaseShiftsTable, L"m",
-         "confirm listed:Bench 2 msg:The calibration is stored for the camera model \"M\" and the controller "
-         "\"Bench 2\". The connected camera is another model (\"m\"). back"},
+         "confirm listed:Bench 2 back msg:The calibration is stored for the camera model \"M\" and the controller "
+         "\"Bench 2\". The connected camera is another model (\"m\")."},
         {"archive, another model online", SavedFileKind::ImagesArchive, L"usb-VX1612",
-         "carrier confirm listed:Bench 2 msg:The calibration is stored for the camera model \"A\" and the "
-         "controller \"Bench 2\". The connected camera is another model (\"usb-VX1612\"). back"},
+         "carrier confirm listed:Bench 2 back msg:The calibration is stored for the camera model \"A\" and the "
+         "controller \"Bench 2\". The connected camera is another model (\"usb-VX1612\")."},
     };
     for (const auto& c : cases)
     {

@@ -84,9 +84,8 @@ TEST(RussianRunMessages, NameWhereARecordOfAnotherCameraModelWent)
     settings.connectedCameraModel = L"usb-VX1612";
     CalibrationRun(op, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
 
-    EXPECT_EQ("confirm listed:Bench 2 msg:" +
+    EXPECT_EQ("confirm listed:Bench 2 back msg:" +
                   Utf8(wxString::FromUTF8("Калибровка сохранена для модели камеры \"VX9\" и контроллера \"Bench 2\". "
-                                          "Подключённая камера другой модели (\"usb-VX1612\").")) +
-                  " back",
+                                          "Подключённая камера другой модели (\"usb-VX1612\").")),
               op.Events());
 }
