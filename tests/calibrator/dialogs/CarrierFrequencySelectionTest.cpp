@@ -194,6 +194,7 @@ void DragOnSpectrum(FrequencySelectorDlg& selector, float x0, float y0, float x1
 // thread fires inside the box's own message loop.
 RECT g_boxRect;
 bool g_boxSeen;
+UINT_PTR g_boxTimer;
 
 BOOL CALLBACK FindMessageBox(HWND window, LPARAM)
 {
@@ -219,7 +220,7 @@ ModalScript::Answer ShowMessageBoxAndPressOk(bool* overSelector)
     return [overSelector](wxDialog* box) {
         *overSelector = dynamic_cast<FrequencySelectorDlg*>(box->GetParent()) != nullptr;
         g_boxSeen = false;
-        SetTimer(nullptr, 0, 50, PressMessageBoxOk);
+        g_boxTimer = SetTimer(nullptr, 0, 50, PressMessageBoxOk);
         return int(wxID_NONE);
     };
 }
@@ -275,6 +276,7 @@ TEST(SelectCarrierFrequency, RefusalIsToldOverTheSelectorWhichKeepsItsView)
     EXPECT_EQ(2, answers.Shown());
     EXPECT_FLOAT_EQ(0.125f, freq.fx);
     EXPECT_FLOAT_EQ(0.0f, freq.fy);
+    KillTimer(nullptr, g_boxTimer);   // when no box came, it would press the next one
 
     ASSERT_TRUE(g_boxSeen);
     EXPECT_TRUE(boxOverSelector);
