@@ -92,7 +92,7 @@ void DialogOperator::GiveBack(bool refreshStatus)
         m_dialog.Update();
 }
 
-void DialogOperator::UseController(const std::wstring& controller)
+void DialogOperator::UseController(const std::wstring& controller, bool makeActive)
 {
-    m_owner.UseController(controller);
+    m_owner.UseController(controller, makeActive);
 }

@@ -24,7 +24,7 @@ public:
     void ShowBusy(bool busy) override;
     void WaitFor(const std::function<bool()>& done) override;
     void GiveBack(bool refreshStatus) override;
-    void UseController(const std::wstring& controller) override;
+    void UseController(const std::wstring& controller, bool makeActive) override;
 
 private:
     wxWindow& m_dialog;

@@ -10,8 +10,8 @@ public:
     virtual ~IDialogOperatorOwner() = default;
     // Status texts renewed (the store's record reloaded while the camera is online).
     virtual void UpdateStatus() = 0;
-    // Makes name the active controller, listed when it was missing.
-    virtual void UseController(const std::wstring& name) = 0;
+    // Lists name when it was missing; with makeActive it also becomes the active controller.
+    virtual void UseController(const std::wstring& name, bool makeActive) = 0;
     // A close of the program came while the run was under way.
     virtual bool IsCloseRequested() const = 0;
 };

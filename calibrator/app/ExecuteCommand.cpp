@@ -8,6 +8,7 @@
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/DialogOperator.h"
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/NarrowToWide.h"
 #include "calibrator/run/CalibrationRun.h"
 
 namespace
@@ -63,6 +64,8 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
     const SavedFileKind kind = fileDialog.GetFilterIndex() == kPhaseShiftsFilter ? SavedFileKind::PhaseShiftsTable
                                                                                 : SavedFileKind::ImagesArchive;
     CalibrationSettings settings = RunSettings();
+    if (!m_cameraLibraryFailed && IsCameraReady())
+        settings.connectedCameraModel = NarrowToWide(GetCameraModelName(CameraLibrary::GetCurrentCameraName()));
     DialogOperator dialogs(*this, *this);
     CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).LoadFromFile(path, kind);
     KeepRunSettings(settings);

@@ -134,15 +134,13 @@ void VeskPhaseCalibratorMainDlg::FillControllersChoice()
 {
     const std::wstring selected = m_controllerChoice->GetStringSelection().ToStdWstring();
     m_controllerChoice->Clear();
-    // Empty entries of a damaged list are no controllers: offering one would show the "Default" record
-    // as done and end a run under it without a result.
-    std::vector<std::wstring> offered;
-    for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
-        if (IsOfferedControllerName(name))
-        {
-            offered.push_back(name);
-            m_controllerChoice->Append(wxString(name));
-        }
+    // Blank entries of a damaged list are no controllers: offering one would show the "Default" record
+    // as done and end a run under it without a result. A list of nothing else offers "Default", as the
+    // controllers editor shows it: an empty choice would start a run that could store nothing.
+    const std::vector<std::wstring> offered =
+        OfferedControllerNames(OCalibrationDataStorage::GetInstance()->ControllersList);
+    for (const std::wstring& name : offered)
+        m_controllerChoice->Append(wxString(name));
     // The very name first: "Laser" and "LASER" are two controllers. A name that only changed its case in
     // the editor is still found.
     const int index = FindControllerName(offered, selected);
@@ -152,7 +150,7 @@ void VeskPhaseCalibratorMainDlg::FillControllersChoice()
         m_controllerChoice->SetSelection(0);
 }
 
-void VeskPhaseCalibratorMainDlg::UseController(const std::wstring& name)
+void VeskPhaseCalibratorMainDlg::UseController(const std::wstring& name, bool makeActive)
 {
     if (!IsOfferedControllerName(name))
         return;
@@ -160,7 +158,7 @@ void VeskPhaseCalibratorMainDlg::UseController(const std::wstring& name)
     if (AddControllerName(store->ControllersList, name))
         store->SaveControllersList();
     FillControllersChoice();
-    for (unsigned i = 0; i < m_controllerChoice->GetCount(); ++i)
+    for (unsigned i = 0; i < m_controllerChoice->GetCount() && makeActive; ++i)
         if (m_controllerChoice->GetString(i).ToStdWstring() == name)
         {
             m_controllerChoice->SetSelection(int(i));

@@ -28,10 +28,11 @@ public:
     static bool IsCameraReady();
     // Refills the controller choice from the store, keeping the selected name when it is still listed.
     void FillControllersChoice();
-    // Makes name the active controller; a name the list lacks is added to it and the list saved, so that a
-    // calibration stored under it (a file from another machine, a controller renamed since) can be chosen,
-    // shown and deleted. Nothing happens for an empty name.
-    void UseController(const std::wstring& name) override;
+    // Lists name: a name the list lacks is added to it and the list saved, so that a calibration stored
+    // under it (a file from another machine, a controller renamed since) can be chosen, shown and deleted;
+    // with makeActive it also becomes the active controller, else the choice stays. Nothing happens for a
+    // blank name.
+    void UseController(const std::wstring& name, bool makeActive = true) override;
 
     // The calibration run (CalibrationRun), answered through the real dialogs.
     void OnCameraWindowClosed() override;

@@ -145,15 +145,11 @@ bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float sele
     // carrier it would give every image the phase 0, a flat calibration. It is never the carrier.
     const int zeroX = imageWidth / 2, zeroY = imageHeight / 2;
     int smallest = INT_MAX, px = 0, py = 0;
-    bool aroundZero = false;
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
         {
             if (x == zeroX && y == zeroY)
-            {
-                aroundZero = true;
                 continue;
-            }
             const int red = spectrum.GetRed(x, y);
             if (red < smallest)
             {
@@ -162,12 +158,10 @@ bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float sele
                 py = y;
             }
         }
-    if (smallest == INT_MAX)
-        return false;   // the rectangle holds the zero frequency only
-    // A rectangle drawn over the dark centre whose other pixels show no energy (Grey truncates, so
-    // anything below 1/255 of the largest magnitude is 254 or 255) holds nothing but the zero frequency
-    // to the eye: a blank pixel beside it, taken as the carrier, would give phases of noise.
-    if (aroundZero && smallest >= kBlankGrey)
+    // A rectangle that holds the zero frequency only, or whose pixels show no energy (Grey truncates, so
+    // anything below 1/255 of the largest magnitude is 254 or 255) wherever it lies, holds no carrier to
+    // the eye: its first pixel, taken as the carrier, would give phases of noise.
+    if (smallest >= kBlankGrey)
         return false;
     freq.fx = static_cast<float>(px - imageWidth / 2) / static_cast<float>(imageWidth);
     freq.fy = static_cast<float>(py - imageHeight / 2) / static_cast<float>(imageHeight);

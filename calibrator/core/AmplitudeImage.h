@@ -16,7 +16,7 @@ void BuildSpectrumImage(wxImage& out, const OCameraImages& images);
 // either drag direction), clipped to the spectrum image; on a tie the upper row, then the left pixel wins.
 // Converts it to the carrier frequency of a W x H frame: fx = (px - W/2) / W, fy = (py - H/2) / H.
 // The zero frequency (the pixel that gives fx = fy = 0) is never taken: a carrier there would make every
-// phase 0. False, freq unchanged, when no other pixel of the rectangle lies on the image, or when the
-// rectangle holds the zero frequency and none of its other pixels is darker than blank (254).
+// phase 0. False, freq unchanged, when no other pixel of the rectangle lies on the image, or when none of
+// its other pixels is darker than blank (254): a rectangle that shows no energy holds no carrier.
 bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float selectionY0, float selectionX1,
                           float selectionY1, int imageWidth, int imageHeight, CarrierFrequency& freq);

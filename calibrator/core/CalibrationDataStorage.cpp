@@ -1,6 +1,7 @@
 #include "calibrator/core/CalibrationDataStorage.h"
 
 #include "calibrator/core/ConfigGroups.h"
+#include "calibrator/core/ControllerNames.h"
 
 #include <wx/config.h>
 
@@ -9,7 +10,6 @@
 namespace
 {
 const long CurrentStorageVersion = 5;
-const wchar_t DefaultControllerName[] = L"Default";
 } // namespace
 
 OCalibrationDataStorage* OCalibrationDataStorage::GetInstance()

@@ -27,24 +27,40 @@ CarrierSelection SelectCarrierFrequency(wxWindow* parent, const OCameraImages& i
     if (!spectrum.IsOk())
         return CarrierSelection::NoSpectrum;
 
-    // A rectangle that holds no spectrum pixel but the zero frequency, or none at all (drawn wholly beside
-    // the centred picture), selects nothing: the operator is told so and asked again rather than the run
-    // ended or a flat calibration made.
-    for (;;)
-    {
-        FrequencySelectorDlg dialog(spectrum, parent);
-        if (dialog.ShowModal() != wxID_OK)
-            return CarrierSelection::Cancelled;
-        bool found = false;
+    // A rectangle that holds no spectrum pixel but the zero frequency, none that shows energy, or none at
+    // all (drawn wholly beside the centred picture), selects nothing: the operator is told so over the
+    // selector and draws another one on the same view, rather than the run ended or a calibration of noise
+    // or a flat one made.
+    FrequencySelectorDlg dialog(spectrum, parent);
+    CarrierFrequency found;
+    bool accepted = false;
+    const auto take = [&](FrequencySelectorDlg& selector) {
         {
             wxBusyCursor busy;
-            found = FindCarrierFrequency(spectrum, dialog.selectionX0, dialog.selectionY0, dialog.selectionX1,
-                                         dialog.selectionY1, images.GetWidth(), images.GetHeight(), freq);
+            accepted = FindCarrierFrequency(spectrum, selector.selectionX0, selector.selectionY0,
+                                            selector.selectionX1, selector.selectionY1, images.GetWidth(),
+                                            images.GetHeight(), found);
         }
-        if (found)
+        if (!accepted)
+            wxMessageBox(_("No carrier frequency is selected: the rectangle shows no energy but the zero frequency "
+                           "in the middle of the spectrum, which cannot be the carrier.\nSelect the dark spot of the "
+                           "carrier."),
+                         _("Message"), wxOK | wxICON_EXCLAMATION | wxCENTRE, &selector);
+        return accepted;
+    };
+    dialog.selectionCheck = take;
+    for (;;)
+    {
+        accepted = false;
+        if (dialog.ShowModal() != wxID_OK)
+            return CarrierSelection::Cancelled;
+        // "Ok" has checked the rectangle; a dialog ended otherwise with wxID_OK is checked here and shown
+        // again as it was.
+        if (accepted || take(dialog))
+        {
+            freq = found;
             return CarrierSelection::Selected;
-        wxMessageBox(_("No carrier frequency is selected. The zero frequency in the middle of the spectrum cannot "
-                       "be the carrier: select the dark spot of the carrier beside it."),
-                     _("Message"), wxOK | wxICON_EXCLAMATION, parent);
+        }
+        dialog.ClearSelection();
     }
 }

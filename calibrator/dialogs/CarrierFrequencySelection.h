@@ -15,8 +15,8 @@ enum class CarrierSelection
 };
 
 // Shows the frequency selector over parent and turns the darkest pixel of the dragged rectangle, the zero
-// frequency left out, into freq; a rectangle with no other pixel is reported and the selector shown again.
-// freq changes only when the result is Selected.
+// frequency left out, into freq; a rectangle with no other pixel that shows energy is reported over the
+// selector, which stays as it was for another rectangle. freq changes only when the result is Selected.
 CarrierSelection SelectCarrierFrequency(wxWindow* parent, const OCameraImages& images, CarrierFrequency& freq);
 
 // Test seam: replaces the function that builds the spectrum image (null restores the real one) and

@@ -10,18 +10,19 @@
 #include <wx/textdlg.h>
 
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/ControllerNames.h"
 
 OEditControllersList::OEditControllersList(wxWindow* parent)
     : EditControllersListBase(parent, wxID_ANY, _("Controllers List"), wxDefaultPosition, wxSize(315, 208))
 {
-    // A damaged list has blank entries (missing or not text): no controller to show, and "Ok" saves the
-    // list without them.
+    // A damaged list has blank entries (missing, not text, or nothing but white space): no controller to
+    // show, and "Ok" saves the list without them.
     for (const std::wstring& name : OCalibrationDataStorage::GetInstance()->ControllersList)
-        if (!name.empty())
+        if (IsOfferedControllerName(name))
             m_controllersList->Append(name, new wxStringClientData(name));
     // With nothing left the list starts over from the default controller, as an empty stored list loads.
     if (m_controllersList->IsEmpty())
-        m_controllersList->Append(OCalibrationDataStorage().ControllerName);
+        m_controllersList->Append(DefaultControllerName);
     UpdateRemoveButton();
 }
 
@@ -45,7 +46,8 @@ wxString OEditControllersList::PromptName(wxString& name)
     {
         name = wxGetTextFromUser(_("Controller Name:"), _("New Name"), name, this, wxDefaultCoord, wxDefaultCoord,
                                  true);
-        if (name.empty())
+        // A name of nothing but white space would be a blank entry, which the main dialog does not offer.
+        if (!IsOfferedControllerName(name.ToStdWstring()))
             return wxString();
         if (!IsNameUsed(name))
             return name;

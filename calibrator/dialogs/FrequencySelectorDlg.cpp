@@ -229,8 +229,23 @@ void FrequencySelectorDlg::OnZoomOneToOne(wxCommandEvent& event)
     SetZoom(1.0f);
 }
 
+void FrequencySelectorDlg::ClearSelection()
+{
+    selectionX0 = selectionY0 = selectionX1 = selectionY1 = -1;
+    dragging = false;
+    okButton->Enable(false);
+    panel->Refresh();
+}
+
 void FrequencySelectorDlg::OnOk(wxCommandEvent& event)
 {
+    if (selectionCheck && !selectionCheck(*this))
+    {
+        ClearSelection();
+        // Not the button beside the disabled "Ok", where Return would cancel: the panel, for the next drag.
+        panel->SetFocus();
+        return;
+    }
     EndModal(wxID_OK);
 }
 

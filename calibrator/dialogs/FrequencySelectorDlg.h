@@ -1,6 +1,8 @@
 #pragma once
 // Carrier-frequency selector: shows the amplitude spectrum zoomable and scrollable and lets the operator
 // drag a rectangle around the carrier's dark spot. The caller reads the selection corners after ShowModal.
+#include <functional>
+
 #include <wx/image.h>
 
 #include "calibrator/dialogs/FrequencySelectorDlgBase.h"
@@ -33,6 +35,12 @@ public:
     float selectionX0 = -1, selectionY0 = -1;
     float selectionX1 = -1, selectionY1 = -1;
     bool dragging = false;
+    // Asked at "Ok"; false refuses the rectangle (the check has told the operator why). The selector then
+    // stays open as it is, zoom and scroll kept, for another rectangle.
+    std::function<bool(FrequencySelectorDlg&)> selectionCheck;
+
+    // No rectangle: none drawn, "Ok" disabled until the next drag.
+    void ClearSelection();
 
 protected:
     void OnPanelLeftDown(wxMouseEvent& event) override;

@@ -77,7 +77,6 @@ wxSize FittedLabel::DoGetBestClientSize() const
 NameChoice::NameChoice(wxWindow* parent, wxWindowID id, int maxChars)
     : wxChoice(parent, id), m_maxChars(maxChars)
 {
-    Bind(wxEVT_CHOICE, &NameChoice::OnSelected, this);
     InvalidateBestSize();
     SetInitialSize();
 }
@@ -121,10 +120,13 @@ void NameChoice::DoDeleteOneItem(unsigned int n)
     ShowSelectionAsToolTip();
 }
 
-void NameChoice::OnSelected(wxCommandEvent& event)
+bool NameChoice::TryBefore(wxEvent& event)
 {
-    ShowSelectionAsToolTip();
-    event.Skip();
+    // Not a handler of the event: a handler bound later (a dialog's) is called before one bound here and
+    // need not pass the event on.
+    if (event.GetEventType() == wxEVT_CHOICE && event.GetEventObject() == this)
+        ShowSelectionAsToolTip();
+    return wxChoice::TryBefore(event);
 }
 
 void NameChoice::ShowSelectionAsToolTip()

@@ -41,8 +41,10 @@ protected:
     void DoClear() override;
     void DoDeleteOneItem(unsigned int n) override;
 
+    // The operator's choice: the tool tip follows it before any handler of the event runs.
+    bool TryBefore(wxEvent& event) override;
+
 private:
-    void OnSelected(wxCommandEvent& event);
     // The tool tip follows the selection; the dropped list follows the names.
     void ShowSelectionAsToolTip();
     void WidenDroppedList();

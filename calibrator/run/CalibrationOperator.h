@@ -43,6 +43,6 @@ public:
     // a run or a load that went through to its end (status texts renewed and painted at once).
     virtual void GiveBack(bool refreshStatus) = 0;
     // A record from a loaded file was stored under this controller name: the operator must be able to
-    // choose it, so it is listed (added when missing) and made the active one.
-    virtual void UseController(const std::wstring& controller) = 0;
+    // choose it, so it is listed (added when missing); with makeActive it also becomes the active one.
+    virtual void UseController(const std::wstring& controller, bool makeActive) = 0;
 };

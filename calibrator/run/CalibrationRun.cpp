@@ -280,40 +280,61 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
 {
     std::vector<unsigned> dacValues;
     std::vector<std::vector<float>> series;
-    std::wstring cameraModel = L"DefaultCamera";
-    // A file that names no controller goes under the first one that can be chosen.
-    std::wstring controller = L"Default";
-    for (const std::wstring& name : m_store.Controllers())
-        if (IsOfferedControllerName(name))
-        {
-            controller = name;
-            break;
-        }
+    std::wstring cameraModel, controller;
+    OCameraImages images;
+    // A file that names no controller, or a blank one, goes under the first one that can be chosen.
+    const std::wstring firstController =
+        OfferedControllerNames(m_store.Controllers()).front();
+    const auto fresh = [&] {
+        cameraModel = L"DefaultCamera";
+        controller = firstController;
+        dacValues.clear();
+        series.clear();
+    };
+    const auto readTable = [&] {
+        fresh();
+        return ReadPhaseShiftsTable(path, cameraModel, controller, dacValues, series);
+    };
 
-    bool success = false;
-    if (kind == SavedFileKind::PhaseShiftsTable)
+    // The chosen filter decides the format, but a file that its reader refuses and that is plainly the
+    // other kind is read as what it is: only a file that is neither is broken.
+    std::vector<ArchiveMessage> archiveMessages;
+    bool table = kind == SavedFileKind::PhaseShiftsTable && readTable();
+    bool archive = false;
+    if (!table)
     {
-        success = ReadPhaseShiftsTable(path, cameraModel, controller, dacValues, series);
+        fresh();
+        const auto keep = [&archiveMessages](const ArchiveMessage& message) { archiveMessages.push_back(message); };
+        archive = ReadArchive(path, images, cameraModel, controller, dacValues, keep);
+        if (!archive && kind == SavedFileKind::ImagesArchive)
+            table = readTable();
     }
-    else
+    // The archive reader's refusal of a table is no news.
+    if (table)
+        archiveMessages.clear();
+    for (const ArchiveMessage& message : archiveMessages)
     {
-        OCameraImages images;
-        const auto report = [this](const ArchiveMessage& message) {
-            if (message.kind == ArchiveMessage::FileBroken)
-            {
-                // Nothing more follows: the dialog is usable again behind the message.
-                m_operator.GiveBack(false);
-                m_operator.ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption),
-                                       wxOK | wxICON_ERROR);
-            }
-            else
-            {
-                m_operator.ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption),
-                                       wxOK | wxICON_EXCLAMATION);
-            }
-        };
-        if (!ReadArchive(path, images, cameraModel, controller, dacValues, report))
-            return;
+        if (message.kind == ArchiveMessage::FileBroken)
+        {
+            // Nothing more follows: the dialog is usable again behind the message.
+            m_operator.GiveBack(false);
+            m_operator.ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption),
+                                   wxOK | wxICON_ERROR);
+        }
+        else
+        {
+            m_operator.ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption),
+                                   wxOK | wxICON_EXCLAMATION);
+        }
+    }
+    if (!table && !archive)
+        return;
+    if (!IsOfferedControllerName(controller))
+        controller = firstController;
+
+    bool success = table;
+    if (archive)
+    {
         CarrierFrequency carrier;
         success = SelectCarrier(images, carrier) && !m_operator.IsCloseRequested();
         series.assign(1, std::vector<float>());
@@ -322,10 +343,24 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     }
 
     // The file's controller may be one this machine does not list: once a record is stored under it, it
-    // joins the list and becomes the active one, so that the record can be seen, chosen and deleted.
-    if (Conclude(success, dacValues, series, cameraModel, controller))
-        m_operator.UseController(controller);
+    // joins the list, so that the record can be seen, chosen and deleted. It becomes the active one only
+    // for the connected camera's model: the main dialog shows that camera's record, which a record of
+    // another model would leave "not done" without a word.
+    if (!Conclude(success, dacValues, series, cameraModel, controller))
+    {
+        m_operator.GiveBack(true);
+        return;
+    }
+    const std::wstring& connected = m_settings.connectedCameraModel;
+    const bool forConnectedCamera = connected.empty() || connected == cameraModel;
+    m_operator.UseController(controller, forConnectedCamera);
+    // Said over the main dialog as it now stands, the connected camera's status renewed.
     m_operator.GiveBack(true);
+    if (!forConnectedCamera)
+        m_operator.ShowMessage(wxString::Format(_("The calibration is stored for the camera model \"%s\" and the "
+                                                  "controller \"%s\". The connected camera is another model (\"%s\")."),
+                                                wxString(cameraModel), wxString(controller), wxString(connected)),
+                               _("Message"), wxOK | wxICON_INFORMATION | wxCENTRE);
 }
 
 bool CalibrationRun::ReadArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,

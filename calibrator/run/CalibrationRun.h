@@ -32,7 +32,8 @@ public:
 
     // The run from the camera window's close to the operator's dialog given back and the log file written.
     void RunFromCamera(ICalibrationCamera& camera);
-    // A saved archive or table, processed and stored like a run of one cycle.
+    // A saved archive or table, processed and stored like a run of one cycle. kind is tried first; a file
+    // that its reader refuses is read as the other kind, and only one that neither reads is broken.
     void LoadFromFile(const std::wstring& path, SavedFileKind kind);
 
     // The archive of a cycle: the chosen file for the first cycle, its "_last" variant for the last one

@@ -18,4 +18,7 @@ struct CalibrationSettings
     std::wstring logFilePath;
     // The controller chosen in the main dialog; a run stores its calibration under it.
     std::wstring controller;
+    // A file load: the model of the camera that is online, empty when none is. A record of another model
+    // is stored and its controller listed, but the active controller stays.
+    std::wstring connectedCameraModel;
 };

@@ -252,6 +252,77 @@ TEST(CalibrationRun, CutArchiveIsRefusedAndKeepsTheStoredCalibration)
     wxRemoveFile(cutPath);
 }
 
+// Records are kept per camera model. A file made for another model than the connected camera's is stored
+// under its model and its controller listed, but the controller chosen stays, with the connected camera's
+// status; one message says where the calibration went, instead of a "not done" without a word.
+TEST(CalibrationRun, FileOfAnotherCameraModelKeepsTheChoiceAndSaysWhereItWent)
+{
+    const RunFiles& files = FullRun();
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->Load(kModel, kController);
+    const OCalibrationDataStorage runRecord = *store;
+    ASSERT_FALSE(runRecord.CalibrationTable.empty());
+    std::wstring tableModel = L"DefaultCamera", unused = L"Default";
+    std::vector<unsigned> tableDacs;
+    std::vector<std::vector<float>> series;
+    ASSERT_TRUE(ReadPhaseShiftsTable(files.table.ToStdWstring(), tableModel, unused, tableDacs, series));
+    ASSERT_FALSE(series.empty());
+    const wxString path = files.folder + wxT("\\other-model.txt");
+    {
+        std::ofstream out(path.ToStdString().c_str());
+        const std::vector<float>& s = series[0];
+        WritePhaseShiftsTable(out, L"usb-VX9999", L"Stage 9", tableDacs, series, s, s, s, s);
+    }
+    // The connected camera's record under the controller chosen.
+    ForgetStoredCalibrations();
+    store->ControllersList = {L"Bench", L"Other"};
+    store->SaveControllersList();
+    OCalibrationDataStorage bench = runRecord;
+    bench.ControllerName = L"Bench";
+    bench.Save();
+
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    ASSERT_EQ(wxT("Bench"), dialog->m_controllerChoice->GetStringSelection());
+    ASSERT_EQ(_("done"), dialog->m_calibrationStatusText->GetLabel());
+    ModalScript script;
+    script.Inside([](wxDialog* shown) {
+        DelayTimeSetupDlg* setup = AsSetup(shown);
+        ASSERT_TRUE(setup != nullptr);
+        PressLeftButton(setup->m_loadFromFileCheck);
+        ClickButton(setup->FindWindow(wxID_OK));
+    });
+    wxString text;
+    script.ChooseFile(path, 1)
+        .Inside([](wxDialog* processing) { ClickButton(processing->FindWindow(wxID_OK)); })
+        .Message(&text);
+    ClickButton(dialog->m_executeButton);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(wxString::Format(_("The calibration is stored for the camera model \"%s\" and the controller \"%s\". "
+                                 "The connected camera is another model (\"%s\")."),
+                               wxT("usb-VX9999"), wxT("Stage 9"), wxString(kModel)),
+              text);
+    EXPECT_TRUE(dialog->IsEnabled());
+    EXPECT_EQ(wxT("Bench"), dialog->m_controllerChoice->GetStringSelection());
+    EXPECT_EQ(3u, dialog->m_controllerChoice->GetCount());
+    EXPECT_EQ(wxT("Stage 9"), dialog->m_controllerChoice->GetString(2));
+    EXPECT_EQ(_("done"), dialog->m_calibrationStatusText->GetLabel());
+    CloseMainDialog(dialog);
+
+    OCalibrationDataStorage saved;
+    saved.LoadControllersList();
+    EXPECT_EQ(std::vector<std::wstring>({L"Bench", L"Other", L"Stage 9"}), saved.ControllersList);
+    EXPECT_EQ(runRecord.CalibrationTable.size(), StoredTable(L"usb-VX9999", L"Stage 9").size());
+    EXPECT_EQ(runRecord.CalibrationTable.size(), StoredTable(kModel, L"Bench").size());
+    wxRemoveFile(path);
+
+    // The run's record and list as the other tests expect them.
+    ForgetStoredCalibrations();
+    *store = runRecord;
+    store->ControllersList = {kController};
+    store->SaveControllersList();
+    store->Save();
+}
+
 TEST(CalibrationRun, ShowCameraLendsTheCommandsToTheSetupDialog)
 {
     VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();

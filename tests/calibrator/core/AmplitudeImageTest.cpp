@@ -283,8 +283,14 @@ TEST(AmplitudeSpectrum, DarkFrameGivesABlackImage)
 
 TEST(CarrierFrequency, PixelPositionGivesCyclesPerPixel)
 {
+    // Energy where the cases look: cosines of 32 and 1 periods across the width, and a checkerboard, whose
+    // frequency (W/2, H/2) shows in the corner pixel (0, 0). Blank pixels would select nothing.
     wxImage image;
-    BuildSpectrumImage(image, Frame(640, 480, [](int x, int y) { return (x + y) % 7; }));
+    BuildSpectrumImage(image, Frame(640, 480, [](int x, int y) {
+                           const double pi = 3.14159265358979;
+                           return 128.0 + 40.0 * std::cos(2 * pi * 32 * x / 640) + 40.0 * std::cos(2 * pi * x / 640) +
+                                  ((x + y) % 2 ? -40.0 : 40.0);
+                       }));
     ASSERT_EQ(641, image.GetWidth());
     ASSERT_EQ(480, image.GetHeight());
     struct Case
@@ -304,7 +310,7 @@ TEST(CarrierFrequency, PixelPositionGivesCyclesPerPixel)
     BuildSpectrumImage(narrow, Frame(5, 4, [](int x, int) { return x; }));
     EXPECT_EQ(5, narrow.GetWidth());
     CarrierFrequency freq;
-    ASSERT_TRUE(FindCarrierFrequency(narrow, 0, 1, 0, 1, 5, 4, freq));
+    ASSERT_TRUE(FindCarrierFrequency(narrow, 0, 2, 0, 2, 5, 4, freq));   // a row of the ramp's energy
     EXPECT_FLOAT_EQ(-0.4f, freq.fx);
 }
 
@@ -382,9 +388,9 @@ TEST(CarrierFrequency, ZeroFrequencyIsNeverTaken)
 
 // Seen whole, a spectrum shows the zero frequency as a dark dot amid blank pixels (254 for any magnitude
 // below 1/255 of the largest): a rectangle drawn over that dot holds nothing else, however many blank pixels
-// it spans. A pixel that shows energy still counts, and blank pixels away from the centre are still read
-// as they always were.
-TEST(CarrierFrequency, BlankPixelsAroundTheZeroFrequencyAreNoSelection)
+// it spans, and one drawn in blank spectrum anywhere holds no carrier either (its first pixel would give
+// phases of noise). A pixel that shows energy still counts.
+TEST(CarrierFrequency, RectanglesThatShowNoEnergyAreNoSelection)
 {
     wxImage image(11, 8);
     for (int y = 0; y < 8; ++y)
@@ -405,7 +411,11 @@ TEST(CarrierFrequency, BlankPixelsAroundTheZeroFrequencyAreNoSelection)
         {7.9f, 5.9f, 3.1f, 2.1f, false, 0, 0},  // dragged backwards
         {3, 2, 8, 6, true, 0.3f, 0.25f},        // reaching the carrier
         {4, 1, 9, 4, true, 0.4f, -0.375f},      // reaching a faint pixel
-        {0, 0, 2, 2, true, -0.5f, -0.5f},       // blank, away from the centre: the first pixel, as before
+        {0, 0, 2, 2, false, 0, 0},              // blank, away from the centre
+        {2, 7, 0, 5, false, 0, 0},              // the same, dragged backwards, in another corner
+        {3, 4, 4, 4, false, 0, 0},              // pixels of no energy at all, beside the centre
+        {10, 0, 10, 0, false, 0, 0},            // one blank pixel
+        {8, 0, 10, 2, true, 0.4f, -0.375f},     // blank but for a faint pixel
     };
     for (const Case& c : cases)
     {

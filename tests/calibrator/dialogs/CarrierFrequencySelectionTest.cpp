@@ -1,6 +1,8 @@
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
@@ -11,7 +13,9 @@ namespace
 {
 const int kWidth = 64, kHeight = 48;
 
-// A horizontal cosine of period 8 pixels: dark spectrum pixels at (W/2 ± W/8, H/2) besides the zero frequency.
+// A horizontal cosine of period 8 pixels: dark spectrum pixels at (W/2 ± W/8, H/2) besides the zero
+// frequency; and a fainter checkerboard, whose frequency (W/2, H/2) shows in the corner pixels (0, 0) and
+// (W, 0). Every other row is blank.
 OCameraImages CosineFrame()
 {
     OCameraImages images;
@@ -19,7 +23,8 @@ OCameraImages CosineFrame()
     unsigned char* pixels = images.GetImage(0);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            pixels[y * kWidth + x] = (unsigned char)(128.0 + 100.0 * std::cos(2.0 * M_PI * x / 8.0));
+            pixels[y * kWidth + x] =
+                (unsigned char)(128.0 + 80.0 * std::cos(2.0 * M_PI * x / 8.0) + ((x + y) % 2 ? -20.0 : 20.0));
     return images;
 }
 
@@ -54,7 +59,8 @@ TEST(SelectCarrierFrequency, TurnsTheDarkestPixelOfTheRectangleIntoTheFrequency)
         {"around the right carrier", 37.5f, 21.2f, 43.9f, 27.8f, 0.125f, 0.0f},
         {"same rectangle dragged backwards", 43.9f, 27.8f, 37.5f, 21.2f, 0.125f, 0.0f},
         {"around the left carrier", 20.2f, 20.0f, 28.0f, 26.0f, -0.125f, 0.0f},
-        {"single pixel", 5.7f, 3.2f, 5.1f, 3.9f, (5.0f - 32.0f) / 64.0f, (3.0f - 24.0f) / 48.0f},
+        {"single pixel", 40.7f, 24.2f, 40.1f, 24.9f, 0.125f, 0.0f},
+        {"single pixel of the checkerboard", 64.7f, 0.2f, 64.1f, 0.9f, 0.5f, -0.5f},
         {"reaching into the margin", -20.0f, -15.0f, 0.5f, 0.5f, -0.5f, -0.5f},
     };
     for (const Case& c : cases)
@@ -128,6 +134,8 @@ TEST(SelectCarrierFrequency, ZeroFrequencyIsNeverTheCarrier)
         {"around the centre and a carrier", 30.0f, 22.0f, 42.0f, 26.0f, false, 0.125f, 0.0f},
         {"around the centre and both carriers", 20.0f, 20.0f, 44.0f, 28.0f, false, -0.125f, 0.0f},
         {"around a carrier only", 37.5f, 21.2f, 43.9f, 27.8f, false, 0.125f, 0.0f},
+        {"blank, away from the centre", 5.0f, 3.0f, 12.5f, 9.5f, true, 0.125f, 0.0f},
+        {"one blank pixel", 50.2f, 40.2f, 50.8f, 40.8f, true, 0.125f, 0.0f},
     };
     for (const Case& c : cases)
     {
@@ -145,8 +153,9 @@ TEST(SelectCarrierFrequency, ZeroFrequencyIsNeverTheCarrier)
         EXPECT_FLOAT_EQ(c.fy, freq.fy);
         if (c.told)
         {
-            EXPECT_EQ(_("No carrier frequency is selected. The zero frequency in the middle of the spectrum cannot "
-                        "be the carrier: select the dark spot of the carrier beside it."),
+            EXPECT_EQ(_("No carrier frequency is selected: the rectangle shows no energy but the zero frequency in "
+                        "the middle of the spectrum, which cannot be the carrier.\nSelect the dark spot of the "
+                        "carrier."),
                       text);
             EXPECT_EQ(_("Message"), caption);
         }
@@ -158,4 +167,121 @@ TEST(SelectCarrierFrequency, ZeroFrequencyIsNeverTheCarrier)
     EXPECT_EQ(CarrierSelection::Cancelled, SelectCarrierFrequency(nullptr, images, freq));
     EXPECT_EQ(0.3f, freq.fx);
     EXPECT_EQ(-0.2f, freq.fy);
+}
+
+namespace
+{
+// A drag on the selector's panel from spectrum pixel (x0, y0) to (x1, y1), through the panel's handlers.
+void DragOnSpectrum(FrequencySelectorDlg& selector, float x0, float y0, float x1, float y1)
+{
+    const auto send = [&selector](wxEventType type, float x, float y) {
+        int px = 0, py = 0;
+        selector.SpectrumToPanel(x + 0.5f, y + 0.5f, px, py);
+        wxMouseEvent event(type);
+        event.SetEventObject(selector.panel);
+        event.SetId(selector.panel->GetId());
+        event.m_x = px;
+        event.m_y = py;
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        selector.panel->GetEventHandler()->ProcessEvent(event);
+    };
+    send(wxEVT_LEFT_DOWN, x0, y0);
+    send(wxEVT_MOTION, x1, y1);
+    send(wxEVT_LEFT_UP, x1, y1);
+}
+
+// Lets a message box show for real and reads where it stands before pressing its OK: a timer of the
+// thread fires inside the box's own message loop.
+RECT g_boxRect;
+bool g_boxSeen;
+UINT_PTR g_boxTimer;
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM)
+{
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (!IsWindowVisible(window) || std::string(className) != "#32770")
+        return TRUE;
+    GetWindowRect(window, &g_boxRect);
+    g_boxSeen = true;
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK PressMessageBoxOk(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, 0);
+    if (g_boxSeen)
+        KillTimer(nullptr, timer);
+}
+
+ModalScript::Answer ShowMessageBoxAndPressOk(bool* overSelector)
+{
+    return [overSelector](wxDialog* box) {
+        *overSelector = dynamic_cast<FrequencySelectorDlg*>(box->GetParent()) != nullptr;
+        g_boxSeen = false;
+        g_boxTimer = SetTimer(nullptr, 0, 50, PressMessageBoxOk);
+        return int(wxID_NONE);
+    };
+}
+}  // namespace
+
+// A refused rectangle is told over the selector, which stays open as the operator left it (zoom and
+// scroll position) for another rectangle; it is not closed and opened again fitted to the whole spectrum.
+TEST(SelectCarrierFrequency, RefusalIsToldOverTheSelectorWhichKeepsItsView)
+{
+    const OCameraImages images = CosineFrame();
+    CarrierFrequency freq;
+    ModalScript answers;
+    bool boxOverSelector = false;
+    RECT selectorRect{};
+    answers
+        .Inside([&selectorRect](wxDialog* dialog) {
+            FrequencySelectorDlg* selector = dynamic_cast<FrequencySelectorDlg*>(dialog);
+            ASSERT_TRUE(selector != nullptr);
+            ClickButton(selector->FindWindow(FrequencySelectorDlgBase::ID_ZOOM_IN));
+            ClickButton(selector->FindWindow(FrequencySelectorDlgBase::ID_ZOOM_IN));
+            wxScrollWinEvent down(wxEVT_SCROLLWIN_LINEDOWN, 0, wxVERTICAL);
+            down.SetEventObject(selector->panel);
+            selector->panel->GetEventHandler()->ProcessEvent(down);
+            const float zoom = selector->zoom;
+            const int viewX = selector->viewX, viewY = selector->viewY, viewWidth = selector->viewWidth;
+            ASSERT_LT(viewWidth, selector->spectrum->GetWidth()) << "zoomed in";
+            ASSERT_GT(viewY, 0) << "scrolled";
+            // Away from its parent and from the screen's centre, where a box placed otherwise would stand.
+            selector->Move(700, 550);
+            GetWindowRect(HWND(selector->GetHWND()), &selectorRect);
+
+            DragOnSpectrum(*selector, 33, 26, 35, 27);   // blank, beside the centre
+            selector->okButton->SetFocus();   // as a click on it leaves it
+            ClickButton(selector->okButton);
+            EXPECT_TRUE(selector->IsShown()) << "the selector stays open";
+            EXPECT_EQ(zoom, selector->zoom);
+            EXPECT_EQ(viewX, selector->viewX);
+            EXPECT_EQ(viewY, selector->viewY);
+            EXPECT_FALSE(selector->okButton->IsEnabled()) << "the refused rectangle is gone";
+            // Not on "Cancel", where the next Return would end the run.
+            EXPECT_EQ(selector->panel, wxWindow::FindFocus());
+
+            DragOnSpectrum(*selector, 38, 22, 42, 26);   // around the right carrier
+            ClickButton(selector->okButton);
+        })
+        .Then(ShowMessageBoxAndPressOk(&boxOverSelector));
+    // The main dialog in the screen's corner.
+    wxDialog* mainDialog = new wxDialog(nullptr, wxID_ANY, wxT("Main"), wxPoint(0, 0), wxSize(300, 200));
+    mainDialog->Show();
+    EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(mainDialog, images, freq));
+    mainDialog->Destroy();
+    EXPECT_EQ(0u, answers.Remaining());
+    EXPECT_EQ(2, answers.Shown());
+    EXPECT_FLOAT_EQ(0.125f, freq.fx);
+    EXPECT_FLOAT_EQ(0.0f, freq.fy);
+    KillTimer(nullptr, g_boxTimer);   // when no box came, it would press the next one
+
+    ASSERT_TRUE(g_boxSeen);
+    EXPECT_TRUE(boxOverSelector);
+    // Centred on the selector, not placed at the screen's corner.
+    const int boxX = (g_boxRect.left + g_boxRect.right) / 2, boxY = (g_boxRect.top + g_boxRect.bottom) / 2;
+    EXPECT_NEAR((selectorRect.left + selectorRect.right) / 2, boxX, 2);
+    EXPECT_NEAR((selectorRect.top + selectorRect.bottom) / 2, boxY, 2);
 }

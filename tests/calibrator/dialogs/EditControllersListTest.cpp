@@ -141,14 +141,16 @@ TEST_F(EditControllersListTest, DuplicateNamesAreRefusedExactlyAndCaseSensitivel
     }
     EXPECT_EQ(Entries(editor), (std::vector<wxString>{wxT("Default"), wxT("B"), wxT("default")}));
 
-    // An empty name adds and renames nothing.
+    // An empty name, or one of nothing but white space (which would be a blank entry), adds and renames
+    // nothing.
+    for (const wxString& empty : {wxString(), wxString(wxT("   ")), wxString(wxT("\t\u00A0"))})
     {
-        const wxString empty;
         ModalScript answers;
         answers.EnterText(&empty).EnterText(&empty);
         Add(editor);
         Select(editor, 1);
         Rename(editor);
+        EXPECT_EQ(answers.Remaining(), 0u);
     }
     EXPECT_EQ(Entries(editor), (std::vector<wxString>{wxT("Default"), wxT("B"), wxT("default")}));
 }
@@ -277,6 +279,9 @@ TEST_F(EditControllersListTest, BlankEntriesOfADamagedListAreNeitherShownNorSave
          {L"A", L"C", L"Default"}},
         {"nothing but blanks", {L"", L"X", L""}, false, {wxT("Default")}, {L"Default"},
          {L"A", L"B", L"Default"}},
+        {"nothing but white space", {L"  ", L"X", L"\t \u00A0"}, false, {wxT("Default")}, {L"Default"},
+         {L"A", L"B", L"Default"}},
+        {"white space beside names", {L"A", L"X", L" "}, false, {wxT("A")}, {L"A"}, {L"A", L"B", L"Default"}},
     };
     for (const Case& c : cases)
     {

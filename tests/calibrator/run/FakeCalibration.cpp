@@ -133,9 +133,9 @@ bool FakeOperator::ConfirmResults(const std::vector<unsigned>& dacValues,
     return accept;
 }
 
-void FakeOperator::UseController(const std::wstring& controller)
+void FakeOperator::UseController(const std::wstring& controller, bool makeActive)
 {
-    events.push_back("controller:" + std::string(wxString(controller).utf8_str()));
+    events.push_back((makeActive ? "controller:" : "listed:") + std::string(wxString(controller).utf8_str()));
 }
 
 std::string FakeOperator::Events() const

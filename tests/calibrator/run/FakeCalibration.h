@@ -63,7 +63,8 @@ public:
     std::string closeWhenAsked;
 
     // "busy", "idle", "carrier", "path", "confirm", "back" (status renewed), "back0" (not renewed),
-    // "controller:<name>", and "msg:<text>" for a message box.
+    // "controller:<name>" (listed and made active), "listed:<name>" (listed only), and "msg:<text>" for a
+    // message box.
     std::vector<std::string> events;
     std::vector<std::vector<float>> confirmedSeries;
     // Called when the run starts waiting for work on another thread.
@@ -87,7 +88,7 @@ public:
         if (onGiveBack)
             onGiveBack();
     }
-    void UseController(const std::wstring& controller) override;
+    void UseController(const std::wstring& controller, bool makeActive) override;
 
     // The events joined by blanks.
     std::string Events() const;

@@ -38,17 +38,28 @@ struct LoadRule
     std::string events;
     std::wstring storedModel;   // empty: nothing stored
     bool accept = true;         // the operator's answer in the data-processing dialog
+    int archiveReads = -1;      // times the archive reader ran; -1: once for the archive filter, else none
 };
 
 std::vector<LoadRule> AllLoadRules()
 {
     const auto archive = [](const wxString& path) { WriteArchive(path, L"A"); };
+    const auto notAFile = [](const wxString& path) {
+        std::ofstream(static_cast<const char*>(path.mb_str())) << "\"no table\"\nnor an archive\n";
+    };
     return {
         {"TableIsStoredUnderItsController", SavedFileKind::PhaseShiftsTable, WriteTable, CarrierAnswer::Chosen,
          "confirm controller:Bench 2 back", L"M"},
-        {"UnreadableTableShowsNothing", SavedFileKind::PhaseShiftsTable,
-         [](const wxString& path) { std::ofstream(static_cast<const char*>(path.mb_str())) << "no table\n"; },
-         CarrierAnswer::Chosen, "back", L""},
+        // Neither a table nor an archive, whichever filter was chosen.
+        {"UnreadableTableIsBroken", SavedFileKind::PhaseShiftsTable, notAFile, CarrierAnswer::Chosen,
+         "back0 msg:File is broken.", L"", true, 1},
+        {"UnreadableArchiveIsBroken", SavedFileKind::ImagesArchive, notAFile, CarrierAnswer::Chosen,
+         "back0 msg:File is broken.", L""},
+        // A file of the other kind than the filter says is read as what it plainly is.
+        {"TableWithTheArchiveFilterIsReadAsATable", SavedFileKind::ImagesArchive, WriteTable, CarrierAnswer::Chosen,
+         "confirm controller:Bench 2 back", L"M"},
+        {"ArchiveWithTheTableFilterIsReadAsAnArchive", SavedFileKind::PhaseShiftsTable, archive,
+         CarrierAnswer::Chosen, "carrier confirm controller:Bench 2 back", L"A", true, 1},
         {"ArchiveIsProcessedLikeOneCycle", SavedFileKind::ImagesArchive, archive, CarrierAnswer::Chosen,
          "carrier confirm controller:Bench 2 back", L"A"},
         {"ArchiveWithoutCameraNameWarnsAndUsesDefaultCamera", SavedFileKind::ImagesArchive,
@@ -97,11 +108,13 @@ TEST_P(LoadRules, Hold)
 
     EXPECT_EQ(rule.events, op.Events());
     // An archive is read while the operator's windows are kept painted.
-    EXPECT_EQ(rule.kind == SavedFileKind::ImagesArchive ? 1 : 0, op.waits);
+    EXPECT_EQ(rule.archiveReads >= 0 ? rule.archiveReads : rule.kind == SavedFileKind::ImagesArchive ? 1 : 0,
+              op.waits);
     for (const wchar_t* model : {L"M", L"A", L"DefaultCamera"})
         EXPECT_EQ(rule.storedModel == model ? 3u : 0u, store.Rows(model, L"Bench 2").size()) << model;
-    // An archive brings its run's settings; a table keeps those in force.
-    const bool fromArchive = rule.kind == SavedFileKind::ImagesArchive && rule.makeFile;
+    // An archive brings its run's settings (an archive that is read asks for the carrier); a table keeps
+    // those in force.
+    const bool fromArchive = rule.events.find("carrier") != std::string::npos;
     EXPECT_EQ(fromArchive ? 30 : 25, settings.additionalFrames);
     EXPECT_EQ(fromArchive ? 1200 : 1101, settings.delaySteps);
     EXPECT_EQ(!fromArchive, settings.phaseSignPlus);
@@ -111,29 +124,106 @@ TEST_P(LoadRules, Hold)
 INSTANTIATE_TEST_SUITE_P(Load, LoadRules, testing::ValuesIn(AllLoadRules()),
                          [](const testing::TestParamInfo<LoadRule>& info) { return info.param.name; });
 
-// A table without a controller line goes under the first controller the operator can choose: an empty
-// entry of a damaged list is none, and a record stored under it could never be reached.
-TEST(FileLoad, TableWithoutControllerGoesUnderTheFirstChoosableController)
+// A file that names no controller, or one of nothing but white space, goes under the first controller
+// the operator can choose: a blank entry of a damaged list is none, and a record stored under a blank name
+// could never be reached.
+TEST(FileLoad, FileWithoutAControllerGoesUnderTheFirstChoosableController)
 {
-    FakeStore store;
-    store.controllers = {L"", L"Bench 9", L"Bench 3"};
-    const wxString path = FreshRunFolder(wxT("TableWithoutController")) + wxT("\\saved");
-    {
-        std::ofstream out(static_cast<const char*>(path.mb_str()));
-        const std::vector<float> average{0.0f, 0.1f, 0.2f}, zero(3, 0.0f);
-        std::ostringstream table;
-        WritePhaseShiftsTable(table, L"M", L"dropped", {10, 20, 30}, {average}, average, zero, average, average);
-        const std::string text = table.str();
+    const std::vector<float> average{0.0f, 0.1f, 0.2f}, zero(3, 0.0f);
+    const auto table = [&](const std::wstring& controller, bool controllerLine) {
+        std::ostringstream text;
+        WritePhaseShiftsTable(text, L"M", controller, {10, 20, 30}, {average}, average, zero, average, average);
+        const std::string written = text.str();
+        if (controllerLine)
+            return written;
         // The model line, then the header at once.
-        const size_t modelEnd = text.find('\n') + 1;
-        out << text.substr(0, modelEnd) << text.substr(text.find('\n', modelEnd) + 1);
+        const size_t modelEnd = written.find('\n') + 1;
+        return written.substr(0, modelEnd) + written.substr(written.find('\n', modelEnd) + 1);
+    };
+    const struct
+    {
+        const char* name;
+        SavedFileKind kind;
+        std::string table;            // the file, when a table
+        std::wstring archiveController;  // the controller of an archive of model "A"
+        std::wstring model;
+        const char* events;
+    } cases[] = {
+        {"table without a controller line", SavedFileKind::PhaseShiftsTable, table(L"dropped", false), L"", L"M",
+         "confirm controller:Bench 9 back"},
+        {"table of a blank controller", SavedFileKind::PhaseShiftsTable, table(L"   ", true), L"", L"M",
+         "confirm controller:Bench 9 back"},
+        {"archive of a blank controller", SavedFileKind::ImagesArchive, "", L"\t \u00A0", L"A",
+         "carrier confirm controller:Bench 9 back"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeStore store;
+        store.controllers = {L"", L"  ", L"Bench 9", L"Bench 3"};
+        const wxString path = FreshRunFolder(wxT("FileWithoutController")) + wxT("\\saved");
+        if (c.kind == SavedFileKind::PhaseShiftsTable)
+            std::ofstream(static_cast<const char*>(path.mb_str()), std::ios::binary) << c.table;
+        else
+        {
+            OCameraImages images;
+            FillFakeFrames(images, 3);
+            ASSERT_TRUE(WriteImagesArchive(path.ToStdWstring(), images, L"A", c.archiveController, {17, 87, 157},
+                                           30, 1200, false, 777));
+        }
+
+        FakeOperator op;
+        CalibrationSettings settings;
+        CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), c.kind);
+
+        EXPECT_EQ(c.events, op.Events());
+        EXPECT_EQ(3u, store.Rows(c.model, L"Bench 9").size());
+        for (const wchar_t* blank : {L"", L"  ", L"   ", L"\t \u00A0"})
+            EXPECT_TRUE(store.Rows(c.model, blank).empty());
     }
+}
 
-    FakeOperator op;
-    CalibrationSettings settings;
-    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
+// Records are kept per camera model. One loaded for another model than the connected camera's is stored
+// and its controller listed, but the active controller stays (the main dialog shows the connected camera's
+// record), and the operator is told where the calibration went. Without a connected camera the loaded
+// record is the one shown, and its controller becomes the active one.
+TEST(FileLoad, RecordOfAnotherCameraModelIsListedNotMadeActiveAndSaidSo)
+{
+    const struct
+    {
+        const char* name;
+        SavedFileKind kind;
+        std::wstring connected;
+        const char* events;
+    } cases[] = {
+        {"table, no camera online", SavedFileKind::PhaseShiftsTable, L"", "confirm controller:Bench 2 back"},
+        {"table, its own model online", SavedFileKind::PhaseShiftsTable, L"M", "confirm controller:Bench 2 back"},
+        {"table, another model online", SavedFileKind::PhaseShiftsTable, L"usb-VX1612",
+         "confirm listed:Bench 2 back msg:The calibration is stored for the camera model \"M\" and the controller "
+         "\"Bench 2\". The connected camera is another model (\"usb-VX1612\")."},
+        {"table, the model in other case online", SavedFileKind::PhaseShiftsTable, L"m",
+         "confirm listed:Bench 2 back msg:The calibration is stored for the camera model \"M\" and the controller "
+         "\"Bench 2\". The connected camera is another model (\"m\")."},
+        {"archive, another model online", SavedFileKind::ImagesArchive, L"usb-VX1612",
+         "carrier confirm listed:Bench 2 back msg:The calibration is stored for the camera model \"A\" and the "
+         "controller \"Bench 2\". The connected camera is another model (\"usb-VX1612\")."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeStore store;
+        const wxString path = FreshRunFolder(wxT("OtherModel")) + wxT("\\saved");
+        if (c.kind == SavedFileKind::PhaseShiftsTable)
+            WriteTable(path);
+        else
+            WriteArchive(path, L"A");
 
-    EXPECT_EQ("confirm controller:Bench 9 back", op.Events());
-    EXPECT_EQ(3u, store.Rows(L"M", L"Bench 9").size());
-    EXPECT_TRUE(store.Rows(L"M", L"").empty());
+        FakeOperator op;
+        CalibrationSettings settings;
+        settings.connectedCameraModel = c.connected;
+        CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), c.kind);
+
+        EXPECT_EQ(c.events, op.Events());
+        EXPECT_EQ(3u, store.Rows(c.kind == SavedFileKind::PhaseShiftsTable ? L"M" : L"A", L"Bench 2").size());
+    }
 }

@@ -1,10 +1,13 @@
 // The run's own messages in Russian, from the catalog beside the program, with their numbers and names.
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 
+#include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/run/CalibrationRun.h"
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
@@ -88,4 +91,26 @@ TEST(RussianRunMessages, NameWhatOneCaptureCanHold)
                                                 "больше, чем 2048 МБ, которые вмещает одна съёмка. Калибровка "
                                                 "прервана.")),
               op.events[1]);
+}
+
+TEST(RussianRunMessages, NameWhereARecordOfAnotherCameraModelWent)
+{
+    RussianCatalog catalog;
+    ASSERT_TRUE(catalog.loaded);
+    const wxString path = FreshRunFolder(wxT("russian-model")) + wxT("\\saved.txt");
+    {
+        std::ofstream out(static_cast<const char*>(path.mb_str()));
+        const std::vector<float> phases{0.0f, 0.1f, 0.2f};
+        WritePhaseShiftsTable(out, L"VX9", L"Bench 2", {10, 20, 30}, {phases}, phases, phases, phases, phases);
+    }
+    FakeOperator op;
+    FakeStore store;
+    CalibrationSettings settings;
+    settings.connectedCameraModel = L"usb-VX1612";
+    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
+
+    EXPECT_EQ("confirm listed:Bench 2 back msg:" +
+                  Utf8(wxString::FromUTF8("Калибровка сохранена для модели камеры \"VX9\" и контроллера \"Bench 2\". "
+                                          "Подключённая камера другой модели (\"usb-VX1612\").")),
+              op.Events());
 }
