@@ -101,10 +101,12 @@ TEST(CameraWait, MainDialogStaysShutAfterTheUnsupportedBoxUntilTheCameraWindowCl
     }
     ExpectShut(dialog);
     {
-        // Execute and "Show results", as commands and as the operator's clicks: nothing opens.
+        // Execute and "Show results", as commands and as the operator's clicks, and the controllers editor:
+        // nothing opens.
         ModalScript nothing;
         ClickButton(dialog->m_executeButton);
         ClickButton(dialog->m_showResultsButton);
+        ClickButton(dialog->m_editControllersButton);
         SendClick(dialog->m_executeButton);
         SendClick(dialog->m_showResultsButton);
         DeliverQueuedMessages();
