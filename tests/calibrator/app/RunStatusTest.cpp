@@ -23,10 +23,13 @@ namespace
 VeskPhaseCalibratorMainDlg* g_dialog = nullptr;
 int g_inProgressSeen = 0;
 
-// The status as the operator reads it while the run works.
+// The status as the operator reads it while the run works: whole, the buttons moved beside it.
 void ExpectInProgress()
 {
-    EXPECT_EQ(_("in progress"), g_dialog->m_calibrationStatusText->GetLabel());
+    const wxStaticText* status = g_dialog->m_calibrationStatusText;
+    EXPECT_EQ(_("in progress"), status->GetLabel());
+    EXPECT_GE(status->GetRect().width, status->GetBestSize().x);
+    EXPECT_LT(status->GetRect().GetRight(), g_dialog->m_executeButton->GetRect().GetLeft());
     EXPECT_FALSE(g_dialog->m_showResultsButton->IsEnabled());
     ++g_inProgressSeen;
 }
