@@ -5,9 +5,9 @@
 
 class wxWindow;
 
-// Each press is followed by its release. The keys go to this
-// thread's foreground window (made one of the program's first when another program's has it); the click
-// goes to the centre of window on screen, which must not lie under another program's window.
+// Each press is followed by its release. The keys go to this thread's foreground window (made one of the
+// program's first when another program's has it); the click goes to the centre of window on screen, which
+// must not lie under another program's window.
 void SendKeys(std::initializer_list<unsigned short> virtualKeys);
 void SendClick(wxWindow* window);
 // Moves a top-level window to the screen's lower right corner, away from where other programs' windows

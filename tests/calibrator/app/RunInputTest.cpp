@@ -234,8 +234,8 @@ TEST(RunInput, InputGivenWhileAnArchiveIsReadActsOnNoDialog)
     MoveToCorner(dialog);
     {
         // A run of one cycle writes the "_last" archive to read back.
-        const HWND window =
-            OpenCameraThroughExecute(dialog, [](DelayTimeSetupDlg* setup) { setup->m_saveImagesCheck->SetValue(true); });
+        const HWND window = OpenCameraThroughExecute(
+            dialog, [](DelayTimeSetupDlg* setup) { setup->m_saveImagesCheck->SetValue(true); });
         ASSERT_TRUE(window != nullptr);
         ModalScript script;
         script.Inside(SelectCarrier).ChooseFile(archive).Inside([](wxDialog* processing) {
