@@ -53,7 +53,6 @@ private:
 
 enum class Input
 {
-    EscapeReturn,
     Return,
     // Escape, Return and a click on the main dialog's "Execute".
     EscapeReturnClick
@@ -64,15 +63,18 @@ VeskPhaseCalibratorMainDlg* g_dialog = nullptr;
 void Send(Input input)
 {
     if (input == Input::Return)
+    {
         SendKeys({VK_RETURN});
+    }
     else
+    {
         SendKeys({VK_ESCAPE, VK_RETURN});
-    if (input == Input::EscapeReturnClick)
         SendClick(g_dialog->m_executeButton);
+    }
     EXPECT_TRUE(IsInputQueued()) << "the input went to another program";
 }
 
-Input g_spectrumInput = Input::EscapeReturn;
+Input g_spectrumInput = Input::EscapeReturnClick;
 void SpectrumWithInput(wxImage& out, const OCameraImages& images)
 {
     BuildSpectrumImage(out, images);
@@ -171,7 +173,7 @@ TEST(RunInput, InputGivenWhileTheRunWorksActsOnNoDialog)
         When when;
         Input input;
     } cases[] = {
-        {"capture", When::DuringCapture, Input::EscapeReturn},
+        {"capture", When::DuringCapture, Input::EscapeReturnClick},
         {"spectrum", When::DuringSpectrum, Input::EscapeReturnClick},
         {"archive write and phase series", When::AfterArchiveChosen, Input::Return},
         {"last archive", When::AfterProcessing, Input::EscapeReturnClick},
@@ -189,6 +191,8 @@ TEST(RunInput, InputGivenWhileTheRunWorksActsOnNoDialog)
             setup->m_saveImagesCheck->SetValue(true);
         });
         ASSERT_TRUE(window != nullptr);
+        // Away from the main dialog, whose "Execute" is clicked.
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
         g_spectrumInput = c.input;
         const SeamGuard spectrum(SetSpectrumBuilderForTests,
