@@ -17,6 +17,7 @@
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlgBase.h"
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
+#include "calibrator/dialogs/FrequencySelectorDlg.h"
 #include "camera/window/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
 #include "tests/calibrator/app/RealInput.h"
@@ -116,20 +117,21 @@ ModalScript::Answer ChooseFileThenSend(const wxString& path, bool send, Input in
     };
 }
 
-// Sends input once the data-processing dialog has ended: into the wait for the last archive and the
-// giving back of the main dialog. From the hook's Exit, as the dialog's loop hands what waits in the
-// queue on when it is the outermost loop, as in these tests and never in the program.
-class SendWhenProcessingEnds : public wxModalDialogHook
+// Sends input once a dialog of type T has ended: into what the run does next. From the hook's Exit, as the
+// dialog's loop hands what waits in the queue on when it is the outermost loop, as in these tests and never
+// in the program.
+template <class T>
+class SendWhenDialogEnds : public wxModalDialogHook
 {
 public:
-    explicit SendWhenProcessingEnds(Input input) : m_input(input) { Register(); }
-    ~SendWhenProcessingEnds() override { Unregister(); }
+    explicit SendWhenDialogEnds(Input input) : m_input(input) { Register(); }
+    ~SendWhenDialogEnds() override { Unregister(); }
 
 protected:
     int Enter(wxDialog*) override { return wxID_NONE; }
     void Exit(wxDialog* dialog) override
     {
-        if (dynamic_cast<CalibrationDataProcessorDlgBase*>(dialog))
+        if (dynamic_cast<T*>(dialog))
             Send(m_input);
     }
 
@@ -164,7 +166,9 @@ TEST(RunInput, InputGivenWhileTheRunWorksActsOnNoDialog)
         DuringSpectrum,
         // Through the first archive's write, the phase series and the second capture.
         AfterArchiveChosen,
-        // Through the wait for the last archive and the giving back of the main dialog.
+        // Through the phase series and the second capture, with no archive.
+        AfterSelector,
+        // Through the wait for the last archive, if any, and the giving back of the main dialog.
         AfterProcessing
     };
     const struct
@@ -172,11 +176,14 @@ TEST(RunInput, InputGivenWhileTheRunWorksActsOnNoDialog)
         const char* name;
         When when;
         Input input;
+        bool saveImages;
     } cases[] = {
-        {"capture", When::DuringCapture, Input::EscapeReturnClick},
-        {"spectrum", When::DuringSpectrum, Input::EscapeReturnClick},
-        {"archive write and phase series", When::AfterArchiveChosen, Input::Return},
-        {"last archive", When::AfterProcessing, Input::EscapeReturnClick},
+        {"capture", When::DuringCapture, Input::EscapeReturnClick, true},
+        {"spectrum", When::DuringSpectrum, Input::EscapeReturnClick, true},
+        {"archive write and phase series", When::AfterArchiveChosen, Input::Return, true},
+        {"phase series", When::AfterSelector, Input::Return, false},
+        {"last archive", When::AfterProcessing, Input::EscapeReturnClick, true},
+        {"giving back, no archive", When::AfterProcessing, Input::EscapeReturnClick, false},
     };
     const wxString folder = TestTempDir(wxT("input-during-run"));
     for (const auto& c : cases)
@@ -186,9 +193,9 @@ TEST(RunInput, InputGivenWhileTheRunWorksActsOnNoDialog)
         VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
         g_dialog = dialog;
         MoveToCorner(dialog);
-        const HWND window = OpenCameraThroughExecute(dialog, [](DelayTimeSetupDlg* setup) {
+        const HWND window = OpenCameraThroughExecute(dialog, [&c](DelayTimeSetupDlg* setup) {
             setup->m_cyclesSpin->SetValue(2);
-            setup->m_saveImagesCheck->SetValue(true);
+            setup->m_saveImagesCheck->SetValue(c.saveImages);
         });
         ASSERT_TRUE(window != nullptr);
         // Away from the main dialog, whose "Execute" is clicked.
@@ -199,23 +206,25 @@ TEST(RunInput, InputGivenWhileTheRunWorksActsOnNoDialog)
                                  c.when == When::DuringSpectrum ? &SpectrumWithInput : nullptr, nullptr);
         bool selectorAnswered = false, processingAnswered = false;
         ModalScript script;
-        script
-            .Inside([&](wxDialog* selector) {
-                if (!StillWaiting(selector))
-                    return;
-                selectorAnswered = true;
-                SelectCarrier(selector);
-            })
-            .Then(ChooseFileThenSend(folder + wxT("\\run.dat"), c.when == When::AfterArchiveChosen, c.input))
-            .Inside([&](wxDialog* processing) {
-                if (!StillWaiting(processing))
-                    return;
-                processingAnswered = true;
-                ClickButton(processing->FindWindow(wxID_CANCEL));
-            });
-        std::unique_ptr<SendWhenProcessingEnds> afterProcessing;
-        if (c.when == When::AfterProcessing)
-            afterProcessing.reset(new SendWhenProcessingEnds(c.input));
+        script.Inside([&](wxDialog* selector) {
+            if (!StillWaiting(selector))
+                return;
+            selectorAnswered = true;
+            SelectCarrier(selector);
+        });
+        if (c.saveImages)
+            script.Then(ChooseFileThenSend(folder + wxT("\\run.dat"), c.when == When::AfterArchiveChosen, c.input));
+        script.Inside([&](wxDialog* processing) {
+            if (!StillWaiting(processing))
+                return;
+            processingAnswered = true;
+            ClickButton(processing->FindWindow(wxID_CANCEL));
+        });
+        std::unique_ptr<wxModalDialogHook> afterDialog;
+        if (c.when == When::AfterSelector)
+            afterDialog.reset(new SendWhenDialogEnds<FrequencySelectorDlg>(c.input));
+        else if (c.when == When::AfterProcessing)
+            afterDialog.reset(new SendWhenDialogEnds<CalibrationDataProcessorDlgBase>(c.input));
         const InputAtDialogs input;
         if (c.when == When::DuringCapture)
             Send(c.input);
@@ -224,7 +233,7 @@ TEST(RunInput, InputGivenWhileTheRunWorksActsOnNoDialog)
         EXPECT_TRUE(selectorAnswered) << "the frequency selector did not wait for its answer";
         EXPECT_TRUE(processingAnswered) << "the data-processing dialog did not wait for its answer";
         EXPECT_EQ(std::vector<wxString>(), input.Found());
-        ExpectNothingStartsAfterwards(dialog, script, 3);
+        ExpectNothingStartsAfterwards(dialog, script, c.saveImages ? 3 : 2);
         CloseMainDialog(dialog);
     }
 }
