@@ -166,7 +166,8 @@ TEST(RunInput, InputGivenWhileTheRunWorksActsOnNoDialog)
         DuringSpectrum,
         // Through the first archive's write, the phase series and the second capture.
         AfterArchiveChosen,
-        // Through the phase series and the second capture, with no archive.
+        // Into the question for the archive's file, or with no archive through the phase series and the
+        // second capture.
         AfterSelector,
         // Through the wait for the last archive, if any, and the giving back of the main dialog.
         AfterProcessing
@@ -181,6 +182,7 @@ TEST(RunInput, InputGivenWhileTheRunWorksActsOnNoDialog)
         {"capture", When::DuringCapture, Input::EscapeReturnClick, true},
         {"spectrum", When::DuringSpectrum, Input::EscapeReturnClick, true},
         {"archive write and phase series", When::AfterArchiveChosen, Input::Return, true},
+        {"archive question", When::AfterSelector, Input::Return, true},
         {"phase series", When::AfterSelector, Input::Return, false},
         {"last archive", When::AfterProcessing, Input::EscapeReturnClick, true},
         {"giving back, no archive", When::AfterProcessing, Input::EscapeReturnClick, false},
@@ -289,5 +291,29 @@ TEST(RunInput, InputGivenWhileAnArchiveIsReadActsOnNoDialog)
     EXPECT_TRUE(processingAnswered) << "the data-processing dialog did not wait for its answer";
     EXPECT_EQ(std::vector<wxString>(), input.Found());
     ExpectNothingStartsAfterwards(dialog, script, 4);
+    CloseMainDialog(dialog);
+}
+
+// A capture that fails has its messages: each waits for its own answer too.
+TEST(RunInput, InputGivenDuringAFailedCaptureAnswersNoMessage)
+{
+    StoreKnownRecord();
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera(1);
+    g_dialog = dialog;
+    MoveToCorner(dialog);
+    const HWND window = OpenCameraThroughExecute(dialog, [](DelayTimeSetupDlg*) {});
+    ASSERT_TRUE(window != nullptr);
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    wxString noImages, warning;
+    ModalScript script;
+    script.Message(&noImages).Message(&warning);
+    const InputAtDialogs input;
+    Send(Input::EscapeReturnClick);
+    SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
+    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(_("No images available."), noImages);
+    EXPECT_EQ(std::vector<wxString>(), input.Found());
+    ExpectNothingStartsAfterwards(dialog, script, 2);
     CloseMainDialog(dialog);
 }
