@@ -102,6 +102,10 @@ void DelayTimeSetupDlg::OnCaptureLastVideoFrame()
 {
     wxMessageBox(_("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"), wxOK | wxICON_EXCLAMATION,
                  this);
+    // Closing, the box enabled this dialog: an OK under the open camera window would end the dialog that
+    // the window still reports to.
+    if (m_cameraShown)
+        Enable(false);
 }
 
 bool DelayTimeSetupDlg::OnAbout(HWND, int)

@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "calibrator/app/QueuedInput.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
 
@@ -15,6 +16,8 @@ DialogOperator::DialogOperator(wxWindow& window, IDialogOperatorOwner& owner) : 
 
 CarrierAnswer DialogOperator::ChooseCarrier(const OCameraImages& images, CarrierFrequency& carrier)
 {
+    // The capture and the spectrum come before the selector, the carrier search before its refusal.
+    const DropInputBeforeDialogs fresh;
     switch (SelectCarrierFrequency(&m_dialog, images, carrier))
     {
     case CarrierSelection::Selected:
@@ -29,6 +32,7 @@ CarrierAnswer DialogOperator::ChooseCarrier(const OCameraImages& images, Carrier
 
 std::wstring DialogOperator::ChooseArchivePath()
 {
+    DropQueuedInput();
     return wxFileSelector(_("Choose file to store the calibration data"), wxEmptyString, wxT("calibration_images"),
                           wxT("dat"), _("Data files (*.dat)|*.dat"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &m_dialog)
         .ToStdWstring();
@@ -36,6 +40,7 @@ std::wstring DialogOperator::ChooseArchivePath()
 
 void DialogOperator::ShowMessage(const wxString& text, const wxString& caption, long style)
 {
+    DropQueuedInput();
     wxMessageBox(text, caption, style, &m_dialog);
 }
 
@@ -44,6 +49,8 @@ bool DialogOperator::ConfirmResults(const std::vector<unsigned>& dacValues,
                                     const std::wstring& cameraModel, const std::wstring& controller)
 {
     CalibrationDataProcessorDlg dialog(&m_dialog, &dacValues, &series, &result, &cameraModel, &controller);
+    // A Return typed during the phase series would accept the results unseen, an Escape drop them.
+    DropQueuedInput();
     return dialog.ShowModal() == wxID_OK;
 }
 
@@ -72,17 +79,21 @@ void DialogOperator::WaitFor(const std::function<bool()>& done)
     while (!done())
     {
         // Paint messages only: the windows stay drawn, and nothing the operator does can start
-        // anything while the run waits.
+        // anything while the run waits; the keys and clicks of the wait go.
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_PAINT);
         MSG message;
         // Bounded: a window that does not validate its region would keep the message coming.
         for (int i = 0; i < 64 && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
             DispatchMessageW(&message);
+        DropQueuedInput();
     }
+    DropQueuedInput();
 }
 
 void DialogOperator::GiveBack(bool refreshStatus)
 {
+    // Read once the dialog is enabled, a click or a Return of the run's last steps would press "Execute".
+    DropQueuedInput();
     m_dialog.Enable(true);
     if (refreshStatus)
         m_owner.UpdateStatus();

@@ -20,7 +20,7 @@ const int kPhaseShiftsFilter = 1;
 void VeskPhaseCalibratorMainDlg::OnExecute(wxCommandEvent&)
 {
     // Only one Execute or run at a time, however the command arrives.
-    if (IsBusy())
+    if (IsBusy() || m_waitingForCamera)
         return;
     BusyScope busy(*this);
     Enable(false);
@@ -87,4 +87,6 @@ void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)
     // The run enables the dialog again when the camera window closes; without a window nobody would.
     if (!IsCameraReady() || !OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
         Reactivate();
+    else
+        m_waitingForCamera = true;
 }

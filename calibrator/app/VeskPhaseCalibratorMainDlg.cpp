@@ -19,6 +19,7 @@ namespace
 {
 const wxColour kRed(255, 0, 0);
 const wxColour kBlue(0, 0, 255);
+const wxColour kOrange(192, 96, 0);
 
 // A status text resizes itself when it changes; the rows are laid out again so that the buttons beside it
 // move, and the dialog grows when a row no longer fits (it never shrinks under the operator's eyes).
@@ -44,7 +45,8 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
       m_saveImages(false),
       m_cameraLibraryFailed(false),
       m_busyDepth(0),
-      m_closeRequested(false)
+      m_closeRequested(false),
+      m_waitingForCamera(false)
 {
     wxIcon icon(wxT("VESKPHASECALIBRATORICON"), wxBITMAP_TYPE_ICO_RESOURCE);
     if (icon.IsOk())
@@ -128,6 +130,15 @@ void VeskPhaseCalibratorMainDlg::UpdateCalibrationStatus()
     m_calibrationStatusText->SetLabel(done ? _("done") : _("not done"));
     m_showResultsButton->Enable(done);
     m_executeButton->Enable(true);
+}
+
+void VeskPhaseCalibratorMainDlg::ShowCalibrationInProgress()
+{
+    m_calibrationStatusText->SetForegroundColour(kOrange);
+    m_calibrationStatusText->SetLabel(_("in progress"));
+    m_showResultsButton->Enable(false);
+    RelayStatusRows(this);
+    Update();
 }
 
 void VeskPhaseCalibratorMainDlg::FillControllersChoice()
@@ -223,6 +234,8 @@ void VeskPhaseCalibratorMainDlg::OnControllerChoice(wxCommandEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnEditControllers(wxCommandEvent&)
 {
+    if (m_waitingForCamera)
+        return;
     // A close (end task) that comes while the editor is open waits for it, as during Execute: carried out
     // at once, it would end this dialog under the editor's loop and leave the program running unseen.
     BusyScope busy(*this);
@@ -236,6 +249,8 @@ void VeskPhaseCalibratorMainDlg::OnEditControllers(wxCommandEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnShowResults(wxCommandEvent&)
 {
+    if (m_waitingForCamera)
+        return;
     // A close that comes meanwhile waits for the info dialog (see OnEditControllers).
     BusyScope busy(*this);
     CalibrationInfoDlg info(this);
@@ -256,9 +271,13 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     // A hidden camera window can still be told to close during a run or Execute: no second run then.
     if (IsBusy())
         return;
+    m_waitingForCamera = false;
     BusyScope busy(*this);
     // The window procedure destroys the window after the run has returned.
     CameraLibrary::HideMainWindow();
+    // The run renews the status when it gives the dialog back, however it ends.
+    if (m_captureRequested)
+        ShowCalibrationInProgress();
     CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
     LibraryCamera camera;
@@ -294,6 +313,10 @@ void VeskPhaseCalibratorMainDlg::KeepRunSettings(const CalibrationSettings& sett
 void VeskPhaseCalibratorMainDlg::OnCaptureLastVideoFrame()
 {
     ShowMessage(_("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"), wxOK | wxICON_EXCLAMATION);
+    // Closing, the box enabled its parent: under the open camera window a second Execute could change
+    // the settings that the waiting run will capture with.
+    if (m_waitingForCamera)
+        Enable(false);
 }
 
 bool VeskPhaseCalibratorMainDlg::OnAbout(HWND, int)

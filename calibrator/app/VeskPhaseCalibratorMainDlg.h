@@ -87,6 +87,9 @@ private:
 
     void UpdateCameraStatus();
     void UpdateCalibrationStatus();
+    // From "Capture" until the run ends the record on show may be replaced: the status says so, painted
+    // at once (the capture holds the GUI thread).
+    void ShowCalibrationInProgress();
     // Enables the dialog again and brings it to the front after Execute or a run.
     void Reactivate();
     void LoadFromFile();
@@ -95,4 +98,7 @@ private:
 
     int m_busyDepth;
     bool m_closeRequested;
+    // "Execute" opened the camera window, whose close runs the calibration with the settings entered:
+    // the dialog stays shut until then, so that nothing can change them or start a second Execute.
+    bool m_waitingForCamera;
 };

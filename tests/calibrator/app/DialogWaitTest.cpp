@@ -1,16 +1,19 @@
 // While the run waits for an archive being written or read, the main dialog stays painted under the busy
-// cursor, and nothing else the operator sends is taken meanwhile.
+// cursor; the keys and clicks of the wait are dropped, and the close that end task posts is left for the run.
 #include <gtest/gtest.h>
 
 #include <wx/utils.h>
 
 #include "calibrator/app/DialogOperator.h"
+#include "calibrator/app/QueuedInput.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "tests/calibrator/app/AppTestSupport.h"
+#include "tests/calibrator/app/RealInput.h"
 
-TEST(DialogWait, PaintsUnderTheBusyCursorAndLeavesOtherMessagesQueued)
+TEST(DialogWait, PaintsUnderTheBusyCursorDropsInputAndLeavesTheCloseQueued)
 {
     VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
+    MoveToCorner(dialog);
     dialog->Update();
     bool painted = false;
     dialog->Bind(wxEVT_PAINT, [&painted](wxPaintEvent& event) {
@@ -22,13 +25,23 @@ TEST(DialogWait, PaintsUnderTheBusyCursorAndLeavesOtherMessagesQueued)
     PostMessageW(main, WM_CLOSE, 0, 0);
 
     bool busy = true;
+    bool inputSent = false;
     // Bounded, so that a wait that never paints fails instead of hanging.
     const DWORD until = GetTickCount() + 10000;
     DialogOperator(*dialog, *dialog).WaitFor([&] {
         busy = busy && wxIsBusy();
+        if (!inputSent)
+        {
+            inputSent = true;
+            SendKeys({VK_ESCAPE, VK_RETURN});
+            SendClick(dialog->m_executeButton);
+            EXPECT_TRUE(IsInputQueued()) << "the input went to another program";
+        }
         return painted || GetTickCount() > until;
     });
     EXPECT_TRUE(painted);
+    EXPECT_FALSE(IsInputQueued()) << "keys or clicks of the wait are left for the next dialog";
+    DropQueuedInput();
     EXPECT_TRUE(busy);
     EXPECT_FALSE(wxIsBusy());
     MSG message;
