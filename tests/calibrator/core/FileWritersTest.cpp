@@ -6,6 +6,7 @@
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/core/WholeFile.h"
+#include "tests/support/SeamGuard.h"
 
 #include "ArchiveTestFiles.h"
 
@@ -102,10 +103,9 @@ TEST(FileWriters, FailureToCreateOrFinishLeavesNoShortenedFile)
             TempFile fresh, older;
             wxRemoveFile(wxString(fresh.Path()));
             WriteBytes(older.Path(), Bytes{'o', 'l', 'd'});
-            WholeFile::SetByteLimitForTests(limit);
+            const SeamGuard byteLimit(WholeFile::SetByteLimitForTests, limit, -1);
             const bool freshWritten = w.write(fresh.Path());
             const bool olderWritten = w.write(older.Path());
-            WholeFile::SetByteLimitForTests(-1);
             EXPECT_FALSE(freshWritten);
             EXPECT_FALSE(olderWritten);
             EXPECT_FALSE(Exists(fresh.Path()));
@@ -117,9 +117,10 @@ TEST(FileWriters, FailureToCreateOrFinishLeavesNoShortenedFile)
         // A limit the file stays within changes nothing; an older file is replaced whole.
         TempFile replaced;
         WriteBytes(replaced.Path(), Bytes(expected.size() * 2, 'x'));
-        WholeFile::SetByteLimitForTests(size);
-        EXPECT_TRUE(w.write(replaced.Path()));
-        WholeFile::SetByteLimitForTests(-1);
+        {
+            const SeamGuard byteLimit(WholeFile::SetByteLimitForTests, size, -1);
+            EXPECT_TRUE(w.write(replaced.Path()));
+        }
         EXPECT_EQ(expected, ReadBytes(replaced.Path()));
     }
 }

@@ -8,6 +8,7 @@
 
 #include "calibrator/core/WholeFile.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 wxString ExpectUnwritableFilesReported(wxWindow* saveAs, const wxString& folder, const wxString& fileName,
                                        const wxString& olderName, long long midwayBytes)
@@ -32,12 +33,13 @@ wxString ExpectUnwritableFilesReported(wxWindow* saveAs, const wxString& folder,
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        WholeFile::SetByteLimitForTests(c.byteLimit);
         wxString text, caption;
         ModalScript answers;
         answers.ChooseFile(c.path).Message(&text, &caption);
-        ClickButton(saveAs);
-        WholeFile::SetByteLimitForTests(-1);
+        {
+            const SeamGuard byteLimit(WholeFile::SetByteLimitForTests, c.byteLimit, -1);
+            ClickButton(saveAs);
+        }
         EXPECT_EQ(0u, answers.Remaining());
         EXPECT_EQ(wxString::Format(_("The file can't be written:\n%s"), c.path), text);
         EXPECT_EQ(_("Error"), caption);

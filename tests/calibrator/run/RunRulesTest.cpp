@@ -10,6 +10,7 @@
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -210,8 +211,10 @@ TEST_P(RunRules, Hold)
     camera.captures = rule.captures;
     camera.frameSize = rule.frameSize;
     const uint64_t freeMemory = rule.freeMemory;
-    const FreeMemoryProbe measured =
-        freeMemory ? SetFreeMemoryProbeForTests([freeMemory] { return freeMemory; }) : FreeMemoryProbe();
+    // No figure: the measured free memory (a null probe).
+    const SeamGuard memory(SetFreeMemoryProbeForTests,
+                           freeMemory ? FreeMemoryProbe([freeMemory] { return freeMemory; }) : FreeMemoryProbe(),
+                           FreeMemoryProbe());
     FakeOperator op;
     op.carrierAnswer = rule.carrier;
     op.accept = rule.accept;
@@ -231,8 +234,6 @@ TEST_P(RunRules, Hold)
     settings.saveImages = rule.save;
     settings.controller = rule.controller;
     CalibrationRun(op, settings).RunFromCamera(camera);
-    if (freeMemory)
-        SetFreeMemoryProbeForTests(measured);
 
     std::string events = rule.events;
     for (size_t at = events.find("{folder}"); at != std::string::npos; at = events.find("{folder}"))

@@ -9,6 +9,7 @@
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     ASSERT_TRUE(catalog.loaded);
     ForgetStore();
     const wxString folder = FreshRunFolder(wxT("russian"));
-    const FreeMemoryProbe measured = SetFreeMemoryProbeForTests([] { return uint64_t(100) << 20; });
+    const SeamGuard memory(SetFreeMemoryProbeForTests, [] { return uint64_t(100) << 20; }, FreeMemoryProbe());
 
     FakeCamera tooLarge;
     tooLarge.frameSize = {3072, 3072, 16};
@@ -54,7 +55,6 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     settings.controller = L"Default";
     settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdString();
     CalibrationRun(op, settings).RunFromCamera(tooLarge);
-    SetFreeMemoryProbeForTests(measured);
 
     ASSERT_EQ(5u, op.events.size()) << op.Events();
     EXPECT_EQ("msg:" + Utf8(wxString::FromUTF8("Недостаточно памяти для кадров камеры 3072 x 3072 пикселей, 16 бит. "

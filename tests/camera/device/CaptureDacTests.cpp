@@ -3,6 +3,7 @@
 #include "camera/device/CaptureBuffer.h"
 #include "camera/device/DacSeriesTable.h"
 #include "camera/device/LogWriter.h"
+#include "tests/support/SeamGuard.h"
 
 #include <new>
 
@@ -194,9 +195,10 @@ TEST_F(CaptureDacTest, OutOfMemoryNeverReachesTheLockAndSwitchesTheTriggerOff)
         SCOPED_TRACE(testing::Message() << c.camera << " allocation " << c.failingAllocation);
         FakeDcamState& fake = Start(c.camera);
         images = TestImageSet();
-        CaptureBufferTesting::FailAllocation(c.failingAllocation);
-        EXPECT_EQ(Capture(), 1);
-        CaptureBufferTesting::FailAllocation(-1);
+        {
+            const SeamGuard allocationFails(CaptureBufferTesting::FailAllocation, c.failingAllocation, -1);
+            EXPECT_EQ(Capture(), 1);
+        }
         EXPECT_EQ(fake.lockCalls, 0);
         EXPECT_EQ(fake.onOffCalls, 2);
         EXPECT_EQ(fake.lastOnOff, 0);
@@ -261,10 +263,11 @@ TEST_F(CaptureDacTest, SeriesOutOfMemoryFailsWithTheTriggerOffAndTheStreamStoppe
         ASSERT_TRUE(manager.m_streaming);
         images = TestImageSet();
         OLogWriter log;
-        CaptureBufferTesting::FailAllocation(30);
-        EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1)
-            << manager.GetCurrentCameraName();
-        CaptureBufferTesting::FailAllocation(-1);
+        {
+            const SeamGuard allocationFails(CaptureBufferTesting::FailAllocation, 30, -1);
+            EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1)
+                << manager.GetCurrentCameraName();
+        }
         uint32_t trigger = 1;
         manager.CallGetCameraFeature(manager.m_cameraList.names[camera], DCAM_FEATURE_TRIGGER, &trigger);
         EXPECT_EQ(trigger, 0u);
