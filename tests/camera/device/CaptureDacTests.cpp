@@ -125,18 +125,33 @@ TEST_F(CaptureDacTest, ServiceRecords)
     ASSERT_EQ(Capture(), 0);
     EXPECT_EQ(dacValues[5], expected.values[5]);
 
-    // Another frame index, then another DAC value: result 2, the reported values are kept.
-    fake.serviceParams[7][0] = 8;
-    fake.serviceParams[9][1] = 1234;
-    Manager().StartStream();
-    ASSERT_TRUE(Manager().m_streaming);
-    EXPECT_EQ(Capture(), 2);
-    EXPECT_EQ(dacValues[7], expected.values[7]);
-    EXPECT_EQ(dacValues[9], 1234u);
-    EXPECT_EQ(images.GetCount(), kFrames);
-    EXPECT_EQ(Sample(58, 3, 2), Pattern(58, 3, 2));
-    EXPECT_TRUE(Manager().m_streaming);
-    Manager().StopStream();
+    // Another frame index, another DAC value, or both: result 2 for each alone, the reported values are kept.
+    const struct
+    {
+        const char* fault;
+        bool index;
+        bool dac;
+    } cases[] = {{"index only", true, false}, {"DAC only", false, true}, {"both", true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fault);
+        for (int j = 0; j < kFrames; ++j)
+            fake.serviceParams[j][0] = j;
+        fake.serviceParams[9][1] = expected.values[9];
+        if (c.index)
+            fake.serviceParams[7][0] = 8;
+        if (c.dac)
+            fake.serviceParams[9][1] = 1234;
+        Manager().StartStream();
+        ASSERT_TRUE(Manager().m_streaming);
+        EXPECT_EQ(Capture(), 2);
+        EXPECT_EQ(dacValues[7], expected.values[7]);
+        EXPECT_EQ(dacValues[9], c.dac ? 1234u : expected.values[9]);
+        EXPECT_EQ(images.GetCount(), kFrames);
+        EXPECT_EQ(Sample(58, 3, 2), Pattern(58, 3, 2));
+        EXPECT_TRUE(Manager().m_streaming);
+        Manager().StopStream();
+    }
 }
 
 TEST_F(CaptureDacTest, FailedLockLeavesTheStreamStoppedAndTheImagesUntouched)
