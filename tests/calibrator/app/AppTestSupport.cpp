@@ -120,7 +120,7 @@ size_t CapturesInLog(const std::string& log)
 void ClearCameraFlips()
 {
     HKEY key = nullptr;
-    if (RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &key) != ERROR_SUCCESS)
+    if (RegCreateKeyA(HKEY_CURRENT_USER, OCameraSettingsKey::Path(), &key) != ERROR_SUCCESS)
         return;
     const DWORD off = 0;
     RegSetValueExA(key, "FlipVertical", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));
