@@ -155,6 +155,19 @@ TEST_F(ManagerLifetimeTest, ThreadEndsOnTheStopRequestOfTheShutDown)
     CloseHandle(thread);
 }
 
+// Another program of the session with a manager of its own (test programs run side by side): the event
+// its finished capture thread left set must not end this manager's shut-down before this thread ends.
+TEST_F(ManagerLifetimeTest, EventsOfAnotherProgramsManagerAreNotThisOnes)
+{
+    const HANDLE otherFinished = CreateEventA(nullptr, TRUE, TRUE, "Thread has been finished");
+    UseFake("fw-FAKE-1");
+    ASSERT_TRUE(Manager().Init(g_hInstance));
+    EXPECT_EQ(WaitForSingleObject(g_threadFinishedEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the shut-down would not wait for this manager's thread";
+    DestroyManager();
+    CloseHandle(otherFinished);
+}
+
 TEST_F(ManagerLifetimeTest, StreamStartsOnceAndStopsOnce)
 {
     FakeDcamState& fake = UseFake("fw-FAKE-1");
