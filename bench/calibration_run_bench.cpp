@@ -44,7 +44,6 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/ImagesArchive.h"
@@ -52,7 +51,6 @@
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
 #include "calibrator/run/ImageMemory.h"
-#include "camera/window/APIWindow.h"
 #include "camera/device/CameraManager.h"
 #include "camera/device/DacSeriesTable.h"
 #include "camera/window/MainWnd.h"
@@ -547,8 +545,7 @@ bool TimedRun(double (&figures)[kFigureCount])
         ClickButton(setup->FindWindow(wxID_OK));
     });
     ClickButton(dialog->m_executeButton);
-    IAPIWindow* camera = GetCameraMainWindow();
-    const HWND window = camera ? camera->GetHWND() : nullptr;
+    const HWND window = CameraWindow();
     if (!window)
     {
         std::printf("no camera window after Execute\n");

@@ -11,8 +11,6 @@
 #include "camera/CaptureInterfaces.h"
 #include "camera/window/CameraGUIMessageProcessor.h"
 
-class IAPIWindow;
-
 // Opens the camera control window owned by owner (or shows the open one); false when the camera
 // cannot be used.
 bool OpenCameraWindow(HWND owner, const std::string& title);
@@ -27,8 +25,6 @@ ICameraGUIMessageProcessor* GetCommandTarget();
 // Stores the library's settings and ends it: the next call of any function here starts it again.
 void ShutDown();
 
-// The camera main window object; its window exists only while it is open.
-IAPIWindow* MainWindow();
 // Hides the camera main window when it is open.
 void HideMainWindow();
 // Closes the camera main window as its close box does: its command target hears of it before the

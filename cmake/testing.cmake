@@ -1,15 +1,32 @@
 # One ctest entry per test program: each Wine process start costs ~0.4 s, so cases are not split out.
-# vesk_add_test(NAME name SOURCES ... LIBS ... [OWN_MAIN])  OWN_MAIN: the sources bring main() (e.g. to start wxWidgets).
+# vesk_add_test(NAME name SOURCES ... LIBS ... [OWN_MAIN] [OWN_WINEPREFIX])  OWN_MAIN: the sources bring main()
+# (e.g. to start wxWidgets). OWN_WINEPREFIX: runs in a Wine prefix of its own (the tests' prefix with
+# "-name" appended), with its own wineserver and desktop: a program that opens and closes many top-level
+# windows waits in a shared server for every other program's windows, and slows them as much.
 function(vesk_add_test)
-  cmake_parse_arguments(T "OWN_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;OWN_WINEPREFIX" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest)
   if(NOT T_OWN_MAIN)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
+  if(T_OWN_WINEPREFIX AND VESK_TEST_WINEPREFIX)
+    set(prefix ${VESK_TEST_WINEPREFIX}-${T_NAME})
+    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
+                          "${CMAKE_SOURCE_DIR}/cmake/wine-run;--prefix;${prefix}")
+    set_property(GLOBAL APPEND PROPERTY VESK_OWN_WINEPREFIXES ${prefix})
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 900)
 endfunction()
+
+# scripts/test starts the server and desktop of every prefix of its own before ctest, as of the tests' prefix.
+function(vesk_write_own_wineprefixes)
+  get_property(prefixes GLOBAL PROPERTY VESK_OWN_WINEPREFIXES)
+  list(JOIN prefixes "\n" lines)
+  file(WRITE ${CMAKE_BINARY_DIR}/test-wineprefixes.txt "${lines}\n")
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vesk_write_own_wineprefixes)
 
 # Tests of the build machine's side, run by bash rather than under Wine.
 # The setup script's keeping, replacing and reusing of the dependency prefix, with stand-in apt and build commands.

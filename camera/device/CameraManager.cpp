@@ -129,8 +129,12 @@ bool OCameraManager::Init(HINSTANCE instance)
     }
     m_initialized = true;
 
-    g_frameReadyEvent = CreateEventA(nullptr, TRUE, FALSE, "Frame Ready");
-    g_threadFinishedEvent = CreateEventA(nullptr, TRUE, FALSE, "Thread has been finished");
+    // Without names: named events are one object for every program of the session that uses the
+    // library, so another program's frames would wake this thread and its finished thread would leave
+    // "finished" set for this shut-down, which would then not wait for this thread. The DLL gets the
+    // handle with the stream's parameters.
+    g_frameReadyEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_threadFinishedEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     m_stopThread = false;
     g_captureThread = CreateThread(nullptr, 0, CaptureThreadProc, this, 0, &m_threadId);
 

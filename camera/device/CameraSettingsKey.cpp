@@ -1,9 +1,32 @@
 #include "camera/device/CameraSettingsKey.h"
 
+#include <string>
+
+namespace
+{
+const char* const kLibraryPath = "Software\\ZORBEL-LAB Camera Quillon";
+
+std::string& CurrentPath()
+{
+    static std::string path = kLibraryPath;
+    return path;
+}
+}
+
 OCameraSettingsKey::OCameraSettingsKey() : m_key(nullptr)
 {
-    if (RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &m_key) != ERROR_SUCCESS)
+    if (RegCreateKeyA(HKEY_CURRENT_USER, Path(), &m_key) != ERROR_SUCCESS)
         m_key = nullptr;
+}
+
+const char* OCameraSettingsKey::Path()
+{
+    return CurrentPath().c_str();
+}
+
+void OCameraSettingsKey::SetPathForTests(const char* path)
+{
+    CurrentPath() = path ? path : kLibraryPath;
 }
 
 OCameraSettingsKey::~OCameraSettingsKey()

@@ -16,6 +16,12 @@ public:
     bool Read(const char* name, DWORD& value) const;
     void Write(const char* name, DWORD value) const;
 
+    // The key's path under HKEY_CURRENT_USER.
+    static const char* Path();
+    // Test setting: a test program's own path, so that test programs that open the camera run side by side
+    // without meeting in one key; null gives back the library's own.
+    static void SetPathForTests(const char* path);
+
 private:
     HKEY m_key;
 };

@@ -29,19 +29,14 @@ void ShutDown()
     OCamGUIRedirector::DestroyInstance();
 }
 
-IAPIWindow* MainWindow()
-{
-    return OCamGUIRedirector::GetInstance()->GetMainWindow();
-}
-
 void HideMainWindow()
 {
-    MainWindow()->Show(false);
+    OCamGUIRedirector::GetInstance()->GetMainWindow()->Show(false);
 }
 
 void CloseMainWindow()
 {
-    MainWindow()->Close();
+    OCamGUIRedirector::GetInstance()->GetMainWindow()->Close();
 }
 
 bool Initialise()

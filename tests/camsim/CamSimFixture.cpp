@@ -160,3 +160,16 @@ bool CamSimTest::WaitForMessage(UINT message, DWORD timeoutMs, bool* sent)
         MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
     }
 }
+
+bool CamSimTest::WaitForUnansweredSend(DWORD timeoutMs)
+{
+    // Neither call answers a sent message: only GetMessage and PeekMessage do.
+    const DWORD start = GetTickCount();
+    while (!(HIWORD(GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) {
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs)
+            return false;
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs - elapsed, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+    }
+    return true;
+}

@@ -67,6 +67,9 @@ protected:
     // Dispatches the test thread's messages until the test window received this one (posted or
     // sent); tells whether it came by SendMessage. Earlier arrivals of it count as well.
     bool WaitForMessage(UINT message, DWORD timeoutMs, bool* sent = nullptr);
+    // Waits until another thread's SendMessage to this thread waits for its answer, answering nothing:
+    // false when none came within the time.
+    bool WaitForUnansweredSend(DWORD timeoutMs);
 
     std::string m_iniPath;
     HWND m_window = nullptr;

@@ -163,7 +163,7 @@ TEST_F(CameraListTest, DeRegisterAppAnswersAListChangeSentMeanwhile)
     Config(CAMSIM_SECTION, "ListChangeSend", 1);
     Register();
     ASSERT_TRUE(CamSimRequestListChange());
-    Sleep(200);  // no message handling: the watcher is left waiting for the answer
+    EXPECT_TRUE(WaitForUnansweredSend(5000)) << "the watcher sent no list change";
     EXPECT_TRUE(ReceivedMessages().empty());
     Dcam().DeRegisterApp(m_window);
     m_registered = false;

@@ -217,7 +217,7 @@ TEST_F(StreamTest, StopAnswersAListChangeTheStreamSendsMeanwhile)
     StreamBuffers buffers(Params(kFwCamera).modes[0], m_event);
     ASSERT_EQ(Dcam().StartVideoStreamEx(kFwCamera, &buffers.params), 1);
     ASSERT_TRUE(WaitFrames(1));
-    Sleep(100);  // no message handling: the stream is left waiting for the answer
+    EXPECT_TRUE(WaitForUnansweredSend(5000)) << "the stream sent no list change";
     EXPECT_EQ(WaitForSingleObject(m_event, 100), static_cast<DWORD>(WAIT_TIMEOUT)) << "no frames while it waits";
     EXPECT_EQ(Dcam().StopVideoStream(kFwCamera), 1);
     ASSERT_EQ(ReceivedMessages().size(), 1u);

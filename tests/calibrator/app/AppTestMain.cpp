@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "camera/device/CameraSettingsKey.h"
 #include "camera/device/CameraTiming.h"
 #include "camsim/CamSim.h"
 #include "tests/calibrator/app/AppTestSupport.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv)
     return RunWxTests(argc, argv, L"calibrator_app_tests", child ? wxT("VeskAppTestsChild") : wxT("VeskAppTests"),
                       [] {
                           delete wxLog::SetActiveTarget(new wxLogStderr);
+                          // The camera library's key of this program alone: the other programs that open
+                          // the camera run beside it.
+                          OCameraSettingsKey::SetPathForTests(
+                              "Software\\ZORBEL-LAB Camera Quillon tests\\calibrator_app_tests");
                           WriteCamSimConfig();
                           ClearCameraFlips();
                           OCameraTiming::SetScale(0.0);

@@ -5,11 +5,12 @@
 
 #include <wx/button.h>
 
-#include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
-#include "camera/window/APIWindow.h"
+#include "camera/device/CameraSettingsKey.h"
+#include "camera/window/CamGUIRedirector.h"
+#include "camera/window/MainWnd.h"
 
 namespace
 {
@@ -74,8 +75,8 @@ VeskPhaseCalibratorMainDlg* MainDialogWithCamera(int index)
 
 HWND CameraWindow()
 {
-    IAPIWindow* window = GetCameraMainWindow();
-    return window ? window->GetHWND() : nullptr;
+    OCamGUIRedirector* redirector = OCamGUIRedirector::GetExistingInstance();
+    return redirector ? redirector->GetMainWindow()->GetHWND() : nullptr;
 }
 
 DelayTimeSetupDlg* AsSetup(wxDialog* dialog)
@@ -119,7 +120,7 @@ size_t CapturesInLog(const std::string& log)
 void ClearCameraFlips()
 {
     HKEY key = nullptr;
-    if (RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &key) != ERROR_SUCCESS)
+    if (RegCreateKeyA(HKEY_CURRENT_USER, OCameraSettingsKey::Path(), &key) != ERROR_SUCCESS)
         return;
     const DWORD off = 0;
     RegSetValueExA(key, "FlipVertical", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof(off));

@@ -1,7 +1,5 @@
 // A close of the program during a run that saves its images: the run stops after its step and every
 // archive it leaves is whole, whether or not one was being written at the close.
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -12,9 +10,11 @@
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/ImagesArchive.h"
+#include "calibrator/run/ArchiveInFlight.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 TEST(RunArchiveClose, CloseDuringASavingRunLeavesWholeArchivesOnly)
 {
@@ -27,19 +27,18 @@ TEST(RunArchiveClose, CloseDuringASavingRunLeavesWholeArchivesOnly)
     ASSERT_TRUE(window != nullptr);
     const HWND main = static_cast<HWND>(dialog->GetHWND());
 
-    std::thread closer;
+    // The close arrives as the first archive begins to be written, while the next cycle captures.
+    const SeamGuard closeWhileWriting(
+        ArchiveInFlight::SetWriterForTests,
+        [main](const ArchiveJob& job) {
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            return WriteImagesArchive(job.path, *job.images, job.cameraModel, job.controller, job.dacValues,
+                                      job.additionalFrames, job.delaySteps, job.phaseSignPlus, job.capturingTimeMs);
+        },
+        ArchiveInFlight::Writer());
     ModalScript script;
-    script.Inside([&](wxDialog* selector) {
-              SelectCarrier(selector);
-              // Arrives while the first archive is written and the next cycles capture.
-              closer = std::thread([main] {
-                  Sleep(20);
-                  PostMessageW(main, WM_CLOSE, 0, 0);
-              });
-          })
-        .ChooseFile(folder + wxT("\\run.dat"));
+    script.Inside([](wxDialog* selector) { SelectCarrier(selector); }).ChooseFile(folder + wxT("\\run.dat"));
     SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
-    closer.join();
     EXPECT_TRUE(dialog->IsCloseRequested());
 
     wxArrayString archives;

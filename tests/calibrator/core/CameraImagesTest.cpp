@@ -171,9 +171,10 @@ TEST(CameraImages, DeferredBlocksAreMadeOneAtATime)
     EXPECT_EQ(nullptr, set.GetImage(8));
     EXPECT_FALSE(set.MakeImage(59));
 
-    CameraImagesTesting::FailBlockAllocation(0);
-    EXPECT_FALSE(set.MakeImage(8));
-    CameraImagesTesting::FailBlockAllocation(-1);
+    {
+        const SeamGuard blockFails(CameraImagesTesting::FailBlockAllocation, 0, -1);
+        EXPECT_FALSE(set.MakeImage(8));
+    }
     EXPECT_EQ(0, set.GetCount());
 }
 

@@ -7,6 +7,7 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/core/RunLogFile.h"
 #include "calibrator/core/WholeFile.h"
+#include "tests/support/SeamGuard.h"
 
 #include "ArchiveTestFiles.h"
 
@@ -112,10 +113,9 @@ TEST(FileWriters, FailureToCreateOrFinishLeavesNoShortenedFile)
             SCOPED_TRACE(testing::Message() << "fails after " << limit << " of " << size << " bytes");
             const std::wstring fresh = folder + L"\\fresh", older = folder + L"\\older";
             WriteBytes(older, Bytes{'o', 'l', 'd'});
-            WholeFile::SetByteLimitForTests(limit);
+            const SeamGuard byteLimit(WholeFile::SetByteLimitForTests, limit, -1);
             const bool freshWritten = w.write(fresh);
             const bool olderWritten = w.write(older);
-            WholeFile::SetByteLimitForTests(-1);
             EXPECT_FALSE(freshWritten);
             EXPECT_FALSE(olderWritten);
             EXPECT_EQ(Bytes({'o', 'l', 'd'}), ReadBytes(older));
@@ -126,9 +126,10 @@ TEST(FileWriters, FailureToCreateOrFinishLeavesNoShortenedFile)
         // A limit the file stays within changes nothing; an older file is replaced whole.
         TempFile replaced;
         WriteBytes(replaced.Path(), Bytes(expected.size() * 2, 'x'));
-        WholeFile::SetByteLimitForTests(size);
-        EXPECT_TRUE(w.write(replaced.Path()));
-        WholeFile::SetByteLimitForTests(-1);
+        {
+            const SeamGuard byteLimit(WholeFile::SetByteLimitForTests, size, -1);
+            EXPECT_TRUE(w.write(replaced.Path()));
+        }
         EXPECT_EQ(expected, ReadBytes(replaced.Path()));
     }
 }

@@ -9,6 +9,7 @@
 
 #include "calibrator/core/WholeFile.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 wxString ExpectUnwritableFilesReported(wxWindow* saveAs, const wxString& folder, const wxString& fileName,
                                        const wxString& olderName, long long midwayBytes)
@@ -33,12 +34,13 @@ wxString ExpectUnwritableFilesReported(wxWindow* saveAs, const wxString& folder,
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        WholeFile::SetByteLimitForTests(c.byteLimit);
         wxString text, caption;
         ModalScript answers;
         answers.ChooseFile(c.path).Message(&text, &caption);
-        ClickButton(saveAs);
-        WholeFile::SetByteLimitForTests(-1);
+        {
+            const SeamGuard byteLimit(WholeFile::SetByteLimitForTests, c.byteLimit, -1);
+            ClickButton(saveAs);
+        }
         EXPECT_EQ(0u, answers.Remaining());
         // The run's wording: one line, the path in quotes.
         EXPECT_EQ(wxString::Format(wxT("The file \"%s\" can't be written."), c.path), text);

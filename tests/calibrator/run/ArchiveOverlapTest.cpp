@@ -16,6 +16,7 @@
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -172,7 +173,8 @@ TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
 // archive done early in the next capture would keep a second set alive through the cycles after it.
 TEST(ArchiveInFlightSet, ImageSetGoesAsSoonAsItsArchiveIsWritten)
 {
-    const ArchiveInFlight::Writer real = ArchiveInFlight::SetWriterForTests([](const ArchiveJob&) { return true; });
+    const SeamGuard writer(ArchiveInFlight::SetWriterForTests, [](const ArchiveJob&) { return true; },
+                           ArchiveInFlight::Writer());
     std::weak_ptr<const OCameraImages> set;
     {
         ArchiveInFlight archive;
@@ -196,5 +198,4 @@ TEST(ArchiveInFlightSet, ImageSetGoesAsSoonAsItsArchiveIsWritten)
         EXPECT_TRUE(archive.Finish(path));
         EXPECT_EQ(L"first.dat", path);
     }
-    ArchiveInFlight::SetWriterForTests(real);
 }

@@ -14,6 +14,7 @@
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -224,8 +225,10 @@ TEST_P(RunRules, Hold)
     camera.captures = rule.captures;
     camera.frameSize = rule.frameSize;
     const uint64_t freeMemory = rule.freeMemory;
-    const FreeMemoryProbe measured =
-        freeMemory ? SetFreeMemoryProbeForTests([freeMemory] { return freeMemory; }) : FreeMemoryProbe();
+    // No figure: the measured free memory (a null probe).
+    const SeamGuard memory(SetFreeMemoryProbeForTests,
+                           freeMemory ? FreeMemoryProbe([freeMemory] { return freeMemory; }) : FreeMemoryProbe(),
+                           FreeMemoryProbe());
     FakeOperator op;
     op.carrierAnswer = rule.carrier;
     op.accept = rule.accept;
@@ -246,8 +249,6 @@ TEST_P(RunRules, Hold)
     settings.controller = rule.controller;
     FakeStore store;
     CalibrationRun(op, store, settings).RunFromCamera(camera);
-    if (freeMemory)
-        SetFreeMemoryProbeForTests(measured);
 
     std::string events = rule.events;
     for (size_t at = events.find("{folder}"); at != std::string::npos; at = events.find("{folder}"))
@@ -423,9 +424,11 @@ TEST(RunResult, UnwritableLogIsReportedAndKeepsTheOlderLog)
             std::ofstream out(older.ToStdWstring().c_str(), std::ios::binary);
             out << olderLog;
         }
-        WholeFile::SetByteLimitForTests(c.byteLimit);
-        const std::string events = run(c.path);
-        WholeFile::SetByteLimitForTests(-1);
+        std::string events;
+        {
+            const SeamGuard byteLimit(WholeFile::SetByteLimitForTests, c.byteLimit, -1);
+            events = run(c.path);
+        }
         EXPECT_EQ("busy carrier idle confirm back msg:" +
                       std::string(wxString::Format(wxT("The file \"%s\" can't be written."), c.path).utf8_str()),
                   events);

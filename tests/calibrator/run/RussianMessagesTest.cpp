@@ -12,6 +12,7 @@
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -42,7 +43,7 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     RussianCatalog catalog;
     ASSERT_TRUE(catalog.loaded);
     const wxString folder = FreshRunFolder(wxT("russian"));
-    const FreeMemoryProbe measured = SetFreeMemoryProbeForTests([] { return uint64_t(100) << 20; });
+    const SeamGuard memory(SetFreeMemoryProbeForTests, [] { return uint64_t(100) << 20; }, FreeMemoryProbe());
 
     FakeCamera tooLarge;
     tooLarge.frameSize = {3072, 3072, 16};
@@ -57,7 +58,6 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdWstring();
     FakeStore store;
     CalibrationRun(op, store, settings).RunFromCamera(tooLarge);
-    SetFreeMemoryProbeForTests(measured);
 
     ASSERT_EQ(5u, op.events.size()) << op.Events();
     EXPECT_EQ("msg:" + Utf8(wxString::FromUTF8("Недостаточно памяти для кадров камеры 3072 x 3072 пикселей, 16 бит. "

@@ -7,13 +7,18 @@
 #include <new>
 #include <regex>
 
+#include "camera/device/CameraSettingsKey.h"
 #include "camera/device/CameraTiming.h"
 #include "camera/device/DcamLibrary.h"
 #include "camsim/CamSim.h"
 
 namespace
 {
-const char* const kKey = "Software\\ZORBEL-LAB Camera Quillon";
+// The camera library's key of this program alone: the other programs that open the camera run beside it.
+struct OwnCameraKey
+{
+    OwnCameraKey() { OCameraSettingsKey::SetPathForTests("Software\\ZORBEL-LAB Camera Quillon tests\\camera_tests"); }
+} g_ownCameraKey;
 int g_iniCounter = 0;
 TestCameraHost* g_host = nullptr;
 std::string g_iniPath;
@@ -187,13 +192,13 @@ FakeDcamState& CameraTest::UseFake(const std::string& cameraName)
 
 void ClearCameraRegistry()
 {
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, OCameraSettingsKey::Path());
 }
 
 bool ReadCameraRegistry(const char* name, DWORD& value)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, OCameraSettingsKey::Path(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     DWORD size = sizeof value;
     DWORD type = 0;
@@ -206,7 +211,7 @@ bool ReadCameraRegistry(const char* name, DWORD& value)
 void WriteCameraRegistry(const char* name, DWORD value)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, OCameraSettingsKey::Path(), &key), ERROR_SUCCESS);
     RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(key);
 }

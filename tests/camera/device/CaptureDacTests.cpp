@@ -3,6 +3,7 @@
 #include "camera/device/CaptureBuffer.h"
 #include "camera/device/DacSeriesTable.h"
 #include "camera/device/LogWriter.h"
+#include "tests/support/SeamGuard.h"
 
 #include <new>
 
@@ -124,18 +125,33 @@ TEST_F(CaptureDacTest, ServiceRecords)
     ASSERT_EQ(Capture(), 0);
     EXPECT_EQ(dacValues[5], expected.values[5]);
 
-    // Another frame index, then another DAC value: result 2, the reported values are kept.
-    fake.serviceParams[7][0] = 8;
-    fake.serviceParams[9][1] = 1234;
-    Manager().StartStream();
-    ASSERT_TRUE(Manager().m_streaming);
-    EXPECT_EQ(Capture(), 2);
-    EXPECT_EQ(dacValues[7], expected.values[7]);
-    EXPECT_EQ(dacValues[9], 1234u);
-    EXPECT_EQ(images.GetCount(), kFrames);
-    EXPECT_EQ(Sample(58, 3, 2), Pattern(58, 3, 2));
-    EXPECT_TRUE(Manager().m_streaming);
-    Manager().StopStream();
+    // Another frame index, another DAC value, or both: result 2 for each alone, the reported values are kept.
+    const struct
+    {
+        const char* fault;
+        bool index;
+        bool dac;
+    } cases[] = {{"index only", true, false}, {"DAC only", false, true}, {"both", true, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fault);
+        for (int j = 0; j < kFrames; ++j)
+            fake.serviceParams[j][0] = j;
+        fake.serviceParams[9][1] = expected.values[9];
+        if (c.index)
+            fake.serviceParams[7][0] = 8;
+        if (c.dac)
+            fake.serviceParams[9][1] = 1234;
+        Manager().StartStream();
+        ASSERT_TRUE(Manager().m_streaming);
+        EXPECT_EQ(Capture(), 2);
+        EXPECT_EQ(dacValues[7], expected.values[7]);
+        EXPECT_EQ(dacValues[9], c.dac ? 1234u : expected.values[9]);
+        EXPECT_EQ(images.GetCount(), kFrames);
+        EXPECT_EQ(Sample(58, 3, 2), Pattern(58, 3, 2));
+        EXPECT_TRUE(Manager().m_streaming);
+        Manager().StopStream();
+    }
 }
 
 TEST_F(CaptureDacTest, FailedLockLeavesTheStreamStoppedAndTheImagesUntouched)
@@ -194,9 +210,10 @@ TEST_F(CaptureDacTest, OutOfMemoryNeverReachesTheLockAndSwitchesTheTriggerOff)
         SCOPED_TRACE(testing::Message() << c.camera << " allocation " << c.failingAllocation);
         FakeDcamState& fake = Start(c.camera);
         images = TestImageSet();
-        CaptureBufferTesting::FailAllocation(c.failingAllocation);
-        EXPECT_EQ(Capture(), 1);
-        CaptureBufferTesting::FailAllocation(-1);
+        {
+            const SeamGuard allocationFails(CaptureBufferTesting::FailAllocation, c.failingAllocation, -1);
+            EXPECT_EQ(Capture(), 1);
+        }
         EXPECT_EQ(fake.lockCalls, 0);
         EXPECT_EQ(fake.onOffCalls, 2);
         EXPECT_EQ(fake.lastOnOff, 0);
@@ -261,10 +278,11 @@ TEST_F(CaptureDacTest, SeriesOutOfMemoryFailsWithTheTriggerOffAndTheStreamStoppe
         ASSERT_TRUE(manager.m_streaming);
         images = TestImageSet();
         OLogWriter log;
-        CaptureBufferTesting::FailAllocation(30);
-        EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1)
-            << manager.GetCurrentCameraName();
-        CaptureBufferTesting::FailAllocation(-1);
+        {
+            const SeamGuard allocationFails(CaptureBufferTesting::FailAllocation, 30, -1);
+            EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1)
+                << manager.GetCurrentCameraName();
+        }
         uint32_t trigger = 1;
         manager.CallGetCameraFeature(manager.m_cameraList.names[camera], DCAM_FEATURE_TRIGGER, &trigger);
         EXPECT_EQ(trigger, 0u);

@@ -153,6 +153,59 @@ TEST(FrameLockTest, PassGivesWayToAWaitingThread)
     lock.Leave();
 }
 
+// A pass that found nobody waiting and then had to wait for the lock itself gives way to a thread that
+// began to wait in the meantime: taking the lock then would keep that thread waiting behind the pass.
+TEST(FrameLockTest, PassGivesWayToAThreadThatBeganToWaitWhileItEntered)
+{
+    std::unique_ptr<OWaiterScene> scene(new OWaiterScene(kSleep));
+    OFrameLock& lock = scene->lock;
+    lock.Enter();
+    // The pass answers sent messages only while it waits to enter, after its first look for a waiter: a
+    // message to its window that comes back answered shows it there.
+    struct Pass
+    {
+        HWND window = nullptr;
+        OEvent windowMade;
+        std::atomic<bool> tookTheLock{false};
+        OEvent done;
+    };
+    Pass* pass = new Pass;   // left behind with its thread when the pass never returns
+    std::thread passThread([&lock, pass] {
+        pass->window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        pass->windowMade.Set();
+        pass->tookTheLock = lock.EnterUnlessAwaited();
+        if (pass->tookTheLock)
+            lock.Leave();
+        DestroyWindow(pass->window);
+        pass->done.Set();
+    });
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(pass->windowMade.Wait() && pass->window &&
+                SendMessageTimeoutA(pass->window, WM_NULL, 0, 0, SMTO_NORMAL, kHangGuardMs, &answer) != 0)
+        << "the pass did not wait for the lock";
+    scene->StartWaiter();
+    const bool waiterWaits = scene->hold.reached.Wait();
+    EXPECT_TRUE(waiterWaits) << "the waiter did not come to wait";
+    // The waiter is held where it counts as waiting: the pass gets the section first and must give it back.
+    lock.Leave();
+    if (!pass->done.Wait())
+    {
+        ADD_FAILURE() << "the pass never returned";
+        passThread.detach();
+        scene.release()->Abandon();
+        return;
+    }
+    passThread.join();
+    EXPECT_FALSE(pass->tookTheLock) << "the pass took the lock while a thread waited for it";
+    delete pass;
+    scene->hold.resume.Set();
+    if (!scene->WaiterGotTheLock())
+    {
+        ADD_FAILURE() << "the waiter was never woken";
+        scene.release()->Abandon();
+    }
+}
+
 namespace
 {
 using FrameLockStreamTest = CameraTest;

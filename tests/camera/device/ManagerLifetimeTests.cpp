@@ -1,5 +1,8 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
+#include "camera/device/CameraSettingsKey.h"
+#include "tests/support/SeamGuard.h"
+
 using ManagerLifetimeTest = CameraTest;
 
 TEST_F(ManagerLifetimeTest, MissingKeyGivesDefaults)
@@ -64,12 +67,22 @@ TEST_F(ManagerLifetimeTest, PauseIsReadOnlyAsADwordAndBounded)
     for (const auto& c : cases)
     {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &key), ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, OCameraSettingsKey::Path(), &key), ERROR_SUCCESS);
         RegSetValueExA(key, "Pause", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes), 4);
         RegCloseKey(key);
         EXPECT_EQ(Manager().m_pauseMs, c.expected) << "type " << c.type << " case " << (&c - cases);
         DestroyManager();
     }
+}
+
+// This program keeps its settings under a key of its own; without that test setting they go where every
+// installed copy of the library keeps them.
+TEST_F(ManagerLifetimeTest, TheLibrarysOwnKeyIsWhereInstalledCopiesKeepTheirSettings)
+{
+    const std::string testKey = OCameraSettingsKey::Path();
+    EXPECT_NE("Software\\ZORBEL-LAB Camera Quillon", testKey);
+    const SeamGuard libraryKey(OCameraSettingsKey::SetPathForTests, nullptr, testKey.c_str());
+    EXPECT_STREQ("Software\\ZORBEL-LAB Camera Quillon", OCameraSettingsKey::Path());
 }
 
 TEST_F(ManagerLifetimeTest, SettingsOfAnotherTypeThanDwordReadAsAbsent)
@@ -87,7 +100,7 @@ TEST_F(ManagerLifetimeTest, SettingsOfAnotherTypeThanDwordReadAsAbsent)
     for (const auto& c : cases)
     {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\ZORBEL-LAB Camera Quillon", &key), ERROR_SUCCESS);
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, OCameraSettingsKey::Path(), &key), ERROR_SUCCESS);
         RegSetValueExA(key, "FlipVertical", 0, c.type, reinterpret_cast<const BYTE*>(c.bytes), c.size);
         RegCloseKey(key);
         EXPECT_EQ(Manager().m_flipVertical, c.flipped) << "type " << c.type;
@@ -140,6 +153,19 @@ TEST_F(ManagerLifetimeTest, ThreadEndsOnTheStopRequestOfTheShutDown)
     // The thread signals "Thread has been finished" just before it returns: give it that last step.
     EXPECT_EQ(WaitForSingleObject(thread, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(thread);
+}
+
+// Another program of the session with a manager of its own (test programs run side by side): the event
+// its finished capture thread left set must not end this manager's shut-down before this thread ends.
+TEST_F(ManagerLifetimeTest, EventsOfAnotherProgramsManagerAreNotThisOnes)
+{
+    const HANDLE otherFinished = CreateEventA(nullptr, TRUE, TRUE, "Thread has been finished");
+    UseFake("fw-FAKE-1");
+    ASSERT_TRUE(Manager().Init(g_hInstance));
+    EXPECT_EQ(WaitForSingleObject(g_threadFinishedEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the shut-down would not wait for this manager's thread";
+    DestroyManager();
+    CloseHandle(otherFinished);
 }
 
 TEST_F(ManagerLifetimeTest, StreamStartsOnceAndStopsOnce)

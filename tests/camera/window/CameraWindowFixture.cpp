@@ -1,5 +1,6 @@
 #include "tests/camera/window/CameraWindowFixture.h"
 
+#include "camera/device/CameraSettingsKey.h"
 #include "camera/device/CameraTiming.h"
 #include "camera/window/Translator.h"
 #include "camsim/CamSim.h"
@@ -9,18 +10,21 @@
 #include <cstdio>
 
 namespace {
-const char* const kKey = "Software\\ZORBEL-LAB Camera Quillon";
+// The camera library's key of this program alone: the other programs that open the camera run beside it.
+struct OwnCameraKey {
+    OwnCameraKey() { OCameraSettingsKey::SetPathForTests("Software\\ZORBEL-LAB Camera Quillon tests\\camera_gui_tests"); }
+} g_ownCameraKey;
 }
 
 void CameraWindowTest::ClearRegistry()
 {
-    RegDeleteKeyA(HKEY_CURRENT_USER, kKey);
+    RegDeleteKeyA(HKEY_CURRENT_USER, OCameraSettingsKey::Path());
 }
 
 bool CameraWindowTest::ReadRegistry(const char* name, DWORD& value)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, OCameraSettingsKey::Path(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     DWORD size = sizeof(value);
     const bool ok = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS;
@@ -31,7 +35,7 @@ bool CameraWindowTest::ReadRegistry(const char* name, DWORD& value)
 void CameraWindowTest::WriteRegistry(const char* name, DWORD value)
 {
     HKEY key = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, kKey, &key));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, OCameraSettingsKey::Path(), &key));
     RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
     RegCloseKey(key);
 }

@@ -2,6 +2,8 @@
 
 #include "camera/window/APIWindow.h"
 
+#include <algorithm>
+
 namespace {
 OMessageBoxCatcher* g_catcher = nullptr;
 }
@@ -160,13 +162,18 @@ OMessageBoxCatcher::~OMessageBoxCatcher()
 
 LRESULT CALLBACK OMessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_ACTIVATE && g_catcher)
+    std::vector<HWND>* caught = g_catcher ? &g_catcher->m_caught : nullptr;
+    if (code == HCBT_DESTROYWND && caught)
+        caught->erase(std::remove(caught->begin(), caught->end(), reinterpret_cast<HWND>(wParam)), caught->end());
+    if (code == HCBT_ACTIVATE && caught &&
+        std::find(caught->begin(), caught->end(), reinterpret_cast<HWND>(wParam)) == caught->end())
     {
         HWND box = reinterpret_cast<HWND>(wParam);
         char name[32] = "";
         GetClassNameA(box, name, sizeof(name));
         if (lstrcmpA(name, "#32770") == 0)
         {
+            caught->push_back(box);
             Box found;
             found.caption = TextOf(box);
             for (HWND child : Children(box, "STATIC"))

@@ -66,4 +66,7 @@ public:
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam);
     HHOOK m_hook;
+    // Boxes caught and not yet destroyed: a box activated again (another program's window took the
+    // activation meanwhile) is still one box.
+    std::vector<HWND> m_caught;
 };

@@ -18,13 +18,11 @@
 #include <wx/stopwatch.h>
 #include <windows.h>
 
-#include "calibrator/app/CameraMainWindow.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/InterfaceLanguage.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/dialogs/FrequencySelectorDlgBase.h"
-#include "camera/window/APIWindow.h"
 #include "camera/window/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
 #include "tests/support/WxTestStart.h"
@@ -136,11 +134,11 @@ int main(int argc, char** argv)
     });
     ClickButton(dialog->m_executeButton);
 
-    IAPIWindow* camera = GetCameraMainWindow();
-    if (camera && camera->GetHWND())
+    const HWND camera = CameraWindow();
+    if (camera)
     {
         Settle(1500);
-        Save(camera->GetHWND(), "camera-window.png", true);
+        Save(camera, "camera-window.png", true);
         script
             .Inside([](wxDialog* selector) {
                 int x = 0, y = 0;
@@ -161,7 +159,7 @@ int main(int argc, char** argv)
                 Save(processing, "data-processing.png");
                 ClickButton(processing->FindWindow(wxID_OK));
             });
-        SendMessageA(camera->GetHWND(), WM_COMMAND, CMD_CAPTURE, 0);
+        SendMessageA(camera, WM_COMMAND, CMD_CAPTURE, 0);
         Save(dialog, "main-dialog-after-run.png");
     }
 

@@ -1,8 +1,0 @@
-#include "calibrator/app/CameraMainWindow.h"
-
-#include "camera/CameraLibrary.h"
-
-IAPIWindow* GetCameraMainWindow()
-{
-    return CameraLibrary::MainWindow();
-}
