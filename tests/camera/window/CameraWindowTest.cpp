@@ -327,29 +327,38 @@ TEST_F(CameraWindowTest, PlacementIsStoredOnCloseAndTheMinimumSizeHolds)
     EXPECT_EQ("Camera Controls", TextOf(hwnd));
 }
 
+// A stored placement that can be reached by its caption opens at its size, moved inside the work area where it
+// sticks out (so that the close box and the controls strip show); any other opens at the default.
 TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
 {
     RECT work;
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    const int right = static_cast<int>(work.right);
+    const int bottom = static_cast<int>(work.bottom);
     struct Case
     {
         int x, y, width, height;
         bool kept;
+        int openX, openY;   // where a kept placement opens
     } cases[] = {
-        {0, 1176, 160, 24, false},         // the icon of a window closed while minimised
-        {-32000, -32000, 500, 420, false}, // where Windows parks a minimised window
-        {3000, 40, 500, 420, false},       // right of the only monitor
-        {40, 50, 300, 320, false},         // below the minimum size
-        {40, 50, 399, 600, false},
-        {40, 50, 500, 420, true},
-        {2147483000, 40, 500, 420, false}, // its right edge beyond any coordinate
-        {40, 50, 0x7FFFFFFF, 420, false},
-        {-100, 20, 500, 420, true},        // partly shown, its caption bar too, is still usable
-        {-100, -20, 500, 420, false},      // its caption bar above the screen
+        {0, 1176, 160, 24, false, 0, 0},         // the icon of a window closed while minimised
+        {-32000, -32000, 500, 420, false, 0, 0}, // where Windows parks a minimised window
+        {3000, 40, 500, 420, false, 0, 0},       // right of the only monitor
+        {40, 50, 300, 320, false, 0, 0},         // below the minimum size
+        {40, 50, 399, 600, false, 0, 0},
+        {40, 50, 500, 420, true, 40, 50},
+        {2147483000, 40, 500, 420, false, 0, 0}, // its right edge beyond any coordinate
+        {40, 50, 0x7FFFFFFF, 420, false, 0, 0},
+        // Partly shown, its caption bar too: usable, and moved in.
+        {-100, 20, 500, 420, true, static_cast<int>(work.left), 20},
+        {-100, -20, 500, 420, false, 0, 0},      // its caption bar above the screen
         // What a larger screen leaves behind: a 14 x 16 corner of the window shows.
-        {static_cast<int>(work.right) - 14, static_cast<int>(work.bottom) - 16, 600, 450, false},
-        // The caption bar shows 200 pixels wide: enough to take the window by it.
-        {static_cast<int>(work.right) - 200 - GetSystemMetrics(SM_CXSIZEFRAME), 40, 600, 450, true},
+        {right - 14, bottom - 16, 600, 450, false, 0, 0},
+        // The caption bar shows 200 pixels wide: enough to take the window by it, and the close box comes in.
+        {right - 200 - GetSystemMetrics(SM_CXSIZEFRAME), 40, 600, 450, true, right - 600, 40},
+        // The close box off the right edge, "Capture" off the bottom edge.
+        {right - 120, 300, 850, 515, true, right - 850, std::min(300, bottom - 515)},
+        {300, bottom - 28, 850, 515, true, 300, bottom - 515},
     };
     for (const Case& c : cases)
     {
@@ -363,10 +372,15 @@ TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
         GetWindowRect(MainHwnd(), &rc);
         if (c.kept)
         {
-            EXPECT_EQ(c.x, rc.left);
-            EXPECT_EQ(c.y, rc.top);
+            EXPECT_EQ(c.openX, rc.left);
+            EXPECT_EQ(c.openY, rc.top);
             EXPECT_EQ(c.width, rc.right - rc.left);
             EXPECT_EQ(c.height, rc.bottom - rc.top);
+            // The close box at the caption's right end and the controls strip at the bottom left show.
+            EXPECT_LE(rc.right, work.right);
+            EXPECT_LE(rc.bottom, work.bottom);
+            EXPECT_GE(rc.left, work.left);
+            EXPECT_GE(rc.top, work.top);
         }
         else
         {
