@@ -889,3 +889,118 @@ TEST_F(CameraWindowTest, FailedFeatureReadLeavesTheControlAndWritesNothing)
         }
     }
 }
+
+// A read that fails while the window is built leaves no initial value or state on show that the camera may
+// not hold (Shutter's 0 lies outside 1..4095, Gain's "Auto" while the camera is manual): the value shows as
+// unknown, its box empty and its controls off, the state with neither radio button checked, and nothing is
+// written. The first read that succeeds shows the camera's value and state.
+TEST_F(CameraWindowTest, UnreadFeatureShowsAsUnknownUntilARead)
+{
+    const struct Case
+    {
+        const char* what;
+        int failing;   // code whose reads fail, -1 every code
+        int kinds;
+    } cases[] = {
+        {"every read", -1, CAMSIM_READ_BOTH},
+        {"Shutter's value", 0x81C, CAMSIM_READ_VALUE},
+        {"Gain's manual/auto state", 0x820, CAMSIM_READ_AUTO},
+        {"White Balance's G value", 0x80E, CAMSIM_READ_VALUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Configure({{"Count", "1"}}, {{"Value81C", "2000"}, {"Value820", "300"}, {"Value80E", "200"}});
+        Open();
+        const char* name = Manager()->m_cameraList.names[Manager()->m_currentIndex];
+        // The camera's state, set apart from what the groups start with: Gain manual, White Balance automatic.
+        Manager()->CallSetAutoFeature(name, 0x820, 0);
+        Manager()->CallSetAutoFeature(name, 0x80C, 1);
+        Main()->Close();
+        ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
+        ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+        PumpMessages();
+        CamSimFailFeatureReads(-1, 0);
+
+        std::vector<IControlGroupFewValues*> groups;
+        for (OControlGroupRef& ref : Groups())
+            if (auto* values = dynamic_cast<IControlGroupFewValues*>(ref.Get()))
+                groups.push_back(values);
+        ASSERT_FALSE(groups.empty());
+        for (IControlGroupFewValues* group : groups)
+        {
+            SCOPED_TRACE(testing::Message() << "feature 0x" << std::hex << group->GetFeatureId());
+            auto* one = dynamic_cast<OControlGroupFewValues<1>*>(group);
+            auto* three = dynamic_cast<OControlGroupFewValues<3>*>(group);
+            ASSERT_TRUE(one || three);
+            const bool autoFails = (c.kinds & CAMSIM_READ_AUTO) && (c.failing == -1 || c.failing == group->GetFeatureId());
+            if (group->HasAutoManual())
+            {
+                HWND manual = one ? one->GetManualRadio() : three->GetManualRadio();
+                HWND automatic = one ? one->GetAutoRadio() : three->GetAutoRadio();
+                EXPECT_EQ(!autoFails, group->IsAutoKnown());
+                if (autoFails)
+                {
+                    EXPECT_EQ(BST_UNCHECKED, SendMessageA(manual, BM_GETCHECK, 0, 0));
+                    EXPECT_EQ(BST_UNCHECKED, SendMessageA(automatic, BM_GETCHECK, 0, 0));
+                }
+            }
+            for (int i = 0; i < group->GetCount(); ++i)
+            {
+                const FeatureValueRecord& record = one ? one->GetRecord(i) : three->GetRecord(i);
+                const bool valueFails =
+                    (c.kinds & CAMSIM_READ_VALUE) && (c.failing == -1 || c.failing == group->GetValueId(i));
+                EXPECT_EQ(!valueFails, group->IsValueKnown(i)) << i;
+                if (valueFails)
+                {
+                    EXPECT_EQ("", TextOf(record.valueBox)) << i;
+                    EXPECT_FALSE(IsWindowEnabled(record.scrollBar)) << i;
+                }
+                else
+                {
+                    EXPECT_EQ(static_cast<int>(CameraValue(group->GetValueId(i))), group->GetValue(i)) << i;
+                    EXPECT_NE("", TextOf(record.valueBox)) << i;
+                }
+                if (autoFails || (group->HasAutoManual() && group->IsAuto()))
+                {
+                    EXPECT_FALSE(IsWindowEnabled(record.scrollBar)) << i;
+                }
+            }
+        }
+        // Nothing was written in place of the unread values.
+        EXPECT_EQ(2000u, CameraValue(0x81C));
+        EXPECT_EQ(200u, CameraValue(0x80E));
+
+        // A refresh whose reads succeed shows the camera's values and states.
+        OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
+        for (IControlGroupFewValues* group : groups)
+        {
+            SCOPED_TRACE(testing::Message() << "refreshed feature 0x" << std::hex << group->GetFeatureId());
+            auto* one = dynamic_cast<OControlGroupFewValues<1>*>(group);
+            auto* three = dynamic_cast<OControlGroupFewValues<3>*>(group);
+            bool cameraAuto = false;
+            if (group->HasAutoManual())
+            {
+                int automatic = -1;
+                ASSERT_NE(0, Manager()->CallGetAutoFeature(name, group->GetFeatureId(), &automatic));
+                cameraAuto = automatic != 0;
+                EXPECT_TRUE(group->IsAutoKnown());
+                EXPECT_EQ(cameraAuto, group->IsAuto());
+                HWND manual = one ? one->GetManualRadio() : three->GetManualRadio();
+                EXPECT_EQ(cameraAuto ? BST_UNCHECKED : BST_CHECKED, SendMessageA(manual, BM_GETCHECK, 0, 0));
+            }
+            for (int i = 0; i < group->GetCount(); ++i)
+            {
+                const FeatureValueRecord& record = one ? one->GetRecord(i) : three->GetRecord(i);
+                EXPECT_TRUE(group->IsValueKnown(i)) << i;
+                EXPECT_EQ(static_cast<int>(CameraValue(group->GetValueId(i))), group->GetValue(i)) << i;
+                EXPECT_NE("", TextOf(record.valueBox)) << i;
+                if (group->HasAutoManual())
+                {
+                    EXPECT_EQ(!cameraAuto, IsWindowEnabled(record.scrollBar) != FALSE) << i;
+                }
+            }
+        }
+        Main()->Close();
+    }
+}
