@@ -1,6 +1,9 @@
 // How long the GUI thread waits for the frame lock while the simulated camera streams at its
 // fastest into a large camera window in fit mode, the way every feature change takes it.
-// Usage: frame_lock_bench [samples [camera-width camera-height]]
+// Usage: frame_lock_bench [samples] [--size N | --size WxH]...  (or the older: samples width height)
+// Without a size it measures the three camera sizes 640x480, 1280x1024 and 2048x1536; several sizes run
+// one after the other, each in a process of its own, so that one size's memory and threads do not
+// weigh on the next.
 // Writes the simulator's configuration to a temporary INI file, and replaces the camera library's
 // registry key with the window's size and fit mode (deleted at the end): run it in a test prefix.
 // Figures vary with the machine's load; compare runs made side by side.
@@ -8,6 +11,8 @@
 // Beside the drawing pass timed on the GUI thread (as before), the capture thread's own passes are timed
 // from the lock calls of its loop (ld --wrap, see bench/CMakeLists.txt): how long each held the lock, and,
 // for each GUI wait that a pass ended, how long the GUI thread took to get the lock after that Leave.
+// The lock-held part is set against the copy alone: the frame's 16-bit samples copied once, and the
+// picture's copy of the 8-bit display image, both timed on the GUI thread.
 #include "bench/BenchCameraWindow.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
@@ -18,7 +23,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -106,13 +113,9 @@ double Milliseconds(LONGLONG ticks, LONGLONG frequency)
 }
 } // namespace
 
-int main(int argc, char** argv)
+// One size, in this process: 0 when it was measured.
+static int MeasureSize(int samples, int width, int height)
 {
-    const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 400;
-    // A small frame is made faster than the large window draws it.
-    const int width = argc > 3 ? std::max(16, std::atoi(argv[2])) : 640;
-    const int height = argc > 3 ? std::max(16, std::atoi(argv[3])) : 480;
-
     char folder[MAX_PATH] = "";
     GetTempPathA(sizeof folder, folder);
     const std::string ini = std::string(folder) + "frame_lock_bench.ini";
@@ -204,6 +207,30 @@ int main(int argc, char** argv)
     }
     std::sort(passes.begin(), passes.end());
 
+    // The copy alone, with the frame lock held: the frame's samples copied once, as a pass that converts
+    // from its own copy must copy them, and the picture's copy of the display image.
+    std::vector<double> sampleCopies, pictureCopies;
+    {
+        OFrameLockGuard guard(OCameraManager::GetFrameLock());
+        const OFrameBuffers& buffers = manager->m_frameBuffers;
+        const size_t sampleBytes = static_cast<size_t>(width) * height * 2;
+        std::vector<uint8_t> copy(sampleBytes);
+        ODisplayFrame frame;
+        for (int i = 0; buffers.currentFrame && sampleBytes <= buffers.frameSize && i < 50; ++i)
+        {
+            LARGE_INTEGER before, between, after;
+            QueryPerformanceCounter(&before);
+            std::memcpy(copy.data(), buffers.currentFrame, sampleBytes);
+            QueryPerformanceCounter(&between);
+            manager->CopyDisplayFrame(frame);
+            QueryPerformanceCounter(&after);
+            sampleCopies.push_back(Milliseconds(between.QuadPart - before.QuadPart, frequency.QuadPart));
+            pictureCopies.push_back(Milliseconds(after.QuadPart - between.QuadPart, frequency.QuadPart));
+        }
+    }
+    std::sort(sampleCopies.begin(), sampleCopies.end());
+    std::sort(pictureCopies.begin(), pictureCopies.end());
+
     OCamGUIRedirector::GetInstance()->GetMainWindow()->Close();
     Pump(200);
     OCamGUIRedirector::DestroyInstance();
@@ -220,11 +247,21 @@ int main(int argc, char** argv)
                 waits.back());
     std::printf("drawing pass timed on the GUI thread: median %.2f ms, maximum %.2f ms\n", passes[passes.size() / 2], passes.back());
     if (!capturePasses.empty())
-        std::printf("capture thread's passes (lock held): %zu, median %.2f ms, 90th %.2f ms, maximum %.2f ms\n",
+        std::printf("capture thread's lock holds: %zu, median %.2f ms, 90th %.2f ms, maximum %.2f ms\n",
                     capturePasses.size(), capturePasses[capturePasses.size() / 2],
                     capturePasses[capturePasses.size() * 9 / 10], capturePasses.back());
+    if (!sampleCopies.empty())
+        std::printf("the copy alone: the frame's samples (%d x %d x 2 bytes) median %.2f ms, the picture's 8-bit copy "
+                    "median %.2f ms\n",
+                    width, height, sampleCopies[sampleCopies.size() / 2], pictureCopies[pictureCopies.size() / 2]);
+    if (!capturePasses.empty() && !sampleCopies.empty())
+    {
+        const double copyAlone = sampleCopies[sampleCopies.size() / 2];
+        std::printf("lock-held part against the copy of the samples alone: median %.1fx, maximum %.1fx\n",
+                    capturePasses[capturePasses.size() / 2] / copyAlone, capturePasses.back() / copyAlone);
+    }
     if (!capturePasses.empty())
-        std::printf("against the capture thread's passes: GUI maximum %s longest pass, GUI 90th %s median pass\n",
+        std::printf("against the capture thread's lock holds: GUI maximum %s longest hold, GUI 90th %s median hold\n",
                     waits.back() <= capturePasses.back() ? "<=" : ">",
                     p90 <= capturePasses[capturePasses.size() / 2] ? "<=" : ">");
     // The capture thread draws outside the lock: its whole pass is the one timed on the GUI thread.
@@ -235,4 +272,88 @@ int main(int argc, char** argv)
                     "90th %.2f ms, maximum %.2f ms\n",
                     wakeUps.size(), wakeUps[wakeUps.size() / 2], wakeUps[wakeUps.size() * 9 / 10], wakeUps.back());
     return 0;
+}
+
+namespace
+{
+// "N" (square) or "WxH".
+bool ParseSize(const char* text, int& width, int& height)
+{
+    int w = 0, h = 0;
+    char x = 0;
+    const int fields = std::sscanf(text, "%d%c%d", &w, &x, &h);
+    if (fields == 1)
+        h = w;
+    else if (fields != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (w < 16 || h < 16)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// Measures one size in a process of its own; its figures go to this program's output.
+bool MeasureInProcess(int samples, int width, int height)
+{
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string commandLine = std::string("\"") + program + "\" " + std::to_string(samples) + " --size " +
+                              std::to_string(width) + "x" + std::to_string(height);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    std::fflush(stdout);
+    if (!CreateProcessA(program, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+    {
+        std::printf("the process for %dx%d could not be started (error %lu)\n", width, height, GetLastError());
+        return false;
+    }
+    DWORD exitCode = 1;
+    if (WaitForSingleObject(process.hProcess, 10 * 60 * 1000) != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 1);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (exitCode != 0)
+        std::printf("the measurement at %dx%d failed (exit code %lu)\n", width, height, exitCode);
+    return exitCode == 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int samples = 400;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<int> numbers;
+    for (int k = 1; k < argc; ++k)
+    {
+        const std::string option = argv[k];
+        int width = 0, height = 0;
+        if (option == "--size" && k + 1 < argc && ParseSize(argv[k + 1], width, height))
+        {
+            sizes.emplace_back(width, height);
+            ++k;
+        }
+        else if (std::atoi(argv[k]) > 0)
+            numbers.push_back(std::atoi(argv[k]));
+        else
+        {
+            std::printf("usage: frame_lock_bench [samples] [--size N | --size WxH]... (sizes at least 16)\n");
+            return 2;
+        }
+    }
+    if (!numbers.empty())
+        samples = numbers[0];
+    // The older form: samples width height.
+    if (numbers.size() >= 3)
+        sizes.emplace_back(std::max(16, numbers[1]), std::max(16, numbers[2]));
+    if (sizes.empty())
+        sizes = {{640, 480}, {1280, 1024}, {2048, 1536}};
+    if (sizes.size() == 1)
+        return MeasureSize(samples, sizes[0].first, sizes[0].second);
+    bool measured = true;
+    for (const std::pair<int, int>& size : sizes)
+        measured = MeasureInProcess(samples, size.first, size.second) && measured;
+    return measured ? 0 : 1;
 }

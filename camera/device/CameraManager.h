@@ -7,6 +7,7 @@
 
 #include "camera/device/CameraEntry.h"
 #include "camera/device/DcamApi.h"
+#include "camera/device/DisplayConversion.h"
 #include "camera/device/FrameBuffers.h"
 #include "camera/device/FrameLock.h"
 
@@ -66,14 +67,14 @@ public:
     static DWORD WINAPI CaptureThreadProc(LPVOID manager);
     // Ends the capture thread's drawing for good; called before the windows go.
     void StopDrawing();
-    // Turns the current 16-bit frame into the 8-bit, bottom-up display copy; the capture
-    // thread calls it for every frame with the frame lock held.
+    // Turns the current 16-bit frame into the 8-bit, bottom-up display copy in place; the caller holds
+    // the frame lock. The capture thread converts its own copy of the frame instead, without the lock.
     void ConvertCurrentFrame();
     // Copies the display header and the image it describes (the display copy, else the stream
     // buffer) into the picture's own frame; the caller holds the frame lock. False when there is
     // nothing to draw, the buffers are smaller than the header says, or memory ran out.
     bool CopyDisplayFrame(ODisplayFrame& frame) const;
-    // Held by the capture thread while it converts a frame and copies it for the picture, and by
+    // Held by the capture thread while it copies a frame's samples and hands over their image, and by
     // the GUI thread whenever it replaces what the thread reads.
     static OFrameLock& GetFrameLock();
 
@@ -152,6 +153,10 @@ private:
     void InvalidatePicture();
     void RefreshScrollBars();
     ITakenPicture* TakePicture();
+    // The display image's place in the current frame, by the current mode.
+    DisplayGeometry CurrentDisplayGeometry() const;
 
     bool m_drawingStopped;
+    // The capture thread's own; freed with the manager, after the thread has ended.
+    OFrameConversion m_conversion;
 };

@@ -6,6 +6,7 @@
 
 #include "camera/device/CameraManagerHost.h"
 #include "camera/device/CameraTiming.h"
+#include "camera/device/DisplayConversion.h"
 #include "camera/device/ManagerOperation.h"
 
 HANDLE g_frameReadyEvent = nullptr;
@@ -113,32 +114,25 @@ LRESULT CALLBACK OCameraManager::EventWindowProc(HWND window, UINT message, WPAR
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+DisplayGeometry OCameraManager::CurrentDisplayGeometry() const
+{
+    DisplayGeometry geometry;
+    geometry.width = GetImageWidth();
+    geometry.height = GetImageHeight();
+    geometry.firstRow = m_interfaceType == 1 ? USB_SERVICE_ROWS : 0;
+    geometry.shift = m_effectiveDepth > 8 ? m_effectiveDepth - 8 : 0;
+    return geometry;
+}
+
 void OCameraManager::ConvertCurrentFrame()
 {
-    uint8_t* destination = m_frameBuffers.displayCopy;
-    const int16_t* source = reinterpret_cast<const int16_t*>(m_frameBuffers.currentFrame);
-    if (!destination || !source)
+    const DisplayGeometry geometry = CurrentDisplayGeometry();
+    // A mode that does not fit the buffers is not converted.
+    if (!DisplayFits(m_frameBuffers, geometry))
         return;
-    const uint32_t width = GetImageWidth();
-    const uint32_t height = GetImageHeight();
-    const uint32_t firstRow = m_interfaceType == 1 ? USB_SERVICE_ROWS : 0;
-    // The display copy is an 8-bit DIB for StretchDIBits: its rows are padded to whole DWORDs.
-    const uint32_t stride = (width + 3) & ~3u;
-    // A mode that does not fit the buffers (16-bit samples in, one byte per pixel out) is not converted.
-    if (static_cast<uint64_t>(firstRow + height) * width * 2 > m_frameBuffers.frameSize ||
-        static_cast<uint64_t>(stride) * height > m_frameBuffers.streamBufferSize)
-        return;
-    int shift = m_effectiveDepth - 8;
-    if (shift < 0)
-        shift = 0;
-
-    for (uint32_t r = 0; r < height; ++r)
-    {
-        const int16_t* sourceRow = source + static_cast<size_t>(firstRow + height - 1 - r) * width;
-        uint8_t* outputRow = destination + static_cast<size_t>(r) * stride;
-        for (uint32_t x = 0; x < width; ++x)
-            outputRow[x] = static_cast<uint8_t>(sourceRow[x] >> shift);
-    }
+    const int16_t* frame = reinterpret_cast<const int16_t*>(m_frameBuffers.currentFrame);
+    ConvertForDisplay(frame + static_cast<size_t>(geometry.firstRow) * geometry.width, geometry.width,
+                      geometry.height, geometry.shift, m_frameBuffers.displayCopy);
 }
 
 bool OCameraManager::CopyDisplayFrame(ODisplayFrame& frame) const
@@ -164,12 +158,19 @@ DWORD WINAPI OCameraManager::CaptureThreadProc(LPVOID parameter)
         OFrameLock& lock = GetFrameLock();
         if (!lock.EnterUnlessAwaited())
             continue;
-        ITakenPicture* picture = nullptr;
-        if (manager->m_streaming)
+        // A 16-bit frame is converted from the thread's own copy of its samples: the lock is held for the
+        // copy, and again while the image is handed over and the picture copies it, not while it is made.
+        bool show = manager->m_streaming;
+        if (show && manager->m_conversion.CopySamples(manager->m_frameBuffers, manager->CurrentDisplayGeometry()))
         {
-            manager->ConvertCurrentFrame();
-            picture = manager->TakePicture();
+            lock.Leave();
+            if (!manager->m_conversion.Convert() || !lock.EnterUnlessAwaited())
+                continue;
+            // An image made for a mode that changed meanwhile is dropped.
+            show = manager->m_streaming &&
+                   manager->m_conversion.Publish(manager->m_frameBuffers, manager->CurrentDisplayGeometry());
         }
+        ITakenPicture* picture = show ? manager->TakePicture() : nullptr;
         lock.Leave();
         // Drawn from the picture's own copy: a GUI thread that wants the lock waits for the copy only.
         if (picture)

@@ -172,14 +172,17 @@ void OFeatureBridge::UpdateFeatureControls(std::vector<OControlGroupRef>& groups
             IControlGroupFewValues* group = dynamic_cast<IControlGroupFewValues*>(base);
             if (!group)
                 break;
-            // A read that fails changes nothing: the control keeps its state. It fails when the DLL
-            // answers 0 (whatever it may have stored) or stores nothing (the number keeps its mark).
+            // A read that fails keeps what an earlier read showed; without one the control shows the value
+            // (or state) as unknown rather than its initial one, which the camera may not hold. A read fails
+            // when the DLL answers 0 (whatever it may have stored) or stores nothing (the number keeps its mark).
             if (group->HasAutoManual())
             {
                 int automatic = kNotRead;
                 if (m_manager.CallGetAutoFeature(name, group->GetFeatureId(), &automatic) != 0 &&
                     automatic != kNotRead)
                     group->SetAuto(automatic != 0);
+                else if (!group->IsAutoKnown())
+                    group->SetAutoUnknown();
             }
             const uint32_t* inquiry = m_manager.FindFeatureInquiry(group->GetFeatureId());
             if (inquiry)
@@ -197,7 +200,11 @@ void OFeatureBridge::UpdateFeatureControls(std::vector<OControlGroupRef>& groups
                 // Nothing to show, and nothing that may be written back.
                 if (m_manager.CallGetCameraFeature(name, group->GetValueId(i), &v) == 0 ||
                     v == static_cast<uint32_t>(kNotRead))
+                {
+                    if (!group->IsValueKnown(i))
+                        group->SetValueUnknown(i);
                     continue;
+                }
                 if (v < minimum || v > maximum)
                 {
                     v = v < minimum ? minimum : maximum;

@@ -34,6 +34,18 @@ public:
     virtual int GetCount() = 0;
     virtual int GetFeatureId() = 0;
     virtual int GetValueId(const int& index) = 0;
+
+    // A read of the value failed before any succeeded: its box shows nothing and its controls stay off until
+    // SetValue shows a value that the camera holds.
+    virtual void SetValueUnknown(const int& index) = 0;
+    // A read of the manual/auto state failed before any succeeded: neither radio button is checked and the
+    // value controls stay off until SetAuto, or until the operator picks one (which is then written).
+    virtual void SetAutoUnknown() = 0;
+    // The value shown was read from the camera (SetValue), or set by the operator since.
+    virtual bool IsValueKnown(const int& index) = 0;
+    // The manual/auto state shown was read from the camera or picked by the operator; always for a group
+    // without radio buttons.
+    virtual bool IsAutoKnown() = 0;
 };
 
 // The text of a value box: integers at scale 1, else value x scale with two decimals.
@@ -49,6 +61,8 @@ struct FeatureValueRecord
     int valueId = 0;
     std::string label;
     bool changed = false;
+    bool known = false;     // the value was read from the camera (SetValue)
+    bool unknown = false;   // shown as unknown: empty box, controls off (SetValueUnknown)
 };
 
 template <int N>
@@ -57,7 +71,8 @@ class OControlGroupFewValues : public IControlGroupFewValues
 public:
     OControlGroupFewValues()
         : m_featureId(0), m_range{0, 0}, m_scale(1.0f), m_hasAutoManual(false), m_auto(false), m_autoChanged(false),
-          m_manualRadio(nullptr), m_manualRadioId(0), m_autoRadio(nullptr), m_autoRadioId(0)
+          m_autoKnown(true), m_autoUnknown(false), m_manualRadio(nullptr), m_manualRadioId(0), m_autoRadio(nullptr),
+          m_autoRadioId(0)
     {
     }
 
@@ -90,7 +105,7 @@ public:
             BringWindowToTop(v.scrollBar);
             row += 20;
         }
-        EnableValueControls(!m_auto);
+        EnableValueControls(!m_auto && !m_autoUnknown);
         CreateGroupBox(parent, m_name.c_str(), x, y, boxHeight);
         return std::make_pair(270, boxHeight + 3);
     }
@@ -99,22 +114,15 @@ public:
     {
         if (m_hasAutoManual && control && control == m_manualRadio)
         {
-            if (notification == BN_CLICKED && m_auto)
-            {
-                m_auto = false;
-                m_autoChanged = true;
-                EnableValueControls(true);
-            }
+            // Picked while the camera's state is unknown, the choice is written even when it looks unchanged.
+            if (notification == BN_CLICKED && (m_auto || m_autoUnknown))
+                PickAuto(false);
             return true;
         }
         if (m_hasAutoManual && control && control == m_autoRadio)
         {
-            if (notification == BN_CLICKED && !m_auto)
-            {
-                m_auto = true;
-                m_autoChanged = true;
-                EnableValueControls(false);
-            }
+            if (notification == BN_CLICKED && (!m_auto || m_autoUnknown))
+                PickAuto(true);
             return true;
         }
         for (FeatureValueRecord& v : m_values)
@@ -157,6 +165,8 @@ public:
         m_hasAutoManual = manualCapable && autoCapable;
         m_auto = autoCapable;
         m_autoChanged = false;
+        m_autoKnown = !m_hasAutoManual;
+        m_autoUnknown = false;
         if (N == 1)
             SetValueInfo(0, featureId, "");
     }
@@ -175,6 +185,8 @@ public:
         if (m_manualRadio)
             SendMessageA(m_manualRadio, BM_SETCHECK, isAuto ? BST_UNCHECKED : BST_CHECKED, 0);
         m_auto = isAuto;
+        m_autoKnown = true;
+        m_autoUnknown = false;
         EnableValueControls(!isAuto);
         m_autoChanged = false;
     }
@@ -189,6 +201,12 @@ public:
             SetScrollPosition(v.scrollBar, value);
         SetText(v.valueBox, FormatFeatureValue(value, m_scale).c_str());
         v.changed = false;
+        v.known = true;
+        if (v.unknown)
+        {
+            v.unknown = false;
+            EnableValueControls(!m_auto && !m_autoUnknown);
+        }
     }
 
     void ClearValueChanged(const int& index) override { m_values[index].changed = false; }
@@ -220,13 +238,42 @@ public:
     int GetFeatureId() override { return m_featureId; }
     int GetValueId(const int& index) override { return m_values[index].valueId; }
 
-    // Scroll bars and value boxes of every value: off while the camera controls the feature.
+    void SetValueUnknown(const int& index) override
+    {
+        FeatureValueRecord& v = m_values[index];
+        v.known = false;
+        v.unknown = true;
+        v.changed = false;
+        SetText(v.valueBox, "");
+        EnableControl(v.scrollBar, false);
+        EnableControl(v.valueBox, false);
+    }
+
+    void SetAutoUnknown() override
+    {
+        if (!m_hasAutoManual)
+            return;
+        if (m_autoRadio)
+            SendMessageA(m_autoRadio, BM_SETCHECK, BST_UNCHECKED, 0);
+        if (m_manualRadio)
+            SendMessageA(m_manualRadio, BM_SETCHECK, BST_UNCHECKED, 0);
+        m_autoKnown = false;
+        m_autoUnknown = true;
+        m_autoChanged = false;
+        EnableValueControls(false);
+    }
+
+    bool IsValueKnown(const int& index) override { return m_values[index].known; }
+    bool IsAutoKnown() override { return m_autoKnown; }
+
+    // Scroll bars and value boxes of every value: off while the camera controls the feature. A value shown as
+    // unknown keeps its controls off.
     void EnableValueControls(bool enable)
     {
         for (FeatureValueRecord& v : m_values)
         {
-            EnableControl(v.scrollBar, enable);
-            EnableControl(v.valueBox, enable);
+            EnableControl(v.scrollBar, enable && !v.unknown);
+            EnableControl(v.valueBox, enable && !v.unknown);
         }
     }
 
@@ -237,6 +284,20 @@ public:
     const std::string& GetName() const { return m_name; }
 
 private:
+    // The operator's choice of the manual/auto state, to be written to the camera.
+    void PickAuto(bool isAuto)
+    {
+        if (m_autoRadio)
+            SendMessageA(m_autoRadio, BM_SETCHECK, isAuto ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (m_manualRadio)
+            SendMessageA(m_manualRadio, BM_SETCHECK, isAuto ? BST_UNCHECKED : BST_CHECKED, 0);
+        m_auto = isAuto;
+        m_autoChanged = true;
+        m_autoKnown = true;
+        m_autoUnknown = false;
+        EnableValueControls(!isAuto);
+    }
+
     int m_featureId;
     std::string m_name;
     FeatureRange m_range;
@@ -244,6 +305,8 @@ private:
     bool m_hasAutoManual;
     bool m_auto;
     bool m_autoChanged;
+    bool m_autoKnown;     // the state shown was read from the camera or picked by the operator
+    bool m_autoUnknown;   // shown as unknown: neither radio button checked (SetAutoUnknown)
     HWND m_manualRadio;
     int m_manualRadioId;
     HWND m_autoRadio;

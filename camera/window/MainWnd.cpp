@@ -87,6 +87,20 @@ bool OGUIMainWnd::Create(HWND owner, const std::string& title)
         x = static_cast<DWORD>(CW_USEDEFAULT);
         y = static_cast<DWORD>(CW_USEDEFAULT);
     }
+    else if (static_cast<int>(x) != CW_USEDEFAULT && static_cast<int>(y) != CW_USEDEFAULT)
+    {
+        // Reachable by its caption, yet its close box or the controls strip may stick out of the screen.
+        RECT stored;
+        stored.left = static_cast<int>(x);
+        stored.top = static_cast<int>(y);
+        stored.right = static_cast<LONG>(stored.left + static_cast<int>(width));
+        stored.bottom = static_cast<LONG>(stored.top + static_cast<int>(height));
+        const RECT inside = MoveInsideWorkArea(stored, MonitorWorkAreas());
+        x = static_cast<DWORD>(inside.left);
+        y = static_cast<DWORD>(inside.top);
+        width = static_cast<DWORD>(inside.right - inside.left);
+        height = static_cast<DWORD>(inside.bottom - inside.top);
+    }
 
     HMENU bar = CreateMenu();
     HMENU control = CreatePopupMenu();

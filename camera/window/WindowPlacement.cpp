@@ -14,6 +14,18 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas)
     return TRUE;
 }
 
+// How far [low, high) lies outside [areaLow, areaHigh), or minus how much of it lies inside.
+long long Gap(long long low, long long high, long long areaLow, long long areaHigh)
+{
+    return std::max(low, areaLow) - std::min(high, areaHigh);
+}
+
+// The start of a span of this length moved into [areaLow, areaHigh); the span is no longer than the area.
+long long MoveInside(long long low, long long length, long long areaLow, long long areaHigh)
+{
+    return std::max(areaLow, std::min(low, areaHigh - length));
+}
+
 } // namespace
 
 CaptionMetrics OverlappedCaptionMetrics()
@@ -49,4 +61,38 @@ bool IsCaptionReachable(const RECT& window, const std::vector<RECT>& workAreas, 
             return true;
     }
     return false;
+}
+
+RECT MoveInsideWorkArea(const RECT& window, const std::vector<RECT>& workAreas)
+{
+    // In 64 bits: a stored rectangle may lie anywhere in the 32-bit range.
+    const RECT* best = nullptr;
+    long long bestShown = 0;
+    long long bestGap = 0;
+    for (const RECT& area : workAreas)
+    {
+        const long long gapX = Gap(window.left, window.right, area.left, area.right);
+        const long long gapY = Gap(window.top, window.bottom, area.top, area.bottom);
+        // Shown: the overlap's area; else the distance, the larger of the two gaps.
+        const long long shown = gapX < 0 && gapY < 0 ? gapX * gapY : 0;
+        const long long gap = std::max(gapX, gapY);
+        if (!best || shown > bestShown || (shown == 0 && bestShown == 0 && gap < bestGap))
+        {
+            best = &area;
+            bestShown = shown;
+            bestGap = gap;
+        }
+    }
+    if (!best)
+        return window;
+    const long long width = std::min<long long>(static_cast<long long>(window.right) - window.left,
+                                                static_cast<long long>(best->right) - best->left);
+    const long long height = std::min<long long>(static_cast<long long>(window.bottom) - window.top,
+                                                 static_cast<long long>(best->bottom) - best->top);
+    RECT moved;
+    moved.left = static_cast<LONG>(MoveInside(window.left, width, best->left, best->right));
+    moved.top = static_cast<LONG>(MoveInside(window.top, height, best->top, best->bottom));
+    moved.right = static_cast<LONG>(moved.left + width);
+    moved.bottom = static_cast<LONG>(moved.top + height);
+    return moved;
 }

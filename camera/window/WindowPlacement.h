@@ -1,6 +1,7 @@
 #pragma once
-// Whether a stored window rectangle can be reopened as it is: the operator must be able to take the
-// window by its caption bar and move it, so enough of that bar has to show on a monitor.
+// Whether a stored window rectangle can be reopened, and where: the operator must be able to take the
+// window by its caption bar and move it, so enough of that bar has to show on a monitor, and the window
+// opens wholly inside that monitor's work area.
 #include <windows.h>
 
 #include <vector>
@@ -25,3 +26,8 @@ std::vector<RECT> MonitorWorkAreas();
 // True when the caption bar of a window with this outer rectangle shows on one of the work areas
 // at least kReachableCaptionWidth wide and over its full height.
 bool IsCaptionReachable(const RECT& window, const std::vector<RECT>& workAreas, const CaptionMetrics& metrics);
+
+// The rectangle moved into the work area that shows most of it (the nearest when none does), as the system
+// does with a restored placement: a window sticking out over an edge hides its caption's buttons or its
+// controls. The size is kept, but cut to the work area's when it is larger. Unchanged without a work area.
+RECT MoveInsideWorkArea(const RECT& window, const std::vector<RECT>& workAreas);

@@ -1,7 +1,9 @@
 #include "tests/camera/device/CameraTestSupport.h"
 
 #include <cstring>
+#include <vector>
 
+#include "camera/device/DisplayConversion.h"
 #include "camera/device/FrameBuffers.h"
 
 TEST(FrameBuffersTest, BuffersAreKeptAcrossModesThatFit)
@@ -247,4 +249,81 @@ TEST_F(DisplayTest, DisplayFrameCopiesTheHeaderWithItsImage)
     EXPECT_EQ(frame.Width(), 5);
     EXPECT_FALSE(manager.CopyDisplayFrame(frame));
     EXPECT_EQ(frame.Info(), nullptr);
+}
+
+namespace
+{
+// Source row r of the buffers' current frame gets samples base + 16 r + x.
+void FillRows(OFrameBuffers& buffers, uint32_t width, uint32_t rows, int base)
+{
+    int16_t* samples = reinterpret_cast<int16_t*>(buffers.currentFrame);
+    for (uint32_t r = 0; r < rows; ++r)
+        for (uint32_t x = 0; x < width; ++x)
+            samples[r * width + x] = static_cast<int16_t>(base + 16 * r + x);
+}
+} // namespace
+
+// The capture thread's conversion: the samples copied under the lock, the image made from that copy (a frame
+// that arrives meanwhile does not reach it) and handed over as the display copy without copying; an image made
+// for a mode that changed meanwhile, or for display buffers made anew, is dropped and the display copy stays.
+TEST(FrameConversionTest, ImageOfTheCopiedSamplesBecomesTheDisplayCopyWhileTheModeHolds)
+{
+    const DisplayGeometry usb12 = {4, 3, 2, 4};   // 4 x 3 after two service rows, 12 significant bits
+    const struct Case
+    {
+        const char* what;
+        DisplayGeometry current;   // at the hand-over
+        uint32_t newDepth;         // > 0: buffers allocated anew for a 16 x 16 mode of this depth meanwhile
+        bool handedOver;
+    } cases[] = {
+        {"nothing changed", usb12, 0, true},
+        {"another width and height", {3, 4, 2, 4}, 0, false},
+        {"another depth", {4, 3, 2, 2}, 0, false},
+        {"without service rows", {4, 3, 0, 4}, 0, false},
+        {"display copy made anew, larger", usb12, 16, false},
+        {"an 8-bit mode: no display copy", usb12, 8, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OFrameBuffers buffers;
+        ASSERT_TRUE(buffers.Allocate(8, 16, 4, 3));
+        FillRows(buffers, 4, 3 + 4, 0x0A00);
+        OFrameConversion conversion;
+        ASSERT_TRUE(conversion.CopySamples(buffers, usb12));
+        // The next frame comes while the copy is converted.
+        FillRows(buffers, 4, 3 + 4, 0x0500);
+        ASSERT_TRUE(conversion.Convert());
+        if (c.newDepth)
+        {
+            ASSERT_TRUE(buffers.Allocate(8, c.newDepth, 16, 16));
+        }
+        const uint8_t* before = buffers.displayCopy;
+        std::vector<uint8_t> beforeBytes;
+        if (before)
+            beforeBytes.assign(before, before + buffers.streamBufferSize);
+
+        EXPECT_EQ(c.handedOver, conversion.Publish(buffers, c.current));
+        if (!c.handedOver)
+        {
+            EXPECT_EQ(before, buffers.displayCopy);
+            if (before)
+            {
+                EXPECT_EQ(0, std::memcmp(before, beforeBytes.data(), beforeBytes.size()));
+            }
+            continue;
+        }
+        ASSERT_NE(nullptr, buffers.displayCopy);
+        EXPECT_NE(before, buffers.displayCopy);
+        for (uint32_t r = 0; r < 3; ++r)
+            for (uint32_t x = 0; x < 4; ++x)
+            {
+                const int sample = 0x0A00 + 16 * static_cast<int>(2 + 3 - 1 - r) + static_cast<int>(x);
+                EXPECT_EQ(static_cast<uint8_t>(sample >> 4), buffers.displayCopy[r * 4 + x]) << r << "," << x;
+            }
+        // Handed over once: a second hand-over without a new image changes nothing.
+        const uint8_t* handed = buffers.displayCopy;
+        EXPECT_FALSE(conversion.Publish(buffers, c.current));
+        EXPECT_EQ(handed, buffers.displayCopy);
+    }
 }

@@ -11,6 +11,8 @@
 
 #include "camera/device/FrameLock.h"
 #include "tests/camera/device/CameraTestSupport.h"
+#include "tests/support/SeamGuard.h"
+#include "camera/device/DisplayConversion.h"
 
 namespace
 {
@@ -342,4 +344,77 @@ TEST_F(FrameLockStreamTest, FramesAreDrawnWithoutTheFrameLock)
     EXPECT_TRUE(checks->done.Wait());
     manager.StopStream();
     EXPECT_EQ(checks->lockFree.load(), wanted) << "a frame was drawn with the frame lock held";
+}
+
+namespace
+{
+// What the converter below saw on the capture thread. It lives as long as the process: a pass may still
+// convert after the test has stopped the stream.
+struct OConversionChecks
+{
+    std::atomic<int> converted{0};
+    std::atomic<int> lockFree{0};
+    std::atomic<int> fromTheFrameBuffers{0};
+    std::atomic<const uint8_t*> frames[2];
+    std::atomic<uint32_t> frameSize{0};
+    OEvent done;
+};
+OConversionChecks g_conversion;
+const int kCheckedConversions = 3;
+
+// Checks, for the first conversions, that another thread can take the frame lock meanwhile and that the
+// samples are the thread's own copy, not the frame buffers that the GUI thread may replace; then converts.
+void CheckedConversion(const int16_t* rows, uint32_t width, uint32_t height, int shift, uint8_t* image)
+{
+    if (g_conversion.converted < kCheckedConversions)
+    {
+        // Left behind, with its event, when the lock does not come while this conversion runs.
+        OEvent* entered = new OEvent;
+        std::thread other([entered] {
+            OFrameLockGuard guard(OCameraManager::GetFrameLock());
+            entered->Set();
+        });
+        if (entered->Wait())
+        {
+            other.join();
+            delete entered;
+            ++g_conversion.lockFree;
+        }
+        else
+            other.detach();
+        const uint8_t* samples = reinterpret_cast<const uint8_t*>(rows);
+        for (const std::atomic<const uint8_t*>& frame : g_conversion.frames)
+            if (samples >= frame.load() && samples < frame.load() + g_conversion.frameSize)
+                ++g_conversion.fromTheFrameBuffers;
+        if (++g_conversion.converted == kCheckedConversions)
+            g_conversion.done.Set();
+    }
+    ConvertSamples(rows, width, height, shift, image);
+}
+} // namespace
+
+// The capture thread holds the frame lock only while it copies a 16-bit frame's samples (and hands the image
+// over): it converts its own copy while another thread takes the lock.
+TEST_F(FrameLockStreamTest, FramesAreConvertedWithoutTheFrameLock)
+{
+    UseSimulator({{"CamSim.Count", "1"}, {"CamSim.FrameRate", "1000"}, {"CamSim.FrameNotify", "0"},
+                  {"Camera0.Width", "64"}, {"Camera0.Height", "48"}});
+    OCameraManager& manager = Manager();
+    ASSERT_TRUE(manager.Init(g_hInstance));
+    manager.StartStream();
+    ASSERT_TRUE(manager.m_streaming);
+    ASSERT_TRUE(manager.m_frameBuffers.displayCopy) << "a Mono16 mode converts";
+    g_conversion.frames[0] = manager.m_frameBuffers.frames[0];
+    g_conversion.frames[1] = manager.m_frameBuffers.frames[1];
+    g_conversion.frameSize = manager.m_frameBuffers.frameSize;
+    g_conversion.converted = 0;
+    g_conversion.lockFree = 0;
+    g_conversion.fromTheFrameBuffers = 0;
+    g_conversion.done.Reset();
+    // The converter is taken anew for every frame: the running stream uses this one from its next frame on.
+    const SeamGuard checked(SetSampleConverterForTests, &CheckedConversion, nullptr);
+    EXPECT_TRUE(g_conversion.done.Wait());
+    manager.StopStream();
+    EXPECT_EQ(kCheckedConversions, g_conversion.lockFree.load()) << "a frame was converted with the frame lock held";
+    EXPECT_EQ(0, g_conversion.fromTheFrameBuffers.load()) << "a frame was converted from the frame buffers";
 }

@@ -327,29 +327,38 @@ TEST_F(CameraWindowTest, PlacementIsStoredOnCloseAndTheMinimumSizeHolds)
     EXPECT_EQ("Camera Controls", TextOf(hwnd));
 }
 
+// A stored placement that can be reached by its caption opens at its size, moved inside the work area where it
+// sticks out (so that the close box and the controls strip show); any other opens at the default.
 TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
 {
     RECT work;
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    const int right = static_cast<int>(work.right);
+    const int bottom = static_cast<int>(work.bottom);
     struct Case
     {
         int x, y, width, height;
         bool kept;
+        int openX, openY;   // where a kept placement opens
     } cases[] = {
-        {0, 1176, 160, 24, false},         // the icon of a window closed while minimised
-        {-32000, -32000, 500, 420, false}, // where Windows parks a minimised window
-        {3000, 40, 500, 420, false},       // right of the only monitor
-        {40, 50, 300, 320, false},         // below the minimum size
-        {40, 50, 399, 600, false},
-        {40, 50, 500, 420, true},
-        {2147483000, 40, 500, 420, false}, // its right edge beyond any coordinate
-        {40, 50, 0x7FFFFFFF, 420, false},
-        {-100, 20, 500, 420, true},        // partly shown, its caption bar too, is still usable
-        {-100, -20, 500, 420, false},      // its caption bar above the screen
+        {0, 1176, 160, 24, false, 0, 0},         // the icon of a window closed while minimised
+        {-32000, -32000, 500, 420, false, 0, 0}, // where Windows parks a minimised window
+        {3000, 40, 500, 420, false, 0, 0},       // right of the only monitor
+        {40, 50, 300, 320, false, 0, 0},         // below the minimum size
+        {40, 50, 399, 600, false, 0, 0},
+        {40, 50, 500, 420, true, 40, 50},
+        {2147483000, 40, 500, 420, false, 0, 0}, // its right edge beyond any coordinate
+        {40, 50, 0x7FFFFFFF, 420, false, 0, 0},
+        // Partly shown, its caption bar too: usable, and moved in.
+        {-100, 20, 500, 420, true, static_cast<int>(work.left), 20},
+        {-100, -20, 500, 420, false, 0, 0},      // its caption bar above the screen
         // What a larger screen leaves behind: a 14 x 16 corner of the window shows.
-        {static_cast<int>(work.right) - 14, static_cast<int>(work.bottom) - 16, 600, 450, false},
-        // The caption bar shows 200 pixels wide: enough to take the window by it.
-        {static_cast<int>(work.right) - 200 - GetSystemMetrics(SM_CXSIZEFRAME), 40, 600, 450, true},
+        {right - 14, bottom - 16, 600, 450, false, 0, 0},
+        // The caption bar shows 200 pixels wide: enough to take the window by it, and the close box comes in.
+        {right - 200 - GetSystemMetrics(SM_CXSIZEFRAME), 40, 600, 450, true, right - 600, 40},
+        // The close box off the right edge, "Capture" off the bottom edge.
+        {right - 120, 300, 850, 515, true, right - 850, std::min(300, bottom - 515)},
+        {300, bottom - 28, 850, 515, true, 300, bottom - 515},
     };
     for (const Case& c : cases)
     {
@@ -363,10 +372,15 @@ TEST_F(CameraWindowTest, StoredPlacementOutOfSightOrTooSmallOpensAtTheDefault)
         GetWindowRect(MainHwnd(), &rc);
         if (c.kept)
         {
-            EXPECT_EQ(c.x, rc.left);
-            EXPECT_EQ(c.y, rc.top);
+            EXPECT_EQ(c.openX, rc.left);
+            EXPECT_EQ(c.openY, rc.top);
             EXPECT_EQ(c.width, rc.right - rc.left);
             EXPECT_EQ(c.height, rc.bottom - rc.top);
+            // The close box at the caption's right end and the controls strip at the bottom left show.
+            EXPECT_LE(rc.right, work.right);
+            EXPECT_LE(rc.bottom, work.bottom);
+            EXPECT_GE(rc.left, work.left);
+            EXPECT_GE(rc.top, work.top);
         }
         else
         {
@@ -873,5 +887,120 @@ TEST_F(CameraWindowTest, FailedFeatureReadLeavesTheControlAndWritesNothing)
                 EXPECT_EQ(camera[i], CameraValue(group->GetValueId(i))) << i;
             }
         }
+    }
+}
+
+// A read that fails while the window is built leaves no initial value or state on show that the camera may
+// not hold (Shutter's 0 lies outside 1..4095, Gain's "Auto" while the camera is manual): the value shows as
+// unknown, its box empty and its controls off, the state with neither radio button checked, and nothing is
+// written. The first read that succeeds shows the camera's value and state.
+TEST_F(CameraWindowTest, UnreadFeatureShowsAsUnknownUntilARead)
+{
+    const struct Case
+    {
+        const char* what;
+        int failing;   // code whose reads fail, -1 every code
+        int kinds;
+    } cases[] = {
+        {"every read", -1, CAMSIM_READ_BOTH},
+        {"Shutter's value", 0x81C, CAMSIM_READ_VALUE},
+        {"Gain's manual/auto state", 0x820, CAMSIM_READ_AUTO},
+        {"White Balance's G value", 0x80E, CAMSIM_READ_VALUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Configure({{"Count", "1"}}, {{"Value81C", "2000"}, {"Value820", "300"}, {"Value80E", "200"}});
+        Open();
+        const char* name = Manager()->m_cameraList.names[Manager()->m_currentIndex];
+        // The camera's state, set apart from what the groups start with: Gain manual, White Balance automatic.
+        Manager()->CallSetAutoFeature(name, 0x820, 0);
+        Manager()->CallSetAutoFeature(name, 0x80C, 1);
+        Main()->Close();
+        ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
+        ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+        PumpMessages();
+        CamSimFailFeatureReads(-1, 0);
+
+        std::vector<IControlGroupFewValues*> groups;
+        for (OControlGroupRef& ref : Groups())
+            if (auto* values = dynamic_cast<IControlGroupFewValues*>(ref.Get()))
+                groups.push_back(values);
+        ASSERT_FALSE(groups.empty());
+        for (IControlGroupFewValues* group : groups)
+        {
+            SCOPED_TRACE(testing::Message() << "feature 0x" << std::hex << group->GetFeatureId());
+            auto* one = dynamic_cast<OControlGroupFewValues<1>*>(group);
+            auto* three = dynamic_cast<OControlGroupFewValues<3>*>(group);
+            ASSERT_TRUE(one || three);
+            const bool autoFails = (c.kinds & CAMSIM_READ_AUTO) && (c.failing == -1 || c.failing == group->GetFeatureId());
+            if (group->HasAutoManual())
+            {
+                HWND manual = one ? one->GetManualRadio() : three->GetManualRadio();
+                HWND automatic = one ? one->GetAutoRadio() : three->GetAutoRadio();
+                EXPECT_EQ(!autoFails, group->IsAutoKnown());
+                if (autoFails)
+                {
+                    EXPECT_EQ(BST_UNCHECKED, SendMessageA(manual, BM_GETCHECK, 0, 0));
+                    EXPECT_EQ(BST_UNCHECKED, SendMessageA(automatic, BM_GETCHECK, 0, 0));
+                }
+            }
+            for (int i = 0; i < group->GetCount(); ++i)
+            {
+                const FeatureValueRecord& record = one ? one->GetRecord(i) : three->GetRecord(i);
+                const bool valueFails =
+                    (c.kinds & CAMSIM_READ_VALUE) && (c.failing == -1 || c.failing == group->GetValueId(i));
+                EXPECT_EQ(!valueFails, group->IsValueKnown(i)) << i;
+                if (valueFails)
+                {
+                    EXPECT_EQ("", TextOf(record.valueBox)) << i;
+                    EXPECT_FALSE(IsWindowEnabled(record.scrollBar)) << i;
+                }
+                else
+                {
+                    EXPECT_EQ(static_cast<int>(CameraValue(group->GetValueId(i))), group->GetValue(i)) << i;
+                    EXPECT_NE("", TextOf(record.valueBox)) << i;
+                }
+                if (autoFails || (group->HasAutoManual() && group->IsAuto()))
+                {
+                    EXPECT_FALSE(IsWindowEnabled(record.scrollBar)) << i;
+                }
+            }
+        }
+        // Nothing was written in place of the unread values.
+        EXPECT_EQ(2000u, CameraValue(0x81C));
+        EXPECT_EQ(200u, CameraValue(0x80E));
+
+        // A refresh whose reads succeed shows the camera's values and states.
+        OFeatureBridge(*Manager()).UpdateFeatureControls(Groups(), 8);
+        for (IControlGroupFewValues* group : groups)
+        {
+            SCOPED_TRACE(testing::Message() << "refreshed feature 0x" << std::hex << group->GetFeatureId());
+            auto* one = dynamic_cast<OControlGroupFewValues<1>*>(group);
+            auto* three = dynamic_cast<OControlGroupFewValues<3>*>(group);
+            bool cameraAuto = false;
+            if (group->HasAutoManual())
+            {
+                int automatic = -1;
+                ASSERT_NE(0, Manager()->CallGetAutoFeature(name, group->GetFeatureId(), &automatic));
+                cameraAuto = automatic != 0;
+                EXPECT_TRUE(group->IsAutoKnown());
+                EXPECT_EQ(cameraAuto, group->IsAuto());
+                HWND manual = one ? one->GetManualRadio() : three->GetManualRadio();
+                EXPECT_EQ(cameraAuto ? BST_UNCHECKED : BST_CHECKED, SendMessageA(manual, BM_GETCHECK, 0, 0));
+            }
+            for (int i = 0; i < group->GetCount(); ++i)
+            {
+                const FeatureValueRecord& record = one ? one->GetRecord(i) : three->GetRecord(i);
+                EXPECT_TRUE(group->IsValueKnown(i)) << i;
+                EXPECT_EQ(static_cast<int>(CameraValue(group->GetValueId(i))), group->GetValue(i)) << i;
+                EXPECT_NE("", TextOf(record.valueBox)) << i;
+                if (group->HasAutoManual())
+                {
+                    EXPECT_EQ(!cameraAuto, IsWindowEnabled(record.scrollBar) != FALSE) << i;
+                }
+            }
+        }
+        Main()->Close();
     }
 }

@@ -149,6 +149,45 @@ TEST(FeatureValueGroup, WhiteBalanceRowsAndOneValueRow)
     }
 }
 
+// A state shown as unknown is the operator's to pick: either radio button then counts as a change to write,
+// even the one that matches the group's initial state; a value shown as unknown keeps its controls off.
+TEST(FeatureValueGroup, PickingAStateShownAsUnknownIsAChange)
+{
+    for (bool pickAuto : {true, false})
+    {
+        SCOPED_TRACE(pickAuto ? "Auto" : "Manual");
+        OGroupHost host;
+        auto* group = AddFeatureGroup<3>(host, true, true, {0, 1023});
+        group->Create(&host, 4, 0);
+        group->SetValue(0, 10);
+        group->SetValueUnknown(1);
+        group->SetValue(2, 30);
+        group->SetAutoUnknown();
+        EXPECT_FALSE(group->IsAutoKnown());
+        EXPECT_EQ(BST_UNCHECKED, SendMessageA(group->GetManualRadio(), BM_GETCHECK, 0, 0));
+        EXPECT_EQ(BST_UNCHECKED, SendMessageA(group->GetAutoRadio(), BM_GETCHECK, 0, 0));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(Enabled(group->GetRecord(i).scrollBar)) << i;
+        EXPECT_EQ("", TextOf(group->GetRecord(1).valueBox));
+
+        SendCommand(host.GetHWND(), pickAuto ? group->GetAutoRadio() : group->GetManualRadio(), BN_CLICKED);
+        EXPECT_TRUE(group->IsAutoChanged());
+        EXPECT_TRUE(group->IsAutoKnown());
+        EXPECT_EQ(pickAuto, group->IsAuto());
+        EXPECT_EQ(pickAuto ? BST_CHECKED : BST_UNCHECKED, SendMessageA(group->GetAutoRadio(), BM_GETCHECK, 0, 0));
+        EXPECT_EQ(!pickAuto, Enabled(group->GetRecord(0).scrollBar));
+        EXPECT_EQ(!pickAuto, Enabled(group->GetRecord(2).scrollBar));
+        EXPECT_FALSE(Enabled(group->GetRecord(1).scrollBar));
+        EXPECT_FALSE(group->IsValueKnown(1));
+
+        // A value read later shows and gets its controls back.
+        group->SetValue(1, 20);
+        EXPECT_TRUE(group->IsValueKnown(1));
+        EXPECT_EQ("20", TextOf(group->GetRecord(1).valueBox));
+        EXPECT_EQ(!pickAuto, Enabled(group->GetRecord(1).scrollBar));
+    }
+}
+
 TEST(FeatureValueGroup, ScrollingMovesTheValueAndReportsOnlyAtTheEnd)
 {
     OGroupHost host;
