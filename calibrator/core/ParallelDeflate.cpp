@@ -200,9 +200,7 @@ public:
         {
             try
             {
-                // The first worker goes on during a capture; the others wait for its end.
-                const bool lead = i == 0;
-                m_workers.emplace_back([this, lead] { Work(lead); });
+                m_workers.emplace_back([this, i, threads] { Work(i, threads); });
             }
             catch (const std::exception&)
             {
@@ -235,7 +233,8 @@ public:
     }
 
 private:
-    void Work(bool lead)
+    // Worker number worker of threads; during a capture only those that the idle cores allow go on.
+    void Work(unsigned worker, unsigned threads)
     {
         OCapturePace pace;
         for (;;)
@@ -248,7 +247,7 @@ private:
                     if (m_stop || m_next >= m_count)
                         return;
                     // Nothing tells the end of a capture: a worker that steps back looks again shortly.
-                    if (!lead && CaptureUnderWay())
+                    if (worker >= WorkersBesideCapture(threads))
                         m_changed.wait_for(lock, std::chrono::milliseconds(10));
                     else if (m_next < m_taken + m_slots.size())
                         break;
