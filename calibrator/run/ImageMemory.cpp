@@ -34,7 +34,7 @@ FreeMemoryProbe SetFreeMemoryProbeForTests(FreeMemoryProbe probe)
 
 uint64_t MemoryForOverlap(uint64_t setBytes)
 {
-    return setBytes + setBytes / 6 + kOverlapFixedOverheadBytes + kOverlapMarginBytes;
+    return setBytes + setBytes / 5 + kOverlapFixedOverheadBytes + kOverlapMarginBytes;
 }
 
 bool SecondImageSetFits(uint64_t setBytes)

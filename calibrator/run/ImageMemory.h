@@ -12,10 +12,11 @@ FreeMemoryProbe SetFreeMemoryProbeForTests(FreeMemoryProbe probe);
 
 // Whether the next capture may run while the archive of a set of setBytes is still being written. That
 // set is already held, so what has to be free beside it is what the overlapped cycle adds: the capture's
-// frames, then its own set (one set at a time, as the capture hands each frame over), a sixth of a set
-// more for the frame in hand and the phase tables of the series (8 frames' worth) that may still meet the
-// writer, the fixed overhead measured in the run beside the sets (the writer's chunks, thread stacks), and
-// a margin for the address space not being one block and for others' use of the commit meanwhile.
+// frames, then its own set (one set at a time, as the capture hands each frame over), a fifth of a set
+// more for what grows with the frames (measured at the peak of a run at 3072 x 3072: the series' phase
+// tables, 8 frames' worth, the live video's 3 frames and the capture's frame in hand), the fixed overhead
+// measured beside them (the writer's chunks, thread stacks), and a margin for the address space not being
+// one block and for others' use of the commit meanwhile.
 // Compared with the smaller of the free address space and the free commit, it fits within both.
 bool SecondImageSetFits(uint64_t setBytes);
 // The free memory that rule asks for beside the set in flight.

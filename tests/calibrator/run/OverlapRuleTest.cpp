@@ -17,7 +17,7 @@ uint64_t SetOf(uint64_t side)
 // What the rule asks to be free beside the set in flight.
 uint64_t Needed(uint64_t set)
 {
-    return set + set / 6 + kOverlapFixedOverheadBytes + kOverlapMarginBytes;
+    return set + set / 5 + kOverlapFixedOverheadBytes + kOverlapMarginBytes;
 }
 
 struct OverlapCase
