@@ -43,7 +43,7 @@ struct Gate
     std::mutex mutex;
     std::function<double()> probe = MeasureIdleCores;
     std::chrono::steady_clock::time_point looked;
-    unsigned running = 1;
+    unsigned running = 0;
 };
 
 Gate& TheGate()
@@ -74,9 +74,8 @@ bool CaptureUnderWay()
 unsigned WorkersForIdleCores(double idleCores, unsigned running, unsigned workers)
 {
     if (idleCores < 1.0)
-        return std::min(1u, workers);
-    const unsigned wanted = running + unsigned(idleCores) - 1;
-    return std::max(std::min(1u, workers), std::min(wanted, workers));
+        return 0;
+    return std::min(running + unsigned(idleCores) - 1, workers);
 }
 
 unsigned WorkersBesideCapture(unsigned workers)
@@ -85,8 +84,8 @@ unsigned WorkersBesideCapture(unsigned workers)
     std::lock_guard<std::mutex> lock(gate.mutex);
     if (!CaptureUnderWay())
     {
-        // The next capture starts from one thread and what the machine leaves idle.
-        gate.running = 1;
+        // The next capture starts with none going on, until the machine is seen to leave cores idle.
+        gate.running = 0;
         gate.looked = std::chrono::steady_clock::time_point();
         return workers;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The camera sets the pace: work done beside a capture (an archive written while the next cycle
 // captures) steps back while the capture is under way. Its threads run below normal priority then, and
-// only as many of them go on as the machine has idle cores, one at least to keep the work moving: a
-// priority alone holds nothing back where the scheduler ignores it (Wine gives every thread the same
-// share), and idle cores are what a lower priority would leave it.
+// only as many of them go on as the machine has idle cores, none on a machine without one: a priority
+// alone holds nothing back where the scheduler ignores it (Wine gives every thread the same share), and
+// idle cores are what a lower priority would leave it. Captures end, so the work always goes on after.
 #include <cstdint>
 #include <functional>
 
@@ -23,8 +23,8 @@ bool CaptureUnderWay();
 // one, those that the idle cores measured since the last look allow.
 unsigned WorkersBesideCapture(unsigned workers);
 // The rule behind it: running threads went on while the machine left idleCores cores idle. A machine
-// without a whole idle core gets one thread; otherwise the running ones and the idle cores but one, kept
-// for the capture.
+// without a whole idle core gets none; otherwise the running ones and the idle cores but one, kept for the
+// capture.
 unsigned WorkersForIdleCores(double idleCores, unsigned running, unsigned workers);
 // Test seam: replaces the measurement of idle cores since the last call (null restores it).
 void SetIdleCoresProbeForTests(std::function<double()> probe);

@@ -248,7 +248,7 @@ private:
                         return;
                     // Nothing tells the end of a capture: a worker that steps back looks again shortly.
                     if (worker >= WorkersBesideCapture(threads))
-                        m_changed.wait_for(lock, std::chrono::milliseconds(10));
+                        m_changed.wait_for(lock, std::chrono::milliseconds(20));
                     else if (m_next < m_taken + m_slots.size())
                         break;
                     else
@@ -312,7 +312,8 @@ bool ParallelDeflate(const std::vector<DeflateSegment>& segments, const DeflateS
         return false;
     uLong adler = adler32(0, Z_NULL, 0);
     {
-        // The writing thread (which compresses itself without workers) steps back during a capture too.
+        // The writing thread steps back during a capture too; it compresses only where no worker could be
+        // started, and then goes on regardless.
         OCapturePace pace;
         Pipeline pipeline(input, chunkSize, count, size_t(threads) * 2);
         if (threads > 1)
