@@ -2,12 +2,18 @@
 // saved, through the main dialog, the camera window and the simulated camera, with the application
 // tests' scripted answers to the dialogs (the operator acts at once). The simulated camera exposes like
 // a real one (a locked series of 59 frames takes about 2 s), so that whatever overlaps a capture shows.
-// Usage: calibration_run_bench [RUNS] [--size N | --size WxH] [--no-overlap] [--timeline]
+// Usage: calibration_run_bench [RUNS] [--size N | --size WxH] [--no-overlap | --overlap-only] [--load N]
+//                              [--timeline]
 //        calibration_run_bench --largest FROM TO STEP
-//   RUNS          measured runs (5 when not given), after a warm-up run
+//   RUNS          measured rounds (5 when not given), after a warm-up round; a round is one run with the
+//                 overlap and one without, in alternating order, and the summary gives the overlap's net
+//                 effect: its runs' camera time, wait and end against those of the runs without it
+//   --no-overlap  only runs without the overlap: the run believes that a second image set does not fit
+//                 (through the free-memory seam), so that each archive is finished before the next
+//                 capture, as for a large camera
+//   --overlap-only  only runs with the overlap where memory allows it (e.g. for the largest cameras)
 //   --size        the simulated camera's frame size (square when one number is given)
-//   --no-overlap  the run believes that a second image set does not fit (through the free-memory seam),
-//                 so that each archive is finished before the next capture, as for a large camera
+//   --load N      N threads of this program spin beside the runs throughout, to measure on a busy machine
 //   --timeline    each run also prints its stages as they happened, in ms from "Capture"
 //   --largest     one whole run of each square size from FROM to TO in steps of STEP, until one fails:
 //                 the largest size that a run survives and what the operator was told just beyond it
@@ -15,7 +21,7 @@
 // capture cannot succeed, but it has to find room for its frames first).
 //
 // Every run is a process of its own (this program, started again), as an operator's run is: a warm-up
-// run first, then the measured ones. Each prints its stages and milestones; the summary shows two whole
+// round first, then the measured ones. Each prints its stages and milestones; the summary shows two whole
 // runs, the one with the median total and the one with the smallest (never a mix of columns).
 //
 // Stages are timed by wrappers around the free functions and manager methods that the run calls for
@@ -44,6 +50,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "bench/CommittedMemory.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/ImagesArchive.h"
@@ -286,139 +293,15 @@ bool VariableSet(const char* name)
     return GetEnvironmentVariableA(name, nullptr, 0) > 0;
 }
 
-// Without the overlap: the run's free-memory probe reports at most three sets of frames, so that a
-// second set never fits beside a capture (that needs four) while a capture itself still does (two).
+// Without the overlap: the run's free-memory probe reports one byte less than the overlap asks for beside
+// the set in flight (only the message of a capture that failed for lack of memory reads it otherwise).
 void RefuseOverlap()
 {
     const FreeMemoryProbe measured = SetFreeMemoryProbeForTests(nullptr);
     const uint64_t setBytes = uint64_t(DAC_SERIES_FRAMES) * uint64_t(g_width) * uint64_t(g_height) * 2;
-    SetFreeMemoryProbeForTests([measured, setBytes] { return std::min(measured(), 3 * setBytes); });
+    SetFreeMemoryProbeForTests(
+        [measured, setBytes] { return std::min(measured(), MemoryForOverlap(setBytes) - 1); });
 }
-
-// Committed private memory of this process, from its address space (under Wine, PeakPagefileUsage is
-// only the resident anonymous memory of the moment).
-double CommittedBytes()
-{
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    const char* address = static_cast<const char*>(system.lpMinimumApplicationAddress);
-    const char* const last = static_cast<const char*>(system.lpMaximumApplicationAddress);
-    double committed = 0;
-    MEMORY_BASIC_INFORMATION region;
-    while (address < last && VirtualQuery(address, &region, sizeof region) == sizeof region)
-    {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-            committed += double(region.RegionSize);
-        address = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
-    }
-    return committed;
-}
-
-// The committed private regions of this process by their size: those that hold 2 MB or more together
-// one line each, the rest summed (what took the memory at the peak: frames, thread stacks, tables).
-std::string CommittedRegions()
-{
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    const char* address = static_cast<const char*>(system.lpMinimumApplicationAddress);
-    const char* const last = static_cast<const char*>(system.lpMaximumApplicationAddress);
-    std::map<size_t, int> counts;
-    MEMORY_BASIC_INFORMATION region;
-    while (address < last && VirtualQuery(address, &region, sizeof region) == sizeof region)
-    {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-            ++counts[region.RegionSize];
-        address = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
-    }
-    std::string text;
-    char line[128];
-    double rest = 0;
-    int restCount = 0;
-    for (const auto& count : counts)
-    {
-        const double bytes = double(count.first) * count.second;
-        if (bytes < 2e6)
-        {
-            rest += bytes;
-            restCount += count.second;
-            continue;
-        }
-        std::snprintf(line, sizeof line, "    %4d x %10zu bytes = %6.1f MB\n", count.second, count.first, bytes / 1e6);
-        text += line;
-    }
-    std::snprintf(line, sizeof line, "    %4d smaller regions   = %6.1f MB\n", restCount, rest / 1e6);
-    return text + line;
-}
-
-// Samples the committed memory every 5 ms on a thread of its own: the largest value, and every sample
-// for the timeline.
-class OPeakSampler
-{
-public:
-    struct Sample
-    {
-        Clock::time_point at;
-        double bytes;
-    };
-
-    // keepRegions: the committed regions at the peak are kept as well.
-    explicit OPeakSampler(bool keepRegions) : m_keepRegions(keepRegions), m_thread([this] {
-        while (!m_stop)
-        {
-            const Sample now{Clock::now(), CommittedBytes()};
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_samples.push_back(now);
-                if (now.bytes > m_peak.bytes)
-                {
-                    m_peak = now;
-                    if (m_keepRegions)
-                        m_regions = CommittedRegions();
-                }
-            }
-            Sleep(5);
-        }
-    })
-    {
-    }
-    ~OPeakSampler() { Stop(); }
-    Sample Stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_peak;
-    }
-    // The committed regions at the peak.
-    std::string PeakRegions() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_regions;
-    }
-    // The largest sample from start to end (the last one before start when none lies between).
-    double Largest(Clock::time_point start, Clock::time_point end) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        double largest = 0;
-        for (const Sample& sample : m_samples)
-        {
-            if (sample.at <= start)
-                largest = sample.bytes;
-            else if (sample.at <= end)
-                largest = std::max(largest, sample.bytes);
-        }
-        return largest;
-    }
-
-private:
-    const bool m_keepRegions;
-    std::atomic<bool> m_stop{false};
-    mutable std::mutex m_mutex;
-    std::vector<Sample> m_samples;
-    Sample m_peak{Clock::time_point(), 0};
-    std::string m_regions;
-    std::thread m_thread;
-};
 
 // Dispatches the GUI thread's messages until every archive begun has been written (or half a minute
 // passed); the run itself waits for them before it returns, so this only guards against a run that
@@ -700,7 +583,7 @@ bool RunInProcess(double (&figures)[kFigureCount])
 
 void PrintHeader()
 {
-    std::printf("%-8s", "");
+    std::printf("%-12s", "");
     for (const char* name : kFigureNames)
         std::printf(" %8s", name);
     std::printf("\n");
@@ -708,7 +591,7 @@ void PrintHeader()
 
 void Print(const std::string& label, const double* figures)
 {
-    std::printf("%-8s", label.c_str());
+    std::printf("%-12s", label.c_str());
     for (int k = 0; k < kFigureCount; ++k)
         std::printf(k == kPeakMB ? " %8.0f" : k == kPeakToSet ? " %8.2f" : " %8.3f", figures[k]);
     std::printf("\n");
@@ -719,31 +602,133 @@ void SetSizeVariable()
     SetEnvironmentVariableA(kSizeVariable, (std::to_string(g_width) + "x" + std::to_string(g_height)).c_str());
 }
 
-// The warm-up and the measured runs at one size; the summary of whole runs.
-int MeasureRuns(int runs, bool overlap)
+// Which runs a measurement makes: both ways in alternation (the default), or one way only.
+enum class Runs
 {
-    SetSizeVariable();
-    std::printf("Calibration run of %d cycles at %dx%d, images saved, simulated exposure %d ms per frame "
-                "taken, archives %s; one process per run; seconds\n",
-                kCycles, g_width, g_height, kLockDelayMs,
-                overlap ? "beside the next capture where memory allows" : "finished before the next capture");
-    PrintHeader();
-    typedef std::vector<double> Row;
-    std::vector<Row> measured;
-    for (int i = 0; i <= runs; ++i)
+    Alternating,
+    OverlapOnly,
+    NoOverlapOnly
+};
+
+// Spinning threads that keep the machine busy beside the runs (--load), until destroyed.
+class OLoad
+{
+public:
+    explicit OLoad(int threads)
     {
-        double figures[kFigureCount] = {};
-        if (!RunInProcess(figures))
-            return 1;
-        Print(i == 0 ? "warm-up" : "run " + std::to_string(i), figures);
-        if (i > 0)
-            measured.push_back(Row(figures, figures + kFigureCount));
+        for (int k = 0; k < threads; ++k)
+            m_threads.emplace_back([this] {
+                volatile unsigned long long turns = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    turns = turns + 1;
+            });
     }
+    ~OLoad()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+typedef std::vector<double> Row;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The whole run with the median end and the one with the smallest, never a mix of columns.
+void PrintWholeRuns(const char* title, std::vector<Row> measured)
+{
     std::sort(measured.begin(), measured.end(), [](const Row& a, const Row& b) { return a[kEnd] < b[kEnd]; });
-    std::printf("whole runs, by their end:\n");
+    std::printf("%s, whole runs by their end:\n", title);
     PrintHeader();
     Print("median", measured[(measured.size() - 1) / 2].data());
     Print("minimum", measured.front().data());
+}
+
+// The overlap's net effect: each round's overlap run against its no-overlap run, so that what the
+// overlap costs the captures is not credited to it as camera time.
+void PrintNetEffect(const std::vector<Row>& overlap, const std::vector<Row>& sequential)
+{
+    std::printf("net effect of the overlap, %zu rounds of one run each way in alternation (medians; net: the "
+                "median over the rounds of the overlap run's figure less the no-overlap run's):\n",
+                overlap.size());
+    std::printf("            overlap  no overlap      net\n");
+    const Figure shown[] = {kCamera, kWait, kEnd, kArchiving};
+    for (Figure figure : shown)
+    {
+        std::vector<double> with, without, net;
+        for (size_t k = 0; k < overlap.size() && k < sequential.size(); ++k)
+        {
+            with.push_back(overlap[k][figure]);
+            without.push_back(sequential[k][figure]);
+            net.push_back(overlap[k][figure] - sequential[k][figure]);
+        }
+        std::printf("  %-8s %8.3f %11.3f %+8.3f\n", kFigureNames[figure], Median(with), Median(without), Median(net));
+    }
+    std::vector<double> ratios;
+    for (size_t k = 0; k < overlap.size() && k < sequential.size(); ++k)
+        ratios.push_back(sequential[k][kCamera] > 0 ? overlap[k][kCamera] / sequential[k][kCamera] : 0);
+    std::printf("  camera time with the overlap over without: %.3f (median of the rounds' ratios)\n", Median(ratios));
+}
+
+// The warm-up and the measured runs at one size; the summary of whole runs and, with both ways, the
+// overlap's net effect.
+int MeasureRuns(int runs, Runs which, int load)
+{
+    SetSizeVariable();
+    const char* archives = which == Runs::OverlapOnly ? "beside the next capture where memory allows"
+                           : which == Runs::NoOverlapOnly
+                               ? "finished before the next capture"
+                               : "beside the next capture where memory allows (ovl) and finished before it (seq), "
+                                 "one run each way per round, in alternating order";
+    std::printf("Calibration run of %d cycles at %dx%d, images saved, simulated exposure %d ms per frame "
+                "taken, archives %s; %d spinning threads beside the runs; one process per run; seconds\n",
+                kCycles, g_width, g_height, kLockDelayMs, archives, load);
+    const OLoad busy(load);
+    PrintHeader();
+    std::vector<Row> overlap, sequential;
+    // One run of the given way, printed and kept unless it is the warm-up.
+    const auto run = [&](int i, bool withOverlap) {
+        if (withOverlap)
+            SetEnvironmentVariableA(kNoOverlapVariable, nullptr);
+        else
+            SetEnvironmentVariableA(kNoOverlapVariable, "1");
+        double figures[kFigureCount] = {};
+        if (!RunInProcess(figures))
+            return false;
+        const std::string way = which == Runs::Alternating ? (withOverlap ? "ovl " : "seq ") : "";
+        Print(i == 0 ? way + "warm-up" : way + "run " + std::to_string(i), figures);
+        if (i > 0)
+            (withOverlap ? overlap : sequential).push_back(Row(figures, figures + kFigureCount));
+        return true;
+    };
+    for (int i = 0; i <= runs; ++i)
+    {
+        if (which == Runs::Alternating)
+        {
+            // Each way goes first in every other round, so that neither always follows the other.
+            const bool overlapFirst = i % 2 == 0;
+            if (!run(i, overlapFirst) || !run(i, !overlapFirst))
+                return 1;
+        }
+        else if (!run(i, which == Runs::OverlapOnly))
+            return 1;
+    }
+    if (!overlap.empty())
+        PrintWholeRuns(which == Runs::Alternating ? "with the overlap" : "measured", overlap);
+    if (!sequential.empty())
+        PrintWholeRuns(which == Runs::Alternating ? "without the overlap" : "measured", sequential);
+    if (which == Runs::Alternating)
+        PrintNetEffect(overlap, sequential);
     std::printf(
         "camera: the %d captures with their own sleeps (capture + sleeps), what a real camera takes; "
         "select, series: each call from its start to its end; process: from the last phase series until the "
@@ -751,7 +736,8 @@ int MeasureRuns(int runs, bool overlap)
         "camera window's close, the cycles' own steps); wait: \"Capture\" until the data-processing dialog is on "
         "screen (= camera + select + series + process + gap); after: from then until every file is whole; "
         "end: \"Capture\" until every file is whole (= wait + after); archive: the archives' writing on the "
-        "writer's thread, beside the stages above; wait-cam, end-cam: wait and end over camera time; "
+        "writer's thread, beside the stages above; wait-cam, end-cam: wait and end over the same run's camera "
+        "time (which the overlap may lengthen: the net effect compares it with the other way's runs); "
         "peak MB: the run process's largest committed private memory (sampled every 5 ms); peak/set: over one "
         "set of frames\n",
         kCycles);
@@ -801,7 +787,8 @@ int main(int argc, char** argv)
         return RunProcess(resultPath);
 
     int runs = 5;
-    bool overlap = true;
+    int load = 0;
+    Runs which = Runs::Alternating;
     for (int k = 1; k < argc; ++k)
     {
         const std::string option = argv[k];
@@ -814,7 +801,11 @@ int main(int argc, char** argv)
             }
         }
         else if (option == "--no-overlap")
-            overlap = false;
+            which = Runs::NoOverlapOnly;
+        else if (option == "--overlap-only")
+            which = Runs::OverlapOnly;
+        else if (option == "--load" && k + 1 < argc && std::atoi(argv[k + 1]) >= 0)
+            load = std::atoi(argv[++k]);
         else if (option == "--timeline")
             SetEnvironmentVariableA(kTimelineVariable, "1");
         else if (option == "--largest" && k + 3 < argc)
@@ -831,12 +822,11 @@ int main(int argc, char** argv)
             runs = std::atoi(argv[k]);
         else
         {
-            std::printf("usage: calibration_run_bench [RUNS] [--size N | --size WxH] [--no-overlap] [--timeline]\n"
+            std::printf("usage: calibration_run_bench [RUNS] [--size N | --size WxH] [--no-overlap | --overlap-only]\n"
+                        "                             [--load N] [--timeline]\n"
                         "       calibration_run_bench --largest FROM TO STEP\n");
             return 2;
         }
     }
-    if (!overlap)
-        SetEnvironmentVariableA(kNoOverlapVariable, "1");
-    return MeasureRuns(runs, overlap);
+    return MeasureRuns(runs, which, load);
 }

@@ -1,7 +1,9 @@
 // Peak memory of one DAC capture into a fresh image set, as a calibration cycle takes it: the simulated
-// camera at W x H (1280 x 1024 when not given), 16-bit samples, 59 frames. Prints the peak of the bytes
-// that the program's own allocations held during the capture (counted by this program's operator new;
-// Wine's process counters do not see large heap blocks), in MB and in image sets.
+// camera at W x H (1280 x 1024 when not given), 16-bit samples, 59 frames. Prints, in MB and in image sets,
+// the peak of the process's committed private memory during the capture above what it held before (from
+// its address space, sampled every 5 ms, as the run bench measures it: the capture's buffers, the set, the
+// DLL's own buffers and the heaps'), and, of that, the peak of the bytes that passed through this
+// program's operator new (the capture's buffers and the set, not the DLL's nor the heaps' overhead).
 // Usage: capture_memory_bench [WIDTH HEIGHT]   (needs the simulated dcamapi.dll beside it)
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 
 #include <windows.h>
 
+#include "bench/CommittedMemory.h"
 #include "calibrator/core/CameraImages.h"
 #include "camera/device/CameraManager.h"
 #include "camera/device/CameraTiming.h"
@@ -76,18 +79,33 @@ int main(int argc, char** argv)
         std::printf("no camera\n");
         return 1;
     }
-    const size_t before = g_live;
-    g_peak = before;
+    size_t before = 0;
     int result = 0;
     size_t setBytes = 0;
+    double committedPeak = 0;
     {
-        OCameraImages images;
-        std::vector<uint32_t> dacValues;
-        result = manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 0, nullptr);
-        setBytes = images.GetImageSize() * size_t(images.GetCount());
+        // Started first, so that its own thread is part of the start.
+        OPeakSampler sampler(false);
+        Sleep(20);
+        const double committedBefore = CommittedBytes();
+        before = g_live;
+        g_peak = before;
+        {
+            OCameraImages images;
+            std::vector<uint32_t> dacValues;
+            result = manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 0, nullptr);
+            setBytes = images.GetImageSize() * size_t(images.GetCount());
+            // The set is still held: the sampler sees it at least once.
+            Sleep(20);
+        }
+        committedPeak = sampler.Stop().bytes - committedBefore;
     }
-    const double peak = double(g_peak - before);
-    std::printf("capture %dx%d: result %d, image set %.1f MB, peak above start %.1f MB = %.2f sets\n", width, height,
-                result, setBytes / 1048576.0, peak / 1048576.0, setBytes ? peak / double(setBytes) : 0.0);
+    const double ownPeak = double(g_peak - before);
+    const auto sets = [setBytes](double bytes) { return setBytes ? bytes / double(setBytes) : 0.0; };
+    std::printf("capture %dx%d: result %d, image set %.1f MB\n"
+                "  peak of committed private memory above start: %.1f MB = %.2f sets\n"
+                "  of it through this program's operator new:    %.1f MB = %.2f sets\n",
+                width, height, result, setBytes / 1048576.0, committedPeak / 1048576.0, sets(committedPeak),
+                ownPeak / 1048576.0, sets(ownPeak));
     return result;
 }

@@ -1,6 +1,7 @@
 #include "calibrator/app/LibraryCamera.h"
 
 #include "calibrator/core/CameraImages.h"
+#include "calibrator/core/CapturePace.h"
 #include "camera/CameraLibrary.h"
 
 void LibraryCamera::Select(int index)
@@ -33,5 +34,7 @@ CameraFrameSize LibraryCamera::FrameSize()
 int LibraryCamera::Capture(OCameraImages& images, std::vector<unsigned>& dacValues, int delaySteps,
                            int additionalFrames, ILogWriter& log)
 {
+    // An archive still being written steps back for it.
+    const OCaptureUnderWay capturing;
     return CameraLibrary::CaptureImageDAC(&images, &dacValues, delaySteps, additionalFrames, &log);
 }

@@ -1,9 +1,12 @@
 #include "calibrator/core/ParallelDeflate.h"
 
+#include "calibrator/core/CapturePace.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <mutex>
@@ -17,6 +20,7 @@ const size_t DictionarySize = 32768;   // the deflate window
 const unsigned char ZeroBytes[65536] = {};
 
 std::atomic<int> g_failChunk{-1};
+std::function<void(size_t)> g_onChunk;
 
 voidpf NoMemory(voidpf, uInt, uInt)
 {
@@ -153,6 +157,8 @@ bool Compress(const Input& input, size_t begin, size_t end, bool last, bool fail
 
 void CompressSafely(const Input& input, size_t index, size_t chunkSize, size_t count, Chunk& chunk)
 {
+    if (g_onChunk)
+        g_onChunk(index);
     const size_t begin = index * chunkSize;
     const size_t end = std::min(input.Size(), begin + chunkSize);
     try
@@ -194,7 +200,7 @@ public:
         {
             try
             {
-                m_workers.emplace_back([this] { Work(); });
+                m_workers.emplace_back([this, i, threads] { Work(i, threads); });
             }
             catch (const std::exception&)
             {
@@ -227,20 +233,30 @@ public:
     }
 
 private:
-    void Work()
+    // Worker number worker of threads; during a capture only those that the idle cores allow go on.
+    void Work(unsigned worker, unsigned threads)
     {
+        OCapturePace pace;
         for (;;)
         {
             size_t index;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [&] {
-                    return m_stop || m_next >= m_count || m_next < m_taken + m_slots.size();
-                });
-                if (m_stop || m_next >= m_count)
-                    return;
+                for (;;)
+                {
+                    if (m_stop || m_next >= m_count)
+                        return;
+                    // Nothing tells the end of a capture: a worker that steps back looks again shortly.
+                    if (worker >= WorkersBesideCapture(threads))
+                        m_changed.wait_for(lock, std::chrono::milliseconds(20));
+                    else if (m_next < m_taken + m_slots.size())
+                        break;
+                    else
+                        m_changed.wait(lock);
+                }
                 index = m_next++;
             }
+            pace.Step();
             Chunk chunk;
             CompressSafely(m_input, index, m_chunkSize, m_count, chunk);
             {
@@ -275,6 +291,11 @@ void ParallelDeflateTesting::FailChunk(int n)
     g_failChunk = n;
 }
 
+void ParallelDeflateTesting::OnChunk(std::function<void(size_t)> call)
+{
+    g_onChunk = std::move(call);
+}
+
 bool ParallelDeflate(const std::vector<DeflateSegment>& segments, const DeflateSink& sink, unsigned threads,
                      size_t chunkSize)
 {
@@ -291,11 +312,15 @@ bool ParallelDeflate(const std::vector<DeflateSegment>& segments, const DeflateS
         return false;
     uLong adler = adler32(0, Z_NULL, 0);
     {
+        // The writing thread steps back during a capture too; it compresses only where no worker could be
+        // started, and then goes on regardless.
+        OCapturePace pace;
         Pipeline pipeline(input, chunkSize, count, size_t(threads) * 2);
         if (threads > 1)
             pipeline.Start(threads);
         for (size_t i = 0; i < count; ++i)
         {
+            pace.Step();
             const Chunk chunk = pipeline.Take(i);
             if (!chunk.ok || !sink(chunk.bytes.data(), chunk.bytes.size()))
                 return false;

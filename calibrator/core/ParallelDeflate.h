@@ -19,6 +19,8 @@ using DeflateSink = std::function<bool(const unsigned char* data, size_t size)>;
 // chunk is deflated on its own, primed with the 32 KiB before it as dictionary so that the ratio stays
 // that of a single stream, and ends on a sync flush, the last one on the final block; the trailer is the
 // Adler-32 of the whole run combined from the chunks'. Any zlib inflater reads the result as one stream.
+// While a camera capture is under way (CapturePace.h) the work steps back: its threads run below normal
+// priority and only the workers that the machine's idle cores allow go on, none on a busy machine.
 // False when a chunk cannot get memory or the sink refuses bytes; the sink may then hold part of the
 // stream. threads 0 takes one per processor.
 bool ParallelDeflate(const std::vector<DeflateSegment>& input, const DeflateSink& sink, unsigned threads = 0,
@@ -28,4 +30,6 @@ namespace ParallelDeflateTesting
 {
 // Lets the worker that compresses chunk number n fail to get memory; -1 stops it.
 void FailChunk(int n);
+// Calls call(n) on the thread that compresses chunk number n, before it does; null stops it.
+void OnChunk(std::function<void(size_t)> call);
 }

@@ -2,7 +2,7 @@
 // One calibration images archive written on a thread of its own while the run goes on: the first
 // cycle's while the next cycle captures, the last one while the series are computed and processed.
 // The image set is shared with the run and stays alive until its archive is written; the writer lets
-// it go then.
+// it go then. While the camera captures, the writer's threads step back (calibrator/core/CapturePace.h).
 #include <atomic>
 #include <cstdint>
 #include <functional>

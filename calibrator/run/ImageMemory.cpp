@@ -32,9 +32,14 @@ FreeMemoryProbe SetFreeMemoryProbeForTests(FreeMemoryProbe probe)
     return previous;
 }
 
+uint64_t MemoryForOverlap(uint64_t setBytes)
+{
+    return setBytes + setBytes / 5 + kOverlapFixedOverheadBytes + kOverlapMarginBytes;
+}
+
 bool SecondImageSetFits(uint64_t setBytes)
 {
-    return setBytes <= FreeImageMemory() / 4;
+    return MemoryForOverlap(setBytes) <= FreeImageMemory();
 }
 
 bool CaptureOfSetFits(uint64_t setBytes)

@@ -10,9 +10,20 @@ uint64_t FreeImageMemory();
 using FreeMemoryProbe = std::function<uint64_t()>;
 FreeMemoryProbe SetFreeMemoryProbeForTests(FreeMemoryProbe probe);
 
-// The overlap costs a second image set: it is used only when a set of setBytes is at most a quarter of
-// the free memory, so that the next capture (its buffers and its own set) still fits beside it.
+// Whether the next capture may run while the archive of a set of setBytes is still being written. That
+// set is already held, so what has to be free beside it is what the overlapped cycle adds: the capture's
+// frames, then its own set (one set at a time, as the capture hands each frame over), a fifth of a set
+// more for what grows with the frames (measured at the peak of a run at 3072 x 3072: the series' phase
+// tables, 8 frames' worth, the live video's 3 frames and the capture's frame in hand), the fixed overhead
+// measured beside them (the writer's chunks, thread stacks), and a margin for the address space not being
+// one block and for others' use of the commit meanwhile.
+// Compared with the smaller of the free address space and the free commit, it fits within both.
 bool SecondImageSetFits(uint64_t setBytes);
+// The free memory that rule asks for beside the set in flight.
+uint64_t MemoryForOverlap(uint64_t setBytes);
+// Its fixed overhead and margin.
+const uint64_t kOverlapFixedOverheadBytes = uint64_t(64) << 20;
+const uint64_t kOverlapMarginBytes = uint64_t(128) << 20;
 // A capture holds its buffers and the image set together, about two sets: false when that much is not
 // free.
 bool CaptureOfSetFits(uint64_t setBytes);
