@@ -23,7 +23,7 @@ ArchiveInFlight::~ArchiveInFlight()
         m_thread.join();
 }
 
-void ArchiveInFlight::Start(ArchiveJob job)
+void ArchiveInFlight::Start(ArchiveJob job, const ArchiveInFlight* before)
 {
     m_job = std::move(job);
     m_setBytes = m_job.images ? static_cast<uint64_t>(m_job.images->GetImageSize()) *
@@ -32,12 +32,20 @@ void ArchiveInFlight::Start(ArchiveJob job)
     m_started = true;
     m_written = false;
     const Writer writer = CurrentWriter();
+    // Kept by value: the earlier archive may be finished by the run while this one waits for it.
+    const std::shared_future<void> earlier =
+        before && before->m_started ? before->m_writtenSignal : std::shared_future<void>();
+    auto written = std::make_shared<std::promise<void>>();
+    m_writtenSignal = written->get_future().share();
     // The image set goes as soon as its archive is written (unless the run still holds it), not when
     // the run next looks: a finished archive must not keep a second set alive through the next cycles.
-    const auto write = [this, writer] {
+    const auto write = [this, writer, earlier, written] {
+        if (earlier.valid())
+            earlier.wait();
         m_result = writer(m_job);
         m_job.images.reset();
         m_written = true;
+        written->set_value();
     };
     try
     {

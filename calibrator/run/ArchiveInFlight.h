@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -38,9 +39,9 @@ public:
     ArchiveInFlight(const ArchiveInFlight&) = delete;
     ArchiveInFlight& operator=(const ArchiveInFlight&) = delete;
 
-    // Starts writing job; the caller has finished the previous one. Without a thread the archive is
-    // written here and now.
-    void Start(ArchiveJob job);
+    // Starts writing job, once the archive of before (if any) is written: one writer at a time. The
+    // caller has finished this object's previous job. Without a thread the archive is written here and now.
+    void Start(ArchiveJob job, const ArchiveInFlight* before = nullptr);
     // An archive was started and not yet finished.
     bool IsStarted() const { return m_started; }
     // Its writer has returned (finishing then does not wait).
@@ -56,6 +57,8 @@ public:
 private:
     ArchiveJob m_job;
     std::thread m_thread;
+    // Ready once the writer of the job started last has returned.
+    std::shared_future<void> m_writtenSignal;
     std::atomic<bool> m_written{false};
     uint64_t m_setBytes = 0;
     bool m_started = false;

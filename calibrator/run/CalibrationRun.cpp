@@ -79,7 +79,11 @@ struct CalibrationRun::RunState
     CarrierFrequency carrier;
     // Empty until the operator chose the archive file.
     std::wstring archivePath;
-    ArchiveInFlight archive;
+    // The first cycle's archive, and the last cycle's, which is written after it: the last one does not
+    // wait for the first before the run goes on, so no cycle waits for an archive beyond the capture's
+    // memory rule.
+    ArchiveInFlight firstArchive;
+    ArchiveInFlight lastArchive;
 };
 
 // One cycle's capture: its frames (shared with the archive being written from them), DAC list and result.
@@ -136,8 +140,8 @@ bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& captur
     // The archive of an earlier cycle goes on being written during this capture when a second image
     // set fits beside the capture's; otherwise it is finished first, as the capture would have to
     // share the memory with it.
-    if (run.archive.IsStarted() && !SecondImageSetFits(run.archive.SetBytes()))
-        FinishArchive(run.archive);
+    if (run.firstArchive.IsStarted() && !SecondImageSetFits(run.firstArchive.SetBytes()))
+        FinishArchive(run.firstArchive);
     run.log.WriteString("Cycle ").WriteInt(cycle).WriteString("\n");
     OCameraImages& images = *capture.images;
 
@@ -211,8 +215,6 @@ bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCaptur
         const std::wstring cyclePath = CycleArchivePath(run.archivePath, cycle, m_settings.cycles);
         if (!cyclePath.empty())
         {
-            // One archive in flight at a time.
-            FinishArchive(run.archive);
             ArchiveJob job;
             job.path = cyclePath;
             job.images = capture.images;
@@ -223,7 +225,12 @@ bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCaptur
             job.delaySteps = m_settings.delaySteps;
             job.phaseSignPlus = m_settings.phaseSignPlus;
             job.capturingTimeMs = m_settings.capturingTimeMs;
-            run.archive.Start(std::move(job));
+            // The last cycle's set is held for its series anyway: its archive is queued behind the first,
+            // which goes on being written (one writer at a time, no more memory than one set beside it).
+            if (cycle == m_settings.cycles - 1)
+                run.lastArchive.Start(std::move(job), &run.firstArchive);
+            else
+                run.firstArchive.Start(std::move(job));
         }
     }
     return !Stopping(run);
@@ -253,7 +260,8 @@ void CalibrationRun::EndRun(RunState& run)
     m_operator.ShowBusy(false);
     // The last archive is written while the series are processed; the run ends when it is whole.
     Conclude(run.ready, run.referenceDacValues, run.series, run.cameraModel, run.controller);
-    FinishArchive(run.archive);
+    FinishArchive(run.firstArchive);
+    FinishArchive(run.lastArchive);
     m_operator.GiveBack(true);
 
     if (!m_settings.logFilePath.empty() && !WriteLogFile(m_settings.logFilePath, run.log.GetText()))

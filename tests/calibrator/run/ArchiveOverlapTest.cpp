@@ -4,6 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -136,6 +139,54 @@ INSTANTIATE_TEST_SUITE_P(Run, ArchiveOverlap, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "SecondSetFits" : "NoRoomForASecondSet");
                          });
+
+// The last cycle's archive does not wait for the first: it is queued behind it, and the run goes on to its
+// series and the operator's dialog while both are written, one after the other. Only the run's end waits.
+TEST(ArchiveQueue, LastArchiveIsQueuedBehindTheFirstWithoutAWaitMidRun)
+{
+    for (const int cycles : {2, 3})
+    {
+        SCOPED_TRACE(testing::Message() << cycles << " cycles");
+        const wxString folder = FreshRunFolder(wxT("queued-last"));
+        ImageSetRoomFixed room(true);
+        HeldWriter writer;
+        std::mutex orderLock;
+        std::vector<std::string> order;
+        const auto note = [&](const std::string& what) {
+            std::lock_guard<std::mutex> lock(orderLock);
+            order.push_back(what);
+        };
+        // Between the held writer and the run: each archive's start and end, by its file's last letters.
+        const SeamGuard noted(
+            ArchiveInFlight::SetWriterForTests,
+            [&, held = ArchiveInFlight::SetWriterForTests(nullptr)](const ArchiveJob& job) {
+                const std::string name = job.path.find(L"_last") != std::wstring::npos ? "last" : "first";
+                note("start " + name);
+                const bool written = held(job);
+                note("end " + name);
+                return written;
+            },
+            ArchiveInFlight::Writer());
+        FakeCamera camera;
+        FakeOperator op;
+        op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
+        std::string eventsAtFirstWait;
+        op.onWait = [&] {
+            if (eventsAtFirstWait.empty())
+                eventsAtFirstWait = op.Events();
+            writer.released = true;
+        };
+        CalibrationSettings settings = SavingSettings(cycles);
+        FakeStore store;
+        CalibrationRun(op, store, settings).RunFromCamera(camera);
+
+        EXPECT_EQ("busy carrier path idle confirm", eventsAtFirstWait) << "the run waited for an archive mid-run";
+        EXPECT_EQ((std::vector<std::string>{"start first", "end first", "start last", "end last"}), order);
+        EXPECT_EQ((std::vector<std::wstring>{L"run.dat", L"run_last.dat"}), FilesIn(folder));
+        ExpectSameAsWrittenAtOnce(folder + wxT("\\run.dat"));
+        ExpectSameAsWrittenAtOnce(folder + wxT("\\run_last.dat"));
+    }
+}
 
 // A close during the capture that overlaps the first archive ends the run only once that archive is whole.
 TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)

@@ -99,12 +99,13 @@ std::vector<RunRule> AllRunRules()
     rules.push_back(RunRule("AllFileSelectorsCancelledArchiveNothing", 2)
                         .Save({})
                         .Expect("busy carrier path path idle confirm back", 2, {}, 3));
-    // Each failure is reported once its writer has returned: the first before the last is started, the
-    // last before the dialog is given back.
+    // Each failure is reported once its writer has returned, in the order the archives were written, before
+    // the dialog is given back: the last archive is queued behind the first, so the run does not stop for
+    // the first on its way.
     rules.push_back(RunRule("UnwritableArchivesAreEachReportedAndTheRunGoesOn", 3)
                         .Save({L"missing\\a.dat"})
-                        .Expect("busy carrier path msg:The file \"{folder}\\missing\\a.dat\" can't be written. idle "
-                                "confirm msg:The file \"{folder}\\missing\\a_last.dat\" can't be written. back",
+                        .Expect("busy carrier path idle confirm msg:The file \"{folder}\\missing\\a.dat\" can't be "
+                                "written. msg:The file \"{folder}\\missing\\a_last.dat\" can't be written. back",
                                 3, {}, 3));
     rules.push_back(RunRule("DifferingDacValueEndsTheRunSilently", 3)
                         .Save({L"a.dat"})
