@@ -51,6 +51,7 @@
 #include <wx/msgdlg.h>
 
 #include "bench/CommittedMemory.h"
+#include "bench/FrameSizeArgument.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/ImagesArchive.h"
@@ -271,23 +272,6 @@ void WriteCamSimConfig()
     SetEnvironmentVariableA(CAMSIM_CONFIG_VARIABLE, path.c_str());
 }
 
-// "N" or "WxH" into a frame size; false when it is neither.
-bool ParseSize(const char* text, int& width, int& height)
-{
-    int w = 0, h = 0;
-    char x = 0;
-    const int fields = std::sscanf(text, "%d%c%d", &w, &x, &h);
-    if (fields == 1)
-        h = w;
-    else if (fields != 3 || (x != 'x' && x != 'X'))
-        return false;
-    if (w <= 0 || h <= 0)
-        return false;
-    width = w;
-    height = h;
-    return true;
-}
-
 bool VariableSet(const char* name)
 {
     return GetEnvironmentVariableA(name, nullptr, 0) > 0;
@@ -500,7 +484,7 @@ int RunProcess(const std::string& resultPath)
 {
     OPeakSampler sampler(VariableSet(kTimelineVariable));
     char size[64] = "";
-    if (GetEnvironmentVariableA(kSizeVariable, size, sizeof size) > 0 && !ParseSize(size, g_width, g_height))
+    if (GetEnvironmentVariableA(kSizeVariable, size, sizeof size) > 0 && !ParseFrameSize(size, 1, g_width, g_height))
         return 1;
     if (!StartWx(L"calibration_run_bench", wxT("VeskRunBench")))
         return 1;
@@ -794,7 +778,7 @@ int main(int argc, char** argv)
         const std::string option = argv[k];
         if (option == "--size" && k + 1 < argc)
         {
-            if (!ParseSize(argv[++k], g_width, g_height))
+            if (!ParseFrameSize(argv[++k], 1, g_width, g_height))
             {
                 std::printf("--size takes N or WxH\n");
                 return 2;

@@ -14,6 +14,7 @@
 // The lock-held part is set against the copy alone: the frame's 16-bit samples copied once, and the
 // picture's copy of the 8-bit display image, both timed on the GUI thread.
 #include "bench/BenchCameraWindow.h"
+#include "bench/FrameSizeArgument.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "camera/window/PictureWnd.h"
@@ -276,23 +277,6 @@ static int MeasureSize(int samples, int width, int height)
 
 namespace
 {
-// "N" (square) or "WxH".
-bool ParseSize(const char* text, int& width, int& height)
-{
-    int w = 0, h = 0;
-    char x = 0;
-    const int fields = std::sscanf(text, "%d%c%d", &w, &x, &h);
-    if (fields == 1)
-        h = w;
-    else if (fields != 3 || (x != 'x' && x != 'X'))
-        return false;
-    if (w < 16 || h < 16)
-        return false;
-    width = w;
-    height = h;
-    return true;
-}
-
 // Measures one size in a process of its own; its figures go to this program's output.
 bool MeasureInProcess(int samples, int width, int height)
 {
@@ -330,7 +314,7 @@ int main(int argc, char** argv)
     {
         const std::string option = argv[k];
         int width = 0, height = 0;
-        if (option == "--size" && k + 1 < argc && ParseSize(argv[k + 1], width, height))
+        if (option == "--size" && k + 1 < argc && ParseFrameSize(argv[k + 1], 16, width, height))
         {
             sizes.emplace_back(width, height);
             ++k;
