@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include "calibrator/app/DelayConversion.h"
+#include "calibrator/app/OwnedCameraWindow.h"
 #include "camera/CameraLibrary.h"
 
 namespace
@@ -105,7 +106,7 @@ void DelayTimeSetupDlg::OnCaptureLastVideoFrame()
     // Closing, the box enabled this dialog: an OK under the open camera window would end the dialog that
     // the window still reports to.
     if (m_cameraShown)
-        Enable(false);
+        ShutUnderOwnedCameraWindow(*this);
 }
 
 bool DelayTimeSetupDlg::OnAbout(HWND, int)

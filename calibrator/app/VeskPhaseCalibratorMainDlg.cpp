@@ -8,6 +8,7 @@
 
 #include "calibrator/app/DialogOperator.h"
 #include "calibrator/app/LibraryCamera.h"
+#include "calibrator/app/OwnedCameraWindow.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/ControllerNames.h"
 #include "calibrator/core/NarrowToWide.h"
@@ -316,7 +317,7 @@ void VeskPhaseCalibratorMainDlg::OnCaptureLastVideoFrame()
     // Closing, the box enabled its parent: under the open camera window a second Execute could change
     // the settings that the waiting run will capture with.
     if (m_waitingForCamera)
-        Enable(false);
+        ShutUnderOwnedCameraWindow(*this);
 }
 
 bool VeskPhaseCalibratorMainDlg::OnAbout(HWND, int)

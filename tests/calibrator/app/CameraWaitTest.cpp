@@ -69,6 +69,17 @@ void CaptureLastFrameThroughTheBox(HWND window)
     EXPECT_TRUE(PressOkInTheBox::Pressed()) << "no box was shown";
 }
 
+// The camera window is the active window and stands above the dialog that owns it: the box handed the
+// activation to the dialog, which must not cover the camera window's "Capture".
+void ExpectCameraWindowInFront(HWND window, wxWindow* dialog)
+{
+    EXPECT_EQ(window, GetActiveWindow()) << "the camera window is not the active window after the box";
+    bool above = false;
+    for (HWND below = GetWindow(window, GW_HWNDNEXT); below && !above; below = GetWindow(below, GW_HWNDNEXT))
+        above = below == static_cast<HWND>(dialog->GetHWND());
+    EXPECT_TRUE(above) << "the dialog stands above the camera window after the box";
+}
+
 void ExpectShut(wxWindow* dialog)
 {
     EXPECT_FALSE(IsWindowEnabled(static_cast<HWND>(dialog->GetHWND())))
@@ -100,6 +111,7 @@ TEST(CameraWait, MainDialogStaysShutAfterTheUnsupportedBoxUntilTheCameraWindowCl
         EXPECT_EQ(0u, script.Remaining());
     }
     ExpectShut(dialog);
+    ExpectCameraWindowInFront(window, dialog);
     {
         // Execute and "Show results", as commands and as the operator's clicks, and the controllers editor:
         // nothing opens.
@@ -140,6 +152,7 @@ TEST(CameraWait, SetupDialogStaysShutAfterTheUnsupportedBoxUntilTheCameraWindowC
         ASSERT_TRUE(window && IsWindowVisible(window));
         CaptureLastFrameThroughTheBox(window);
         shut = !IsWindowEnabled(static_cast<HWND>(setup->GetHWND())) && !setup->IsEnabled();
+        ExpectCameraWindowInFront(window, setup);
         SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
         backAfterCapture = setup->IsEnabled();
         ClickButton(setup->FindWindow(wxID_CANCEL));
