@@ -50,6 +50,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "bench/ChildProcess.h"
 #include "bench/CommittedMemory.h"
 #include "bench/FrameSizeArgument.h"
 #include "calibrator/app/DelayTimeSetupDlg.h"
@@ -546,12 +547,7 @@ bool RunInProcess(double (&figures)[kFigureCount])
         std::printf("the run process could not be started (error %lu)\n", GetLastError());
         return false;
     }
-    DWORD exitCode = 1;
-    if (WaitForSingleObject(process.hProcess, 10 * 60 * 1000) != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 1);
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const DWORD exitCode = FinishChildProcess(process);
 
     FILE* in = std::fopen(resultPath.c_str(), "r");
     bool read = in != nullptr;

@@ -14,6 +14,7 @@
 // The lock-held part is set against the copy alone: the frame's 16-bit samples copied once, and the
 // picture's copy of the 8-bit display image, both timed on the GUI thread.
 #include "bench/BenchCameraWindow.h"
+#include "bench/ChildProcess.h"
 #include "bench/FrameSizeArgument.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
@@ -293,12 +294,7 @@ bool MeasureInProcess(int samples, int width, int height)
         std::printf("the process for %dx%d could not be started (error %lu)\n", width, height, GetLastError());
         return false;
     }
-    DWORD exitCode = 1;
-    if (WaitForSingleObject(process.hProcess, 10 * 60 * 1000) != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 1);
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const DWORD exitCode = FinishChildProcess(process);
     if (exitCode != 0)
         std::printf("the measurement at %dx%d failed (exit code %lu)\n", width, height, exitCode);
     return exitCode == 0;
