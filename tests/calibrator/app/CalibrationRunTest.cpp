@@ -386,17 +386,11 @@ TEST(CalibrationRun, CameraWindowClosedWithoutCaptureShowsAndStoresNothing)
     const wxString log = TestTempDir(wxT("closed-run")) + wxT("\\run.log");
 
     VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
-    ModalScript script;
-    script.Inside([log](wxDialog* shown) {
-        DelayTimeSetupDlg* setup = AsSetup(shown);
-        ASSERT_TRUE(setup != nullptr);
+    const HWND window = OpenCameraThroughExecute(dialog, [log](DelayTimeSetupDlg* setup) {
         setup->m_saveImagesCheck->SetValue(true);
         ClickCheckBox(setup->m_saveLogCheck, true);
         setup->m_logFileText->SetValue(log);
-        ClickButton(setup->FindWindow(wxID_OK));
     });
-    ClickButton(dialog->m_executeButton);
-    const HWND window = CameraWindow();
     ASSERT_TRUE(window != nullptr);
     // No answer is scripted: any dialog of the run fails the test.
     SendMessageA(window, WM_CLOSE, 0, 0);
@@ -412,16 +406,10 @@ TEST(CalibrationRun, CyrillicLogPathIsWritten)
 {
     const wxString log = TestTempDir(wxString::FromUTF8("журналы")) + wxString::FromUTF8("\\журнал.log");
     VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
-    ModalScript script;
-    script.Inside([log](wxDialog* shown) {
-        DelayTimeSetupDlg* setup = AsSetup(shown);
-        ASSERT_TRUE(setup != nullptr);
+    const HWND window = OpenCameraThroughExecute(dialog, [log](DelayTimeSetupDlg* setup) {
         ClickCheckBox(setup->m_saveLogCheck, true);
         setup->m_logFileText->SetValue(log);
-        ClickButton(setup->FindWindow(wxID_OK));
     });
-    ClickButton(dialog->m_executeButton);
-    const HWND window = CameraWindow();
     ASSERT_TRUE(window != nullptr);
     // No answer is scripted: a message about the log fails the test.
     SendMessageA(window, WM_CLOSE, 0, 0);
