@@ -8,6 +8,7 @@
 #include "calibrator/core/FourierMagnitude.h"
 #include "calibrator/core/ParallelFor.h"
 #include "calibrator/core/PhaseExtraction.h"
+#include "bench/MedianTiming.h"
 
 #include <fftw3.h>
 #include <wx/init.h>
@@ -25,28 +26,6 @@
 
 namespace
 {
-struct Timing
-{
-    double median;
-    double minimum;
-};
-
-// One warm-up run, then runs timed separately.
-Timing Measure(int runs, const std::function<void()>& work)
-{
-    using Clock = std::chrono::steady_clock;
-    work();
-    std::vector<double> seconds;
-    for (int i = 0; i < runs; ++i)
-    {
-        const Clock::time_point start = Clock::now();
-        work();
-        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::sort(seconds.begin(), seconds.end());
-    return Timing{seconds[seconds.size() / 2], seconds.front()};
-}
-
 // Like Measure, with prepare run untimed before every run (the warm-up included).
 Timing MeasureAfter(int runs, const std::function<void()>& prepare, const std::function<void()>& work)
 {

@@ -1,5 +1,6 @@
 #include "calibrator/core/ImagesArchive.h"
 
+#include "calibrator/core/DacSeriesLimit.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/core/ParallelDeflate.h"
 #include "calibrator/core/WholeFile.h"
@@ -336,10 +337,12 @@ bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wst
     if (ProductIsPositive({count, height, width, bytesPerSample}))
     {
         // Sizes that are not all positive, or blocks that the file's compressed bytes cannot fill, or that
-        // overflow the set's int arithmetic, are a damaged header.
+        // overflow the set's int arithmetic, are a damaged header. So are more frames than one series of
+        // the camera has: each costs a block of its own however small, and tiny frames of zeros (which
+        // deflate packs a thousandfold) would pass the bound on the bytes by the million.
         fileImageSize = BoundedProduct({colour != 0 ? 3 : 1, width, height, bytesPerSample}, INT_MAX);
-        if (BoundedProduct({count, height, width, bytesPerSample}, INT_MAX) < 0 || fileImageSize < 0 ||
-            !Inflatable(fileImageSize * count, header.Remaining()))
+        if (count > MaxDacSeriesFrames || BoundedProduct({count, height, width, bytesPerSample}, INT_MAX) < 0 ||
+            fileImageSize < 0 || !Inflatable(fileImageSize * count, header.Remaining()))
             return broken();
         // A set that this process cannot hold is refused like a damaged one.
         if (!loaded.InitUnset(colour != 0, bytesPerSample, bits, width, height, count))

@@ -32,9 +32,9 @@ bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, c
 // Reads an archive of version 1 to 6 into an empty image set. cameraModel and controller come preset
 // with the caller's defaults; the four settings are the main dialog's members and change as the
 // version carries them. False after reporting FileBroken: the file cannot be opened, or its header is
-// short or holds lengths, counts or sizes that the file cannot back, or its zlib stream ends before
-// every frame is whole or is damaged up to its checksum; nothing of the caller's state has changed
-// then; so is a set that this process cannot hold. Bytes after the end of the stream are ignored. Each
+// short or holds lengths, counts or sizes that the file cannot back, or more frames than a DAC series
+// has (MaxDacSeriesFrames), or its zlib stream ends before every frame is whole or is damaged up to its
+// checksum; nothing of the caller's state has changed then; so is a set that this process cannot hold. Bytes after the end of the stream are ignored. Each
 // frame of the file takes the size its header gives; a 24-bit colour frame (3 bytes per sample) is held
 // as its first third, the part that the capture fills.
 bool ReadImagesArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,

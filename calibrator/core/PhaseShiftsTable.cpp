@@ -1,5 +1,6 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 
+#include "calibrator/core/DacSeriesLimit.h"
 #include "calibrator/core/WholeFile.h"
 
 #include <cstdint>
@@ -283,6 +284,9 @@ bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, s
         }
         if (!complete)
             break;
+        // No run has more voltage indices; unwrapping alone would take minutes for a million rows.
+        if (dacValues.size() == size_t(MaxDacSeriesFrames))
+            return false;
         dacValues.push_back(dac);
         for (size_t k = 0; k < series.size(); ++k)
             series[k].push_back(row[k]);

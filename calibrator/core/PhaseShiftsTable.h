@@ -24,6 +24,7 @@ bool SavePhaseShiftsTable(const std::wstring& path, const std::wstring& cameraMo
 // not empty its text (blanks and quotes kept) replaces controller, otherwise controller keeps the
 // caller's default. A name that is not valid UTF-8 comes from an older table and is read as the current
 // locale's multibyte text. True when the header was found; rows end at the end of the file or at the
-// first cell that is not a number (the rows complete before it are kept). Shows nothing.
+// first cell that is not a number (the rows complete before it are kept). False as well for more rows
+// than a DAC series has (MaxDacSeriesFrames): such a table comes from no run. Shows nothing.
 bool ReadPhaseShiftsTable(const std::wstring& path, std::wstring& cameraModel, std::wstring& controller,
                           std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series);

@@ -91,6 +91,34 @@ Bytes Deflate(const Bytes& data)
     return out;
 }
 
+Bytes DeflateZeros(uint64_t count)
+{
+    z_stream s{};
+    if (deflateInit(&s, 9) != Z_OK)
+        return Bytes();
+    const Bytes zeros(size_t(1) << 20, 0);
+    Bytes out, chunk(size_t(1) << 16);
+    int result = Z_OK;
+    while (result != Z_STREAM_END)
+    {
+        if (s.avail_in == 0 && count > 0)
+        {
+            const uint64_t take = count < zeros.size() ? count : zeros.size();
+            s.next_in = const_cast<unsigned char*>(zeros.data());
+            s.avail_in = uInt(take);
+            count -= take;
+        }
+        s.next_out = chunk.data();
+        s.avail_out = uInt(chunk.size());
+        result = deflate(&s, count == 0 ? Z_FINISH : Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
+            break;
+        out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - s.avail_out));
+    }
+    deflateEnd(&s);
+    return result == Z_STREAM_END ? out : Bytes();
+}
+
 Bytes Inflate(const Bytes& stream, size_t expectedSize)
 {
     Bytes out(expectedSize + 1);

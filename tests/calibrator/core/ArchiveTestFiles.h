@@ -33,3 +33,5 @@ int32_t GetInt(const Bytes& bytes, size_t offset);
 // zlib stream (RFC 1950) of data at level 9, and its inverse (empty on any failure).
 Bytes Deflate(const Bytes& data);
 Bytes Inflate(const Bytes& stream, size_t expectedSize);
+// zlib stream at level 9 of count zero bytes, made without holding them.
+Bytes DeflateZeros(uint64_t count);

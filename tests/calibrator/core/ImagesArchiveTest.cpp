@@ -1,5 +1,7 @@
 #include "calibrator/core/ImagesArchive.h"
 
+#include "calibrator/core/DacSeriesLimit.h"
+
 #include "ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -486,6 +488,18 @@ TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
         return Archive(fields, Pattern(4, 0));
     };
     const Bytes good = with([](HeaderFields&) {});
+    // Frames of zero bytes, which deflate packs about a thousandfold: a small file declares millions.
+    auto zeroFrames = [](int32_t width, int32_t frames) {
+        HeaderFields fields;
+        fields.version = 3;
+        fields.cameraName = Bytes{'M'};
+        fields.width = width;
+        fields.height = 1;
+        fields.count = frames;
+        Bytes file = Header(fields);
+        PutRaw(file, DeflateZeros(uint64_t(width) * uint64_t(frames)));
+        return file;
+    };
     struct Case
     {
         const char* name;
@@ -510,14 +524,21 @@ TEST(ImagesArchive, HostileFilesAreRefusedWithoutTouchingTheCaller)
         {"64-bit size product wrapping to 4", with([](HeaderFields& s) { s.width = 1718039348; s.height = 5; s.bytesPerSample = 2147418113; })},
         {"64-bit size product wrapping negative", with([](HeaderFields& s) { s.width = 1342177280; s.height = 65536; s.bytesPerSample = 65536; s.count = 5; })},
         {"frames no small file can hold", with([](HeaderFields& s) { s.width = 1280; s.height = 1024; s.bytesPerSample = 2; s.count = 59; })},
+        // 62 KB; read, it took 2.27 GB in blocks of one byte each.
+        {"64,000,000 frames of one zero pixel", zeroFrames(1, 64000000)},
+        {"2,162,689 frames of two zero pixels", zeroFrames(2, 2162689)},
+        {"one frame more than a DAC series has", zeroFrames(1, MaxDacSeriesFrames + 1)},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         ExpectRefusedUntouched(Load(c.file));
     }
-    // The untouched file itself reads.
+    // The untouched file itself reads, and so does the longest series a camera can step, however small.
     EXPECT_TRUE(Load(good).ok);
+    const Loaded longest = Load(zeroFrames(1, MaxDacSeriesFrames));
+    EXPECT_TRUE(longest.ok);
+    EXPECT_EQ(MaxDacSeriesFrames, longest.images.GetCount());
 }
 
 TEST(ImagesArchive, MissingFileIsReportedAsBroken)

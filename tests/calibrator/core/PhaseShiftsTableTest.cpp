@@ -1,5 +1,8 @@
 #include "calibrator/core/PhaseShiftsTable.h"
 
+#include "calibrator/core/DacSeriesLimit.h"
+#include "camera/device/DcamApi.h"
+
 #include "ArchiveTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +145,34 @@ TEST(PhaseShiftsTable, RefusedOrOddFiles)
     // A row cut at the end repeats the last number read for the cells it lacks.
     const Table cut = Read("\"Cam\"\n" + header + "2\t0.3");
     EXPECT_EQ(std::vector<std::vector<float>>({{0.3f}, {0.3f}}), cut.series);
+}
+
+static_assert(MaxDacSeriesFrames == DAC_TABLE_ENTRIES, "a DAC series has one frame per entry of the camera's table");
+
+// Rows alternating 0 and 0.6: every step a jump, which unwrapping a million of them took minutes.
+TEST(PhaseShiftsTable, TablesLongerThanADacSeriesAreRefused)
+{
+    struct Case
+    {
+        size_t rows;
+        bool ok;
+    };
+    for (const Case c : {Case{size_t(MaxDacSeriesFrames), true}, Case{size_t(MaxDacSeriesFrames) + 1, false},
+                         Case{1000000, false}})
+    {
+        SCOPED_TRACE(c.rows);
+        std::ostringstream out;
+        out << "\"M\"\n\"C\"\n" << Header << '\n';
+        for (size_t i = 0; i < c.rows; ++i)
+            out << i << (i % 2 ? "\t0.6\t0.3\t0.3\t0\t0.6\n" : "\t0\t0.3\t0.3\t0\t0.6\n");
+        const Table t = Read(out.str());
+        EXPECT_EQ(c.ok, t.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(c.rows, t.dacs.size());
+        ASSERT_EQ(1u, t.series.size());
+        EXPECT_EQ(c.rows, t.series[0].size());
+    }
 }
 
 TEST(PhaseShiftsTable, NamesComeBackUnchangedInEitherInterfaceLanguage)

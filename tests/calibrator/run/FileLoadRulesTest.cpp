@@ -29,6 +29,15 @@ void WriteTable(const wxString& path)
     WritePhaseShiftsTable(out, L"M", L"Bench 2", {10, 20, 30}, {average}, average, zero, average, average);
 }
 
+// A million rows alternating 0 and 0.6 (every step a jump): more than any DAC series has.
+void WriteMillionRowTable(const wxString& path)
+{
+    std::ofstream out(static_cast<const char*>(path.mb_str()));
+    out << "\"M\"\n\"Bench 2\"\n\"Voltage index\"\t\"Series0\"\t\"Average\"\t\"RMS\"\t\"Min\"\t\"Max\"\n";
+    for (int i = 0; i < 1000000; ++i)
+        out << i << (i % 2 ? "\t0.6\t0.3\t0.3\t0\t0.6\n" : "\t0\t0.3\t0.3\t0\t0.6\n");
+}
+
 struct LoadRule
 {
     std::string name;
@@ -55,6 +64,8 @@ std::vector<LoadRule> AllLoadRules()
          "back0 msg:File is broken.", L"", true, 1},
         {"UnreadableArchiveIsBroken", SavedFileKind::ImagesArchive, notAFile, CarrierAnswer::Chosen,
          "back0 msg:File is broken.", L""},
+        {"TableOfAMillionRowsIsBroken", SavedFileKind::PhaseShiftsTable, WriteMillionRowTable,
+         CarrierAnswer::Chosen, "back0 msg:File is broken.", L"", true, 1},
         // A file of the other kind than the filter says is read as what it plainly is.
         {"TableWithTheArchiveFilterIsReadAsATable", SavedFileKind::ImagesArchive, WriteTable, CarrierAnswer::Chosen,
          "confirm controller:Bench 2 back", L"M"},
