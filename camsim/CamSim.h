@@ -56,7 +56,11 @@
 //                           (index mod 3), then "-VX1612-" and 17 + i in four digits:
 //                           "usb-VX1612-0017", "fw-VX1612-0018", "net-VX1612-0019", ...
 //   DisplayName=<Name>      model name text of the parameter block
-//   Width=640 Height=480    full frame (mode maxima)
+//   Width=640 Height=480    full frame (mode maxima), 16..4096 wide and 4..4096 high. A narrower
+//                           width reads as 16: a row of every mode (Mono8 at a byte a pixel, the
+//                           binned mode at half the width and two bytes) must hold the 12-byte
+//                           service record of "usb" cameras. The narrowest padded bitmap rows are
+//                           therefore those of 17, 18 and 19 pixels.
 //   DeclaredWidth=0         size that the full-frame modes declare instead (up to 65535, the limit
 //   DeclaredHeight=0        of the mode record), the binned mode half of it; a mode larger than
 //                           Width x Height is one the camera cannot deliver: its locks fail
