@@ -67,10 +67,11 @@
 //                           "usb-VX1612-0017", "fw-VX1612-0018", "net-VX1612-0019", ...
 //   DisplayName=<Name>      model name text of the parameter block
 //   Width=640 Height=480    full frame (mode maxima), 16..4096 wide and 4..4096 high. A narrower
-//                           width reads as 16: a row of every mode (Mono8 at a byte a pixel, the
-//                           binned mode at half the width and two bytes) must hold the 12-byte
-//                           service record of "usb" cameras. The narrowest padded bitmap rows are
-//                           therefore those of 17, 18 and 19 pixels.
+//                           width reads as 16: one row of every mode must hold the 12-byte service
+//                           record of "usb" cameras (a Mono8 row has a byte a pixel, a binned row
+//                           half the width at two bytes: 12 pixels at least), and 16 is two of the
+//                           scan area's 8-pixel steps. Bitmap rows with padding therefore start at
+//                           17 pixels (17, 18, 19, 21, ...).
 //   DeclaredWidth=0         size that the full-frame modes declare instead (up to 65535, the limit
 //   DeclaredHeight=0        of the mode record), the binned mode half of it; a mode larger than
 //                           Width x Height is one the camera cannot deliver: its locks fail
