@@ -1,6 +1,7 @@
 // How the configuration file is read: as the profile functions read it, once per RegisterApp however
 // many cameras it lists, and a setting whose text is not what it takes keeps its default and is named.
 #include "CamSimFixture.h"
+#include "DebugOutputRecorder.h"
 #include "FileAccessCounter.h"
 #include "camsim/SimConfig.h"
 #include "camsim/SimIni.h"
@@ -174,4 +175,22 @@ TEST_F(ConfigReadingTest, AHugeCameraCountIsReadWithOneOpenOfTheFile)
     ASSERT_EQ(names.size(), 99u);
     ASSERT_EQ(Dcam().InitCamera(names[98].c_str()), 1);
     EXPECT_EQ(Params(names[98]).modes[0].width, 320u);
+}
+
+// The simulator's log: the DLL names each setting it could not read in its debug output.
+TEST_F(ConfigReadingTest, UnreadSettingsAreNamedInTheDebugOutput)
+{
+    Config(CAMSIM_SECTION, "Noise", "0,02");
+    Config("Camera0", "Width", "640px");
+    DebugOutputRecorder recorder;
+    Register(false);
+    const std::vector<std::string> lines = recorder.Lines();
+    for (const char* named : {"[CamSim] Noise=0,02 ", "[Camera0] Width=640px "})
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find(named) != std::string::npos &&
+                                           line.find(m_iniPath) != std::string::npos;
+                                }),
+                  1)
+            << named;
 }
