@@ -13,14 +13,14 @@
 //   - at every GetCameraList: only when the file content or the variable changed since the last
 //     read; then the cameras start afresh as above, otherwise they keep their state;
 //   - lazily at the first call of any other function when neither happened yet.
-// A number is one whole number, blanks around it aside. Real numbers take a decimal point whatever
-// the process's locale ("0.02", "1.5e-2"; never "0,02") and are finite. Whole numbers are decimal;
-// Seed, ServiceMarker, ListChangeRemoves, the ...Frame keys, ParamCount and the keys in C number
-// syntax also take 0x hex (and a leading 0 octal); beyond 32 bits they stop at the largest, then
-// each setting keeps to its range. A value that is not such a number (a decimal comma, text after
-// the number, "nan", "inf") keeps the setting's default, and the DLL names the section, key and text
-// in its debug output (OutputDebugStringA; under Wine WINEDEBUG=warn+debugstr prints it); a list
-// (ReadFails, AutoReadFails) leaves out what is not a number. A running stream keeps the
+// A numeric setting holds exactly one number, blanks around it aside. Real numbers take a decimal
+// point whatever the process's locale ("0.02", "1.5e-2"; never "0,02") and are finite. Integers are
+// decimal; Seed, ServiceMarker, ListChangeRemoves, the ...Frame keys, ParamCount and the keys in C
+// number syntax also take 0x hex (and a leading 0 octal); beyond 32 bits they stop at the largest,
+// then each setting keeps to its range. Anything else (a decimal comma, text after the number,
+// "nan", "inf") keeps the setting's default, and the DLL names the section, key and text in its
+// debug output (OutputDebugStringA; under Wine WINEDEBUG=warn+debugstr prints it); a list
+// (ReadFails, AutoReadFails) leaves out what is not an integer. A running stream keeps the
 // settings it started with. Tests in one process write the file with WritePrivateProfileStringA,
 // set the variable with SetEnvironmentVariableA and call RegisterApp.
 //
@@ -175,7 +175,7 @@ inline double CamSimPhaseWavelengths(double dac, const CamSimResponse& response)
            (1.0 - std::exp(-response.fullScale / response.scale));
 }
 
-// One whole finite number with a decimal point, whatever the process's C locale says: the
+// Exactly one finite number with a decimal point, whatever the process's C locale says: the
 // calibrator's Russian interface switches it to decimal commas, which std::strtod would follow and
 // stop at the point. Blanks around it and a leading '+' are allowed; false for anything else
 // ("0,02", "1,5e-2", "0.02abc", "nan", "inf", a number beyond the range of a double).

@@ -27,13 +27,13 @@ public:
         const std::string* text = m_ini.Find(section, key);
         return text ? *text : fallback;
     }
-    // Decimal whole numbers; beyond the 32-bit range they stop at its end.
+    // Decimal integers; beyond the 32-bit range they stop at its end.
     int Count(const char* section, const char* key, int fallback) const
     {
         long value = 0;
         return Whole(section, key, 10, &value) ? static_cast<int>(value) : fallback;
     }
-    // Signed whole numbers in C syntax (decimal, 0x hex, 0 octal).
+    // Signed integers in C syntax (decimal, 0x hex, 0 octal).
     long Signed(const char* section, const char* key, long fallback) const
     {
         long value = 0;
@@ -53,7 +53,7 @@ public:
         *value = static_cast<uint32_t>(parsed);
         return true;
     }
-    // Signed numbers in C syntax between commas or blanks; what is not one whole number is left out.
+    // Signed numbers in C syntax between commas or blanks; what is not one integer is left out.
     std::vector<int> Codes(const char* section, const char* key) const
     {
         std::vector<int> codes;
@@ -68,7 +68,7 @@ public:
             if (ParseWhole(item, [&](const char* p, char** stop) { value = std::strtol(p, stop, 0); }))
                 codes.push_back(static_cast<int>(value));
             else
-                Unread(section, key, item, "is not one whole number; it is left out");
+                Unread(section, key, item, "is not one integer; it is left out");
             at = end;
         }
         return codes;
@@ -118,7 +118,7 @@ private:
         m_unread.push_back("[" + std::string(section) + "] " + key + "=" + text + " " + verdict);
     }
 
-    static constexpr const char* kNotWhole = "is not one whole number; the default stays";
+    static constexpr const char* kNotWhole = "is not one integer; the default stays";
 
     const SimIni& m_ini;
     std::vector<std::string>& m_unread;

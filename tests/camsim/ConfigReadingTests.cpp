@@ -94,7 +94,7 @@ TEST_F(ConfigReadingTest, FileReadsAsTheProfileFunctionsReadIt)
 
 // Numbers written with a decimal comma, with text after them, or not finite: each such setting keeps its
 // default (frames keep their fringes and noise) and the reader names it with its text.
-TEST_F(ConfigReadingTest, SettingsThatAreNotOneWholeNumberKeepTheirDefaultsAndAreNamed)
+TEST_F(ConfigReadingTest, SettingsThatAreNotExactlyOneNumberKeepTheirDefaultsAndAreNamed)
 {
     const SimConfig defaults = ParseSimConfig(std::string());
     const struct {
@@ -142,7 +142,7 @@ TEST_F(ConfigReadingTest, SettingsThatAreNotOneWholeNumberKeepTheirDefaultsAndAr
 }
 
 // Blanks around a number, C syntax where the setting takes it, and lists between commas and blanks still read.
-TEST_F(ConfigReadingTest, WholeNumbersReadWithTheirBlanksAndSyntax)
+TEST_F(ConfigReadingTest, NumbersReadWithTheirBlanksAndSyntax)
 {
     Config(CAMSIM_SECTION, "Count", " 3 ");
     Config(CAMSIM_SECTION, "Seed", "0x10");
