@@ -4,13 +4,23 @@
 // CONFIGURATION
 // The environment variable CAMSIM_CONFIG names an INI file (use an absolute path: the profile
 // functions look for relative names in the Windows folder). Without the variable, or for keys the
-// file lacks, the defaults below apply. The file is read
+// file lacks or leaves blank, the defaults below apply. The DLL reads the file (its first megabyte)
+// into memory in one go and finds sections, keys and values there as GetPrivateProfileStringA would
+// (names in any case, blanks around them ignored, the first of a name counting, one pair of quotes
+// around a value taken off). The file is read
 //   - at every RegisterApp: always; every camera's state (modes, features, presets, trigger, DAC
 //     table) starts afresh from the configuration;
 //   - at every GetCameraList: only when the file content or the variable changed since the last
 //     read; then the cameras start afresh as above, otherwise they keep their state;
 //   - lazily at the first call of any other function when neither happened yet.
-// Real numbers take a decimal point whatever the process's locale. A running stream keeps the
+// A numeric setting holds exactly one number, blanks around it aside. Real numbers take a decimal
+// point whatever the process's locale ("0.02", "1.5e-2"; never "0,02") and are finite. Integers are
+// decimal; Seed, ServiceMarker, ListChangeRemoves, the ...Frame keys, ParamCount and the keys in C
+// number syntax also take 0x hex (and a leading 0 octal); beyond 32 bits they stop at the largest,
+// then each setting keeps to its range. Anything else (a decimal comma, text after the number,
+// "nan", "inf") keeps the setting's default, and the DLL names the section, key and text in its
+// debug output (OutputDebugStringA; under Wine WINEDEBUG=warn+debugstr prints it); a list
+// (ReadFails, AutoReadFails) leaves out what is not an integer. A running stream keeps the
 // settings it started with. Tests in one process write the file with WritePrivateProfileStringA,
 // set the variable with SetEnvironmentVariableA and call RegisterApp.
 //
@@ -56,7 +66,12 @@
 //                           (index mod 3), then "-VX1612-" and 17 + i in four digits:
 //                           "usb-VX1612-0017", "fw-VX1612-0018", "net-VX1612-0019", ...
 //   DisplayName=<Name>      model name text of the parameter block
-//   Width=640 Height=480    full frame (mode maxima)
+//   Width=640 Height=480    full frame (mode maxima), 16..4096 wide and 4..4096 high. A narrower
+//                           width reads as 16: one row of every mode must hold the 12-byte service
+//                           record of "usb" cameras (a Mono8 row has a byte a pixel, a binned row
+//                           half the width at two bytes: 12 pixels at least), and 16 is two of the
+//                           scan area's 8-pixel steps. Bitmap rows with padding therefore start at
+//                           17 pixels (17, 18, 19, 21, ...).
 //   DeclaredWidth=0         size that the full-frame modes declare instead (up to 65535, the limit
 //   DeclaredHeight=0        of the mode record), the binned mode half of it; a mode larger than
 //                           Width x Height is one the camera cannot deliver: its locks fail
@@ -160,9 +175,10 @@ inline double CamSimPhaseWavelengths(double dac, const CamSimResponse& response)
            (1.0 - std::exp(-response.fullScale / response.scale));
 }
 
-// A number with a decimal point whatever the process's C locale says: the calibrator's Russian
-// interface switches it to decimal commas, which std::strtod would follow and stop at the point.
-// Leading blanks and a '+' are skipped; false when no number starts the text.
+// Exactly one finite number with a decimal point, whatever the process's C locale says: the
+// calibrator's Russian interface switches it to decimal commas, which std::strtod would follow and
+// stop at the point. Blanks around it and a leading '+' are allowed; false for anything else
+// ("0,02", "1,5e-2", "0.02abc", "nan", "inf", a number beyond the range of a double).
 inline bool CamSimParseDouble(const char* text, double* value)
 {
     while (*text == ' ' || *text == '\t')
@@ -170,29 +186,40 @@ inline bool CamSimParseDouble(const char* text, double* value)
     if (*text == '+' && text[1] != '-')
         ++text;
     const char* end = text + std::strlen(text);
-    return std::from_chars(text, end, *value).ec == std::errc();
+    while (end > text && (end[-1] == ' ' || end[-1] == '\t'))
+        --end;
+    double parsed = 0.0;
+    const std::from_chars_result read = std::from_chars(text, end, parsed);
+    if (read.ec != std::errc() || read.ptr != end || !std::isfinite(parsed))
+        return false;
+    *value = parsed;
+    return true;
 }
 
-inline double CamSimReadDouble(const char* iniPath, const char* section, const char* key, double fallback)
+// The response whose three numbers read(key, fallback) gives: what the setting holds, or fallback.
+template <typename Read>
+CamSimResponse CamSimResponseOf(Read read)
 {
-    if (!iniPath || !*iniPath)
-        return fallback;
-    char text[64] = "";
-    GetPrivateProfileStringA(section, key, "", text, sizeof(text), iniPath);
-    double value = 0.0;
-    return CamSimParseDouble(text, &value) ? value : fallback;
+    CamSimResponse r;
+    r.wavelengths = read("ResponseWavelengths", r.wavelengths);
+    r.scale = read("ResponseScale", r.scale);
+    r.fullScale = read("ResponseFullScale", r.fullScale);
+    if (r.scale <= 0.0 || r.fullScale <= 0.0)
+        r = CamSimResponse();
+    return r;
 }
 
 // The response that a DLL reading this INI file (null: no file) simulates.
 inline CamSimResponse CamSimReadResponse(const char* iniPath)
 {
-    CamSimResponse r;
-    r.wavelengths = CamSimReadDouble(iniPath, CAMSIM_SECTION, "ResponseWavelengths", r.wavelengths);
-    r.scale = CamSimReadDouble(iniPath, CAMSIM_SECTION, "ResponseScale", r.scale);
-    r.fullScale = CamSimReadDouble(iniPath, CAMSIM_SECTION, "ResponseFullScale", r.fullScale);
-    if (r.scale <= 0.0 || r.fullScale <= 0.0)
-        r = CamSimResponse();
-    return r;
+    return CamSimResponseOf([iniPath](const char* key, double fallback) {
+        if (!iniPath || !*iniPath)
+            return fallback;
+        char text[256] = "";
+        GetPrivateProfileStringA(CAMSIM_SECTION, key, "", text, sizeof(text), iniPath);
+        double value = 0.0;
+        return CamSimParseDouble(text, &value) ? value : fallback;
+    });
 }
 
 // On-demand list change: the DLL waits, between RegisterApp and DeRegisterApp, on an auto-reset

@@ -1,8 +1,11 @@
 #include "camsim/SimConfig.h"
 
+#include "camsim/SimIni.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -13,74 +16,119 @@ const int kValueIds[] = {0x800, 0x804, 0x808, 0x80C, 0x80D, 0x80E, 0x80F, 0x810,
                          0x81C, 0x820, 0x824, 0x828, 0x82C, 0x880, 0x884, 0x888, 0x88C, 0x3840,
                          0x1E50, 0x1E54};
 
-class IniReader {
+// Settings from the file's text. A setting that the file lacks or leaves blank keeps its default
+// quietly; one whose text is not what the setting takes keeps it and is named in `unread`.
+class SettingsReader {
 public:
-    explicit IniReader(const std::string& path) : m_path(path) {}
+    SettingsReader(const SimIni& ini, std::vector<std::string>& unread) : m_ini(ini), m_unread(unread) {}
 
-    std::string String(const char* section, const char* key, const char* fallback = "") const
+    std::string String(const char* section, const char* key, const std::string& fallback = std::string()) const
     {
-        if (m_path.empty())
-            return fallback;
-        char text[512] = "";
-        GetPrivateProfileStringA(section, key, fallback, text, sizeof(text), m_path.c_str());
-        return text;
+        const std::string* text = m_ini.Find(section, key);
+        return text ? *text : fallback;
     }
-    // Non-negative decimal numbers.
+    // Decimal integers; beyond the 32-bit range they stop at its end.
     int Count(const char* section, const char* key, int fallback) const
     {
-        if (m_path.empty())
-            return fallback;
-        return static_cast<int>(GetPrivateProfileIntA(section, key, fallback, m_path.c_str()));
+        long value = 0;
+        return Whole(section, key, 10, &value) ? static_cast<int>(value) : fallback;
     }
-    // Signed numbers in C syntax (decimal, 0x hex).
+    // Signed integers in C syntax (decimal, 0x hex, 0 octal).
     long Signed(const char* section, const char* key, long fallback) const
     {
-        std::string text = String(section, key);
-        char* end = nullptr;
-        long value = std::strtol(text.c_str(), &end, 0);
-        return (end && end != text.c_str()) ? value : fallback;
+        long value = 0;
+        return Whole(section, key, 0, &value) ? value : fallback;
     }
+    // A 32-bit word in C syntax; false when the file has none.
     bool Word(const char* section, const char* key, uint32_t* value) const
     {
-        std::string text = String(section, key);
-        char* end = nullptr;
-        unsigned long parsed = std::strtoul(text.c_str(), &end, 0);
-        if (!end || end == text.c_str())
+        const std::string* text = Text(section, key);
+        if (!text)
             return false;
+        unsigned long parsed = 0;
+        if (!ParseWhole(*text, [&](const char* p, char** end) { parsed = std::strtoul(p, end, 0); })) {
+            Unread(section, key, *text, kNotWhole);
+            return false;
+        }
         *value = static_cast<uint32_t>(parsed);
         return true;
     }
-    // Comma-separated signed numbers in C syntax; what does not parse is left out.
+    // Signed numbers in C syntax between commas or blanks; what is not one integer is left out.
     std::vector<int> Codes(const char* section, const char* key) const
     {
         std::vector<int> codes;
-        std::string text = String(section, key);
-        const char* p = text.c_str();
-        while (*p) {
-            char* end = nullptr;
-            long value = std::strtol(p, &end, 0);
-            if (end != p)
+        const std::string* text = Text(section, key);
+        if (!text)
+            return codes;
+        size_t at = 0;
+        while ((at = text->find_first_not_of(", \t", at)) != std::string::npos) {
+            const size_t end = std::min(text->find_first_of(", \t", at), text->size());
+            const std::string item = text->substr(at, end - at);
+            long value = 0;
+            if (ParseWhole(item, [&](const char* p, char** stop) { value = std::strtol(p, stop, 0); }))
                 codes.push_back(static_cast<int>(value));
-            p = end != p ? end : p + 1;
-            while (*p == ',' || *p == ' ')
-                ++p;
+            else
+                Unread(section, key, item, "is not one integer; it is left out");
+            at = end;
         }
         return codes;
     }
+    // One finite number with a decimal point.
     double Real(const char* section, const char* key, double fallback) const
     {
-        return CamSimReadDouble(m_path.c_str(), section, key, fallback);
+        const std::string* text = Text(section, key);
+        if (!text)
+            return fallback;
+        double value = 0.0;
+        if (CamSimParseDouble(text->c_str(), &value))
+            return value;
+        Unread(section, key, *text, "is not one finite number with a decimal point; the default stays");
+        return fallback;
     }
 
 private:
-    std::string m_path;
+    // The text of a setting that the file holds and does not leave blank; null otherwise.
+    const std::string* Text(const char* section, const char* key) const
+    {
+        const std::string* text = m_ini.Find(section, key);
+        return text && text->find_first_not_of(" \t") != std::string::npos ? text : nullptr;
+    }
+    // True when parse(p, &end), which reads one number from p the strtol way, takes the whole text
+    // but blanks around it.
+    template <typename Parse>
+    static bool ParseWhole(const std::string& text, Parse parse)
+    {
+        const char* begin = text.c_str();
+        char* end = nullptr;
+        parse(begin, &end);
+        return end && end != begin && std::strspn(end, " \t") == std::strlen(end);
+    }
+    bool Whole(const char* section, const char* key, int base, long* value) const
+    {
+        const std::string* text = Text(section, key);
+        if (!text)
+            return false;
+        if (ParseWhole(*text, [&](const char* p, char** end) { *value = std::strtol(p, end, base); }))
+            return true;
+        Unread(section, key, *text, kNotWhole);
+        return false;
+    }
+    void Unread(const char* section, const char* key, const std::string& text, const char* verdict) const
+    {
+        m_unread.push_back("[" + std::string(section) + "] " + key + "=" + text + " " + verdict);
+    }
+
+    static constexpr const char* kNotWhole = "is not one integer; the default stays";
+
+    const SimIni& m_ini;
+    std::vector<std::string>& m_unread;
 };
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(high, value)); }
 
 // The <prefix><hex id> words of a camera section that are present.
 template <size_t N>
-void ReadOverrides(const IniReader& ini, const char* section, const char* prefix, const int (&ids)[N],
+void ReadOverrides(const SettingsReader& ini, const char* section, const char* prefix, const int (&ids)[N],
                    std::map<int, uint32_t>& overrides)
 {
     for (int id : ids) {
@@ -103,25 +151,6 @@ std::string SimConfigPath()
     return path;
 }
 
-std::string SimConfigFingerprint()
-{
-    std::string path = SimConfigPath();
-    std::string print = path;
-    print.push_back('\n');
-    if (path.empty())
-        return print;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return print;
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0 && print.size() < (1u << 20))
-        print.append(chunk, got);
-    CloseHandle(file);
-    return print;
-}
-
 std::string SimDefaultCameraName(int index)
 {
     static const char* const kPrefixes[] = {"usb", "fw", "net"};
@@ -141,10 +170,13 @@ FringeSettings FringeOf(const SimGlobalConfig& global)
     return s;
 }
 
-SimConfig LoadSimConfig(const std::string& path)
+SimConfig LoadSimConfig(const std::string& path) { return ParseSimConfig(ReadSimIniText(path)); }
+
+SimConfig ParseSimConfig(const std::string& text)
 {
-    IniReader ini(path);
+    const SimIni file(text);
     SimConfig config;
+    const SettingsReader ini(file, config.unread);
     SimGlobalConfig& g = config.global;
     const char* s = CAMSIM_SECTION;
     g.count = Clamp(ini.Count(s, "Count", g.count), 0, 99);
@@ -161,7 +193,7 @@ SimConfig LoadSimConfig(const std::string& path)
     g.mean = ini.Real(s, "Mean", g.mean);
     g.contrast = ini.Real(s, "Contrast", g.contrast);
     g.noise = std::max(0.0, ini.Real(s, "Noise", g.noise));
-    g.response = CamSimReadResponse(path.c_str());
+    g.response = CamSimResponseOf([&](const char* key, double fallback) { return ini.Real(s, key, fallback); });
     g.phaseOffset = ini.Real(s, "PhaseOffset", g.phaseOffset);
     g.streamPhaseStep = ini.Real(s, "StreamPhaseStep", g.streamPhaseStep);
     g.lockDelayMs = Clamp(ini.Count(s, "LockDelayMs", 0), 0, 10000);

@@ -65,13 +65,16 @@ struct SimCameraConfig {
 struct SimConfig {
     SimGlobalConfig global;
     std::vector<SimCameraConfig> cameras;
+    // One line for each setting whose text the setting cannot take (it keeps its default), naming
+    // the section, the key and the text.
+    std::vector<std::string> unread;
 };
 
 // Path from CAMSIM_CONFIG; empty when the variable is unset.
 std::string SimConfigPath();
-// Variable value and file content together: changes whenever the configuration may have changed.
-std::string SimConfigFingerprint();
-// Reads the configuration (defaults for everything the file lacks; an empty path gives defaults).
+// The configuration that the file's text holds (defaults for everything it lacks; no text gives defaults).
+SimConfig ParseSimConfig(const std::string& text);
+// ParseSimConfig of the file (an empty path gives defaults).
 SimConfig LoadSimConfig(const std::string& path);
 // Default list name of camera i.
 std::string SimDefaultCameraName(int index);

@@ -1,9 +1,11 @@
 #include "camsim/SimDevice.h"
 
 #include "camsim/LockedCapture.h"
+#include "camsim/SimIni.h"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -37,11 +39,16 @@ SimDevice::SimDevice()
 
 void SimDevice::Reload(bool force)
 {
-    std::string fingerprint = SimConfigFingerprint();
+    // The variable and the file's text, read once: what a change of either would change.
+    const std::string path = SimConfigPath();
+    const std::string text = ReadSimIniText(path);
+    std::string fingerprint = path + '\n' + text;
     if (!force && m_loaded && fingerprint == m_fingerprint)
         return;
-    m_config = LoadSimConfig(SimConfigPath());
-    m_fingerprint = fingerprint;
+    m_config = ParseSimConfig(text);
+    for (const std::string& line : m_config.unread)
+        OutputDebugStringA(("camsim: " + path + ": " + line + "\n").c_str());
+    m_fingerprint = std::move(fingerprint);
     m_cameras.clear();
     for (size_t i = 0; i < m_config.cameras.size(); ++i)
         m_cameras.push_back(std::make_shared<SimCamera>(m_config.cameras[i], static_cast<int>(i)));

@@ -19,14 +19,10 @@ bool OFrameBuffers::Allocate(uint32_t bitmapBits, uint32_t depth, uint32_t maxWi
 {
     // Four extra rows leave room for the service rows that "usb" cameras send ahead of the image.
     // A mode too large to hold is refused like one that runs out of memory.
-    // The bitmap's rows are padded to four bytes, as the DLL writes them and StretchDIBits reads them.
-    const uint64_t rows = uint64_t(maxHeight) + FRAME_EXTRA_ROWS;
-    uint64_t rowBits = 0;
     uint64_t bufferSize = 0;
     uint64_t neededFrameSize = 0;
-    const bool fits = ProductWithin({bitmapBits, maxWidth}, MAX_BUFFER_BYTES * 8, rowBits) &&
-                      ProductWithin({(rowBits + 31) / 32 * 4, rows}, MAX_BUFFER_BYTES, bufferSize) &&
-                      ProductWithin({depth / 8, rows, maxWidth}, MAX_BUFFER_BYTES, neededFrameSize);
+    const bool fits = StreamBitmapBytes(bitmapBits, maxWidth, maxHeight, bufferSize) &&
+                      StreamFrameBytes(depth, maxWidth, maxHeight, neededFrameSize);
 
     if (!fits || bufferSize > streamBufferSize || neededFrameSize > frameSize)
     {

@@ -41,19 +41,31 @@ protected:
 TEST_F(StreamTest, FramesArriveTopDownInTheFrameAndBottomUpInTheBitmap)
 {
     Config(CAMSIM_SECTION, "StreamPhaseStep", "0");
-    for (const char* camera : {kUsbCamera, kFwCamera}) {
-        SCOPED_TRACE(camera);
+    // A narrow, tall camera: its bitmap rows are padded (17 pixels to 20 bytes), 2000 of them. Its frames
+    // hold less than one carrier cycle across, too few to measure their phase.
+    const char* const kNarrowCamera = "net-VX1612-0019";
+    Config(CAMSIM_SECTION, "Count", 3);
+    Config("Camera2", "Width", 17);
+    Config("Camera2", "Height", 2000);
+    const struct {
+        const char* camera;
+        bool phaseMeasured;
+    } cases[] = {{kUsbCamera, true}, {kFwCamera, true}, {kNarrowCamera, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera);
         Register();
-        const VideoModeInfo mode = Params(camera).modes[0];
+        const VideoModeInfo mode = Params(c.camera).modes[0];
         StreamBuffers buffers(mode, m_event);
-        ASSERT_EQ(Dcam().StartVideoStreamEx(camera, &buffers.params), 1);
+        ASSERT_EQ(Dcam().StartVideoStreamEx(c.camera, &buffers.params), 1);
         EXPECT_TRUE(WaitFrames(3));
-        EXPECT_EQ(Dcam().StopVideoStream(camera), 1);
+        EXPECT_EQ(Dcam().StopVideoStream(c.camera), 1);
+        EXPECT_TRUE(buffers.GuardsIntact()) << "the DLL wrote past a buffer";
 
         const uint8_t* frame = buffers.record.currentFrame;
         ASSERT_TRUE(frame == buffers.frame0.data() || frame == buffers.frame1.data());
         const int w = static_cast<int>(mode.width), h = static_cast<int>(mode.height);
-        const bool usb = camera == std::string(kUsbCamera);
+        const int stride = (w + 3) & ~3;
+        const bool usb = c.camera == std::string(kUsbCamera);
         if (usb) {
             FrameServiceRecord record;
             std::memcpy(&record, frame, sizeof(record));
@@ -67,9 +79,12 @@ TEST_F(StreamTest, FramesArriveTopDownInTheFrameAndBottomUpInTheBitmap)
         // 12 significant bits shown as 8: bitmap row r is image row h - 1 - r.
         for (int y : {0, 1, h / 2, h - 1})
             for (int x : {0, 5, w - 1})
-                EXPECT_EQ(buffers.bitmap[static_cast<size_t>(h - 1 - y) * w + x], image[y * w + x] >> 4) << x << "," << y;
-        std::complex<double> c = CarrierCoefficient(image.data(), w, h, CAMSIM_DEFAULT_CARRIER_X, CAMSIM_DEFAULT_CARRIER_Y);
-        EXPECT_LT(PhaseDistance(std::arg(c) / 6.283185307179586, 0.1), 1e-3) << "PhaseOffset at Contrast 0";
+                EXPECT_EQ(buffers.bitmap[static_cast<size_t>(h - 1 - y) * stride + x], image[y * w + x] >> 4) << x << "," << y;
+        if (!c.phaseMeasured)
+            continue;
+        std::complex<double> coefficient =
+            CarrierCoefficient(image.data(), w, h, CAMSIM_DEFAULT_CARRIER_X, CAMSIM_DEFAULT_CARRIER_Y);
+        EXPECT_LT(PhaseDistance(std::arg(coefficient) / 6.283185307179586, 0.1), 1e-3) << "PhaseOffset at Contrast 0";
     }
 }
 
@@ -141,9 +156,8 @@ TEST_F(StreamTest, SizeWordsBeyondTheFrameListCountOnlyWhenChecked)
         const auto written = [&](const uint8_t* data, size_t size) {
             return std::count(data, data + size, kUntouched) < static_cast<long>(size / 2);
         };
-        const size_t frameBytes = buffers.frame0.size();
-        EXPECT_EQ(written(buffers.record.currentFrame, frameBytes), c.frameArrives) << "raw frame";
-        EXPECT_EQ(written(buffers.bitmap.data(), buffers.bitmap.size()), c.bitmapArrives) << "bitmap";
+        EXPECT_EQ(written(buffers.record.currentFrame, buffers.frameBytes), c.frameArrives) << "raw frame";
+        EXPECT_EQ(written(buffers.bitmap.data(), buffers.bitmapBytes), c.bitmapArrives) << "bitmap";
     }
 }
 
@@ -172,8 +186,14 @@ TEST_F(StreamTest, NothingIsWrittenAfterStopReturns)
     // Fifty frame periods without an announcement, then the buffers must be untouched.
     EXPECT_EQ(WaitForSingleObject(m_event, 100), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_EQ(buffers.record.currentFrame, current);
-    for (const std::vector<uint8_t>* b : {&buffers.bitmap, &buffers.frame0, &buffers.frame1})
-        EXPECT_EQ(std::count(b->begin(), b->end(), 0xAB), static_cast<long>(b->size()));
+    const auto untouched = [](const std::vector<uint8_t>& buffer, size_t bytes) {
+        return std::count(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(bytes), 0xAB) ==
+               static_cast<long>(bytes);
+    };
+    EXPECT_TRUE(untouched(buffers.bitmap, buffers.bitmapBytes));
+    EXPECT_TRUE(untouched(buffers.frame0, buffers.frameBytes));
+    EXPECT_TRUE(untouched(buffers.frame1, buffers.frameBytes));
+    EXPECT_TRUE(buffers.GuardsIntact());
 }
 
 TEST_F(StreamTest, StreamingCameraRefusesChangesAndASecondStart)
