@@ -59,7 +59,7 @@ enum class Number
 };
 
 // A long entry as older layouts may hold it: a DWORD, decimal text, a QWORD within the range of long, or
-// four bytes of REG_BINARY (the DWORD they hold).
+// a REG_BINARY of one to eight bytes (their signed integer, low byte first) within that range.
 // Unreadable: the entry exists but holds none of these; value is left alone then.
 Number ReadNumber(wxConfigBase* config, const wxString& name, long& value);
 } // namespace ConfigGroups
