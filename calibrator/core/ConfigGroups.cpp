@@ -28,6 +28,16 @@ std::vector<wxString> ConfigGroups::Subgroups(wxConfigBase* config)
     return names;
 }
 
+void ConfigGroups::RemoveUnnamedGroups(wxConfigBase* config)
+{
+    long version = 0;
+    if (ReadNumber(config, wxS("StorageVersion"), version) != Number::Read || version < CurrentStorageVersion)
+        return;
+    for (const wxString& group : Subgroups(config))
+        if (!config->HasEntry(group + wxS("/ControllerName")))
+            config->DeleteGroup(group);
+}
+
 namespace
 {
 // The decimal text of an index below count, as "%ld" writes it: no sign, no leading zero.

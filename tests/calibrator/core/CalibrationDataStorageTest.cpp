@@ -75,11 +75,22 @@ TEST_P(StoreSave, ShorterTableReplacesTheWholeControllerGroup)
 {
     Record(L"M", L"C", 59).Save();
     Record(L"M", L"C", 10, 500).Save();
-    EXPECT_EQ(10, Long(Root + "/0/0/DataSize"));
-    EXPECT_EQ(2u + 20u, Entries(Root + "/0/0").size());
-    EXPECT_FALSE(Config()->HasEntry(Root + "/0/0/DACValue10"));
-    EXPECT_FALSE(Config()->HasEntry(Root + "/0/0/PhaseValue58"));
-    EXPECT_EQ(509, Long(Root + "/0/0/DACValue9"));
+    // The group that readers find by the name.
+    Config()->SetPath(Root + "/0");
+    const wxString group = Root + "/0/" + OCalibrationDataStorage::FindGroup(Config(), wxS("ControllerName"), L"C", false);
+    EXPECT_EQ(10, Long(group + "/DataSize"));
+    EXPECT_EQ(2u + 20u, Entries(group).size());
+    EXPECT_FALSE(Config()->HasEntry(group + "/DACValue10"));
+    EXPECT_FALSE(Config()->HasEntry(group + "/PhaseValue58"));
+    EXPECT_EQ(509, Long(group + "/DACValue9"));
+    // The replaced group has lost its name; the next save takes it away.
+    EXPECT_EQ(2u, Groups(Root + "/0").size());
+    Record(L"M", L"C", 3, 900).Save();
+    Config()->SetPath(Root + "/0");
+    const wxString last = OCalibrationDataStorage::FindGroup(Config(), wxS("ControllerName"), L"C", false);
+    EXPECT_EQ(2u, Groups(Root + "/0").size());
+    EXPECT_FALSE(Config()->HasGroup(Root + "/0/0"));   // the first record's group is gone
+    EXPECT_EQ(3, Long(Root + "/0/" + last + "/DataSize"));
 }
 
 TEST_P(StoreSave, NewGroupNeverTakesTheNameOfAnExistingOne)
