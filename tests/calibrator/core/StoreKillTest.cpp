@@ -6,6 +6,8 @@
 #include "StoreRecords.h"
 #include "StoreSavingLoop.h"
 
+#include <wx/msw/registry.h>
+
 #include <windows.h>
 
 #include <functional>
@@ -70,9 +72,11 @@ private:
 };
 
 // rounds times: a saving copy in mode is started, check(false) runs beside it a few times, the copy is
-// ended, and check(true) runs. Returns the number of rounds whose end left a rewrite unfinished
-// (unfinished tells from the registry, before anything is read).
-int KillRounds(const char* mode, int rounds, const std::function<void(bool ended)>& check,
+// ended, and check(true) runs. The copy is ended while it rewrites, after round * spread calls to the
+// registry of this process from the start of a rewrite, so that the rounds end it at different writes.
+// Returns the number of rounds whose end left a rewrite unfinished (unfinished tells from the registry,
+// before anything is read).
+int KillRounds(const char* mode, int rounds, int spread, const std::function<void(bool ended)>& check,
                const std::function<bool()>& unfinished)
 {
     int cutOff = 0;
@@ -94,6 +98,15 @@ int KillRounds(const char* mode, int rounds, const std::function<void(bool ended
             }
             check(false);
         }
+        // Let it run unhindered into its next rewrite, and end it there.
+        if (!copy.WaitForRewrite())
+        {
+            ADD_FAILURE() << "the saving copy ended by itself";
+            return cutOff;
+        }
+        wxRegKey elsewhere(wxRegKey::HKCU, wxS("Software"));
+        for (int call = 0; call < round * spread; ++call)
+            elsewhere.Exists();
         copy.End();
         cutOff += unfinished();
         check(true);
@@ -122,8 +135,12 @@ bool SaveUnfinished(wxConfigBase* config, const wxString& path)
             continue;
         }
         const size_t rows = size_t(config->ReadLong(wxS("DataSize"), 0));
-        partial |= config->GetNumberOfEntries() != 1 + 2 * rows || !config->HasGroup(wxS("Params")) ||
-                   config->GetNumberOfEntries(true) != 1 + 2 * rows + 4;
+        partial |= config->GetNumberOfEntries() != 1 + 2 * rows || !config->HasGroup(wxS("Params"));
+        if (config->HasGroup(wxS("Params")))
+        {
+            config->SetPath(wxS("Params"));
+            partial |= config->GetNumberOfEntries() != 4;
+        }
     }
     config->SetPath(wxS("/"));
     return partial || named > 1;
@@ -137,7 +154,7 @@ TEST_P(StoreKill, RecordReadBesideAndAfterAKilledSaverIsOneOfTheTwoWhole)
     OCalibrationDataStorage(first).Save();
     int reads = 0;
     const int cutOff = KillRounds(
-        "record", 6,
+        "record", 8, 20,
         [&](bool) {
             ++reads;
             const OCalibrationDataStorage loaded = StoreRecords::Loaded(L"M", L"C");
@@ -146,13 +163,13 @@ TEST_P(StoreKill, RecordReadBesideAndAfterAKilledSaverIsOneOfTheTwoWhole)
                 << StoreRecords::Describe(loaded);
         },
         [&] { return SaveUnfinished(Config(), Root + "/0"); });
-    std::cout << "[          ] record: " << cutOff << " of 6 kills left a save unfinished, " << reads << " reads\n";
+    std::cout << "[          ] record: " << cutOff << " of 8 kills left a save unfinished, " << reads << " reads\n";
 }
 
 TEST_P(StoreKill, ControllersListReadBesideAndAfterAKilledSaverIsOneOfTheTwo)
 {
     const int cutOff = KillRounds(
-        "list", 4,
+        "list", 6, 3,
         [&](bool) {
             OCalibrationDataStorage store;
             store.LoadControllersList();
@@ -160,7 +177,7 @@ TEST_P(StoreKill, ControllersListReadBesideAndAfterAKilledSaverIsOneOfTheTwo)
                 << testing::PrintToString(store.ControllersList);
         },
         [&] { return Config()->HasGroup(Root + "/ControllersList/Edit"); });
-    std::cout << "[          ] list: " << cutOff << " of 4 kills left a save unfinished\n";
+    std::cout << "[          ] list: " << cutOff << " of 6 kills left a save unfinished\n";
 }
 
 TEST_P(StoreKill, ExchangedNamesReadBesideAndAfterAKilledEditAreTheOldOrTheNew)
@@ -173,7 +190,7 @@ TEST_P(StoreKill, ExchangedNamesReadBesideAndAfterAKilledEditAreTheOldOrTheNew)
         store.SaveControllersList();
     }
     const int cutOff = KillRounds(
-        "edit", 4,
+        "edit", 6, 4,
         [&](bool ended) {
             OCalibrationDataStorage store;
             store.LoadControllersList();
@@ -192,7 +209,7 @@ TEST_P(StoreKill, ExchangedNamesReadBesideAndAfterAKilledEditAreTheOldOrTheNew)
             }
         },
         [&] { return Config()->HasGroup(Root + "/ControllersList/Edit"); });
-    std::cout << "[          ] edit: " << cutOff << " of 4 kills left an edit unfinished\n";
+    std::cout << "[          ] edit: " << cutOff << " of 6 kills left an edit unfinished\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, StoreKill, testing::Values(ConfigKind::Registry), ConfigKindName);
