@@ -1,7 +1,8 @@
 #pragma once
 // This test program run as a copy of the program that rewrites the store in a loop, on the tests'
 // registry key, until it is ended: "--store-loop=record|list|edit --store-signal=EVENT" (the named event
-// is set after every rewrite).
+// is set after every rewrite). For trying the program: "--store-key=App/Vendor", "--store-model=",
+// "--store-controller=" (records only).
 
 // The loop's exit code when the arguments ask for it (it never returns otherwise); -1 when they do not.
 int RunStoreSavingLoopIfAsked(int argc, char** argv);
