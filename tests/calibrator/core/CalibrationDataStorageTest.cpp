@@ -1,6 +1,7 @@
 #include "calibrator/core/CalibrationDataStorage.h"
 
 #include "CalibrationStoreFixture.h"
+#include "StoreRecords.h"
 
 #include <cstdlib>
 
@@ -11,17 +12,7 @@ using Names = std::vector<std::wstring>;
 
 OCalibrationDataStorage Record(const std::wstring& model, const std::wstring& controller, size_t rows, int firstDac = 100)
 {
-    OCalibrationDataStorage store;
-    store.CameraModelName = model;
-    store.ControllerName = controller;
-    for (size_t i = 0; i < rows; ++i)
-        store.CalibrationTable.push_back({firstDac + int(i), 0.015625f * float(i)});
-    store.AdditionalFramesNumber = 12;
-    store.DelayTime = 1100;
-    store.PhaseSign = true;
-    store.LastVoltageIndex = int(rows) - 1;
-    store.CapturingTime = 5123;
-    return store;
+    return StoreRecords::Make(model, controller, rows, firstDac);
 }
 } // namespace
 

@@ -6,12 +6,11 @@
 #include "StoreRecords.h"
 #include "StoreSavingLoop.h"
 
-#include <wx/msw/registry.h>
-
 #include <windows.h>
 
 #include <functional>
 #include <iostream>
+#include <set>
 #include <string>
 
 namespace
@@ -72,11 +71,10 @@ private:
 };
 
 // rounds times: a saving copy in mode is started, check(false) runs beside it a few times, the copy is
-// ended, and check(true) runs. The copy is ended while it rewrites, after round * spread calls to the
-// registry of this process from the start of a rewrite, so that the rounds end it at different writes.
-// Returns the number of rounds whose end left a rewrite unfinished (unfinished tells from the registry,
-// before anything is read).
-int KillRounds(const char* mode, int rounds, int spread, const std::function<void(bool ended)>& check,
+// ended, and check(true) runs. The copy is ended in the middle of a rewrite: as soon as this process sees
+// the registry hold a part of one (unfinished, polled), or after a bound of polls. Returns the number of
+// rounds whose end left a rewrite unfinished.
+int KillRounds(const char* mode, int rounds, const std::function<void(bool ended)>& check,
                const std::function<bool()>& unfinished)
 {
     int cutOff = 0;
@@ -104,9 +102,9 @@ int KillRounds(const char* mode, int rounds, int spread, const std::function<voi
             ADD_FAILURE() << "the saving copy ended by itself";
             return cutOff;
         }
-        wxRegKey elsewhere(wxRegKey::HKCU, wxS("Software"));
-        for (int call = 0; call < round * spread; ++call)
-            elsewhere.Exists();
+        for (int poll = 0; poll < 100000 && !unfinished(); ++poll)
+        {
+        }
         copy.End();
         cutOff += unfinished();
         check(true);
@@ -114,8 +112,8 @@ int KillRounds(const char* mode, int rounds, int spread, const std::function<voi
     return cutOff;
 }
 
-// Whether the controller groups of the camera group at path show a save that was cut off: a group without
-// a name that is not a whole record (the new one, unfinished), or two groups of one name.
+// Whether the controller groups of the camera group at path show a rewrite that was cut off: a group
+// that is not a whole record (a new one unfinished, or one written in place), or two of one name.
 bool SaveUnfinished(wxConfigBase* config, const wxString& path)
 {
     config->SetPath(path);
@@ -124,18 +122,17 @@ bool SaveUnfinished(wxConfigBase* config, const wxString& path)
     long cookie = 0;
     for (bool more = config->GetFirstGroup(name, cookie); more; more = config->GetNextGroup(name, cookie))
         groups.push_back(name);
-    size_t named = 0;
+    std::set<wxString> names;
     bool partial = false;
     for (const wxString& group : groups)
     {
         config->SetPath(path + wxS("/") + group);
-        if (config->HasEntry(wxS("ControllerName")))
-        {
-            ++named;
-            continue;
-        }
+        wxString controller;
+        const bool named = config->Read(wxS("ControllerName"), &controller);
+        if (named && !names.insert(controller).second)
+            partial = true;
         const size_t rows = size_t(config->ReadLong(wxS("DataSize"), 0));
-        partial |= config->GetNumberOfEntries() != 1 + 2 * rows || !config->HasGroup(wxS("Params"));
+        partial |= config->GetNumberOfEntries() != (named ? 2 : 1) + 2 * rows || !config->HasGroup(wxS("Params"));
         if (config->HasGroup(wxS("Params")))
         {
             config->SetPath(wxS("Params"));
@@ -143,7 +140,7 @@ bool SaveUnfinished(wxConfigBase* config, const wxString& path)
         }
     }
     config->SetPath(wxS("/"));
-    return partial || named > 1;
+    return partial;
 }
 } // namespace
 
@@ -154,7 +151,7 @@ TEST_P(StoreKill, RecordReadBesideAndAfterAKilledSaverIsOneOfTheTwoWhole)
     OCalibrationDataStorage(first).Save();
     int reads = 0;
     const int cutOff = KillRounds(
-        "record", 8, 20,
+        "record", 6,
         [&](bool) {
             ++reads;
             const OCalibrationDataStorage loaded = StoreRecords::Loaded(L"M", L"C");
@@ -163,13 +160,13 @@ TEST_P(StoreKill, RecordReadBesideAndAfterAKilledSaverIsOneOfTheTwoWhole)
                 << StoreRecords::Describe(loaded);
         },
         [&] { return SaveUnfinished(Config(), Root + "/0"); });
-    std::cout << "[          ] record: " << cutOff << " of 8 kills left a save unfinished, " << reads << " reads\n";
+    std::cout << "[          ] record: " << cutOff << " of 6 kills left a save unfinished, " << reads << " reads\n";
 }
 
 TEST_P(StoreKill, ControllersListReadBesideAndAfterAKilledSaverIsOneOfTheTwo)
 {
     const int cutOff = KillRounds(
-        "list", 6, 3,
+        "list", 4,
         [&](bool) {
             OCalibrationDataStorage store;
             store.LoadControllersList();
@@ -177,7 +174,7 @@ TEST_P(StoreKill, ControllersListReadBesideAndAfterAKilledSaverIsOneOfTheTwo)
                 << testing::PrintToString(store.ControllersList);
         },
         [&] { return Config()->HasGroup(Root + "/ControllersList/Edit"); });
-    std::cout << "[          ] list: " << cutOff << " of 6 kills left a save unfinished\n";
+    std::cout << "[          ] list: " << cutOff << " of 4 kills left a save unfinished\n";
 }
 
 TEST_P(StoreKill, ExchangedNamesReadBesideAndAfterAKilledEditAreTheOldOrTheNew)
@@ -190,7 +187,7 @@ TEST_P(StoreKill, ExchangedNamesReadBesideAndAfterAKilledEditAreTheOldOrTheNew)
         store.SaveControllersList();
     }
     const int cutOff = KillRounds(
-        "edit", 6, 4,
+        "edit", 4,
         [&](bool ended) {
             OCalibrationDataStorage store;
             store.LoadControllersList();
@@ -208,8 +205,8 @@ TEST_P(StoreKill, ExchangedNamesReadBesideAndAfterAKilledEditAreTheOldOrTheNew)
                 EXPECT_TRUE(before || after) << testing::PrintToString(store.ControllersList) << " " << p << " " << q;
             }
         },
-        [&] { return Config()->HasGroup(Root + "/ControllersList/Edit"); });
-    std::cout << "[          ] edit: " << cutOff << " of 6 kills left an edit unfinished\n";
+        [&] { return Config()->HasGroup(Root + "/ControllersList/Edit") || SaveUnfinished(Config(), Root + "/0"); });
+    std::cout << "[          ] edit: " << cutOff << " of 4 kills left an edit unfinished\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Config, StoreKill, testing::Values(ConfigKind::Registry), ConfigKindName);

@@ -9,7 +9,7 @@ OCalibrationDataStorage StoreRecords::Make(const std::wstring& model, const std:
     record.CameraModelName = model;
     record.ControllerName = controller;
     for (size_t i = 0; i < rows; ++i)
-        record.CalibrationTable.push_back({firstDac + int(i), 0.015625f * float(i + 1)});
+        record.CalibrationTable.push_back({firstDac + int(i), 0.015625f * float(i)});
     record.AdditionalFramesNumber = 12;
     record.DelayTime = 1100;
     record.PhaseSign = true;

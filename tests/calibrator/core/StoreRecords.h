@@ -11,7 +11,8 @@ namespace StoreRecords
 OCalibrationDataStorage First();
 // Model "M", controller "C": 10 other rows, "-", other delay, range and time, 30 additional frames.
 OCalibrationDataStorage Second();
-// A record of rows rows whose DAC values start at firstDac, under model and controller.
+// A record of rows rows whose DAC values start at firstDac, phases 1/64 wavelength apart, "+", delay
+// 1100, 12 additional frames, time 5123, under model and controller.
 OCalibrationDataStorage Make(const std::wstring& model, const std::wstring& controller, size_t rows, int firstDac);
 
 // The record stored for model and controller.
