@@ -21,11 +21,11 @@ long ReadParameter(wxConfigBase* config, const wxString& name, long absent, std:
     return value;
 }
 
-// Converts the old camera group at path; false, with the group as it was, when its table cannot become
-// "0" (there is one already, or the rename failed). Readers find its record only once "StorageVersion"
-// is 5, written last; a conversion cut off before it is done again by the next one, to the same end: the
-// table's move and the controller group are kept as made (the old parameters may be gone by then), and
-// the rest is written again.
+// Converts the old camera group at path; a group whose table cannot become "0" (there is one already, or
+// the rename failed) stays as it is. Readers find its record only once "StorageVersion" is 5, written
+// last; a conversion cut off before it is done again by the next one, to the same end: the table's move
+// and a controller group "0" that has its name are kept as made (the old parameters may be gone by then),
+// and the rest is written again.
 void ConvertGroup(wxConfigBase* config, const wxString& path)
 {
     config->SetPath(path);

@@ -51,7 +51,6 @@ wxString UnusedGroupName(const std::vector<wxString>& groups)
         ++number;
     return wxString::Format(wxS("%ld"), number);
 }
-
 } // namespace
 
 wxString OCalibrationDataStorage::FindGroup(wxConfigBase* config, const wxString& key, const std::wstring& value,
