@@ -2,6 +2,8 @@
 
 #include "calibrator/core/ConfigGroups.h"
 #include "calibrator/core/ControllerNames.h"
+#include "calibrator/core/ControllersEdit.h"
+#include "calibrator/core/StoreLock.h"
 
 #include <wx/config.h>
 
@@ -9,7 +11,7 @@
 
 namespace
 {
-const long CurrentStorageVersion = 5;
+const long CurrentStorageVersion = ConfigGroups::CurrentStorageVersion;
 } // namespace
 
 OCalibrationDataStorage* OCalibrationDataStorage::GetInstance()
@@ -38,6 +40,19 @@ void OCalibrationDataStorage::Reset()
     CapturingTime = 0;
 }
 
+namespace
+{
+// A decimal name that no group of groups has: their count, or the next free number after it (after
+// deletions the count can name a group that still exists).
+wxString UnusedGroupName(const std::vector<wxString>& groups)
+{
+    long number = long(groups.size());
+    while (std::find(groups.begin(), groups.end(), wxString::Format(wxS("%ld"), number)) != groups.end())
+        ++number;
+    return wxString::Format(wxS("%ld"), number);
+}
+} // namespace
+
 wxString OCalibrationDataStorage::FindGroup(wxConfigBase* config, const wxString& key, const std::wstring& value,
                                             bool create)
 {
@@ -54,13 +69,7 @@ wxString OCalibrationDataStorage::FindGroup(wxConfigBase* config, const wxString
         if (match)
             return group;
     }
-    if (!create)
-        return wxString();
-    // After deletions the count can name a group that still exists; never hand that one out.
-    long number = long(groups.size());
-    while (std::find(groups.begin(), groups.end(), wxString::Format(wxS("%ld"), number)) != groups.end())
-        ++number;
-    return wxString::Format(wxS("%ld"), number);
+    return create ? UnusedGroupName(groups) : wxString();
 }
 
 void OCalibrationDataStorage::Save()
@@ -69,19 +78,34 @@ void OCalibrationDataStorage::Save()
         return;
     wxConfigBase* config = wxConfigBase::Get();
     const ConfigGroups::StoreAccess access(config);
+    const StoreLock lock;
+    if (lock.Held())
+        ControllersEdit::Finish(config);
     config->SetPath(ConfigGroups::Root + wxS("/"));
     const wxString camera = FindGroup(config, wxS("CameraModelName"), CameraModelName, true);
-    config->SetPath(ConfigGroups::Root + wxS("/") + camera);
+    const wxString cameraPath = ConfigGroups::Root + wxS("/") + camera;
+    config->SetPath(cameraPath);
+    // The name first: a group cut off after it is found and completed by the next save.
     config->Write(wxS("CameraModelName"), wxString(CameraModelName));
     config->Write(wxS("StorageVersion"), CurrentStorageVersion);
-    config->Write(wxS("AdditionalFramesNumber"), long(AdditionalFramesNumber));
+    if (!config->HasEntry(wxS("AdditionalFramesNumber")))
+        config->Write(wxS("AdditionalFramesNumber"), long(AdditionalFramesNumber));
+    if (lock.Held())
+        ConfigGroups::RemoveUnnamedGroups(config);
 
-    // The controller group is written anew, so a shorter table leaves no stale rows behind.
-    const wxString controller = FindGroup(config, wxS("ControllerName"), ControllerName, true);
-    if (config->HasGroup(controller))
-        config->DeleteGroup(controller);
-    config->SetPath(controller);
-    config->Write(wxS("ControllerName"), wxString(ControllerName));
+    // The record goes whole into a group of its own, which readers find only once its "ControllerName",
+    // written last, is there; until then they find the record it replaces. Then the replaced groups lose
+    // their names, so that only the new one is found; their entries stay for a reader that is reading them
+    // now, until a later rewrite removes them.
+    std::vector<wxString> replaced;
+    for (const wxString& group : ConfigGroups::Subgroups(config))
+    {
+        wxString name;
+        if (config->Read(group + wxS("/ControllerName"), &name) && name.ToStdWstring() == ControllerName)
+            replaced.push_back(group);
+    }
+    const wxString fresh = UnusedGroupName(ConfigGroups::Subgroups(config));
+    config->SetPath(cameraPath + wxS("/") + fresh);
     config->Write(wxS("DataSize"), long(CalibrationTable.size()));
     for (size_t i = 0; i < CalibrationTable.size(); ++i)
     {
@@ -93,6 +117,14 @@ void OCalibrationDataStorage::Save()
     config->Write(wxS("PhaseSign"), PhaseSign ? 1L : 0L);
     config->Write(wxS("LastVoltageIndex"), long(LastVoltageIndex));
     config->Write(wxS("CapturingTime"), long(CapturingTime));
+    config->SetPath(cameraPath + wxS("/") + fresh);
+    config->Write(wxS("ControllerName"), wxString(ControllerName));
+    config->SetPath(cameraPath);
+    for (const wxString& group : replaced)
+        config->DeleteEntry(group + wxS("/ControllerName"), false);
+    // The model's setting is that of its last record saved: changed once no reader finds the replaced
+    // record any more, so that it never goes with that one.
+    config->Write(wxS("AdditionalFramesNumber"), long(AdditionalFramesNumber));
 }
 
 void OCalibrationDataStorage::Replace(const CalibrationRecord& record)
@@ -120,6 +152,9 @@ void OCalibrationDataStorage::Load(const std::wstring& model, const std::wstring
     ControllerName = controller;
     wxConfigBase* config = wxConfigBase::Get();
     const ConfigGroups::StoreAccess access(config);
+    const StoreLock lock;   // no copy of the program is rewriting the record meanwhile
+    if (lock.Held())
+        ControllersEdit::Finish(config);   // names that an edit cut off midway left half changed
     config->SetPath(ConfigGroups::Root + wxS("/"));
     const wxString camera = FindGroup(config, wxS("CameraModelName"), model, false);
     if (camera.empty())
@@ -166,6 +201,9 @@ void OCalibrationDataStorage::LoadControllersList()
     ControllersList.clear();
     wxConfigBase* config = wxConfigBase::Get();
     const ConfigGroups::StoreAccess access(config);
+    const StoreLock lock;
+    if (lock.Held())
+        ControllersEdit::Finish(config);   // an edit that a copy ended midway is finished first
     const wxString path = ConfigGroups::Root + wxS("/ControllersList");
     if (config->HasGroup(path))
     {
@@ -187,11 +225,9 @@ int OCalibrationDataStorage::SaveControllersList()
 {
     wxConfigBase* config = wxConfigBase::Get();
     const ConfigGroups::StoreAccess access(config);
-    config->SetPath(ConfigGroups::Root);
-    config->DeleteGroup(wxS("ControllersList"));
-    config->SetPath(ConfigGroups::Root + wxS("/ControllersList"));
-    config->Write(wxS("DataSize"), long(ControllersList.size()));
-    for (size_t i = 0; i < ControllersList.size(); ++i)
-        config->Write(wxString::Format(wxS("%u"), unsigned(i)), wxString(ControllersList[i]));
+    const StoreLock lock;
+    if (lock.Held())
+        ControllersEdit::Finish(config);
+    ControllersEdit::Apply(config, {}, &ControllersList, lock.Held());
     return int(ControllersList.size());
 }

@@ -28,7 +28,9 @@ public:
     // Rows the stored size claims but the group lacks read as (0, 0.0); a size beyond
     // ConfigGroups::MaxStoredCount marks the record as damaged, and it loads as empty.
     void Load(const std::wstring& model, const std::wstring& controller) override;
-    // Writes the record; does nothing without model, controller or rows.
+    // Writes the record; does nothing without model, controller or rows. At every moment, a save cut off
+    // included, readers find the stored record as it was or the new one whole (the model's
+    // AdditionalFramesNumber aside, which the save changes right after the record).
     void Save() override;
     // Reset, then the record's names, settings and rows, then UnwrapPhases.
     void Replace(const CalibrationRecord& record) override;
@@ -42,7 +44,8 @@ public:
     // Names the stored size claims but the group lacks read as empty; no name, or a size beyond
     // ConfigGroups::MaxStoredCount, gives {"Default"}.
     void LoadControllersList();
-    // Replaces the stored list by ControllersList; returns the number of names written.
+    // Replaces the stored list by ControllersList; returns the number of names written. A save cut off at
+    // any point leaves the old list or the new one (see ControllersEdit).
     int SaveControllersList();
 
     // Removes whole-wavelength jumps (steps of more than 0.5) and turns the series so that its first step
@@ -60,6 +63,9 @@ public:
     // stored calibration. The map is completed from ControllersList (names it lacks count as removed)
     // and pruned of unchanged names in place.
     void RenameControllers(std::map<std::wstring, std::wstring>& renames);
+    // RenameControllers, and list as the new ControllersList (stored when it differs), as one edit: a cut
+    // at any point leaves the old names and list or the new ones.
+    void EditControllers(std::map<std::wstring, std::wstring>& renames, const std::vector<std::wstring>* list);
 
     // The calibration info file, format version 4: 36 + 8N + 2(L1 + L2) bytes, little-endian.
     void WriteBinary(std::ostream& out) const;

@@ -28,6 +28,16 @@ std::vector<wxString> ConfigGroups::Subgroups(wxConfigBase* config)
     return names;
 }
 
+void ConfigGroups::RemoveUnnamedGroups(wxConfigBase* config)
+{
+    long version = 0;
+    if (ReadNumber(config, wxS("StorageVersion"), version) != Number::Read || version < CurrentStorageVersion)
+        return;
+    for (const wxString& group : Subgroups(config))
+        if (!config->HasEntry(group + wxS("/ControllerName")))
+            config->DeleteGroup(group);
+}
+
 namespace
 {
 // The decimal text of an index below count, as "%ld" writes it: no sign, no leading zero.
@@ -99,13 +109,24 @@ ConfigGroups::Number ConfigGroups::ReadNumber(wxConfigBase* config, const wxStri
         value = long(wide);
         return Number::Read;
     }
-    // A DWORD that a registry editor or an older writer stored as REG_BINARY: its four bytes, low first.
+    // A number that a registry editor or an older writer stored as REG_BINARY: an integer of one to eight
+    // bytes, low first (four are the DWORD they hold, eight a QWORD).
     wxMemoryBuffer bytes;
-    if (config->Read(name, &bytes) && bytes.GetDataLen() == 4)
+    const size_t length = config->Read(name, &bytes) ? bytes.GetDataLen() : 0;
+    if (length >= 1 && length <= 8)
     {
         const unsigned char* b = static_cast<const unsigned char*>(bytes.GetData());
-        value = long(int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24));
-        return Number::Read;
+        uint64_t raw = 0;
+        for (size_t i = length; i-- > 0;)
+            raw = raw << 8 | b[i];
+        const unsigned bits = unsigned(length * 8);
+        const int64_t number = bits < 64 && (raw >> (bits - 1)) != 0 ? int64_t(raw | ~uint64_t(0) << bits)
+                                                                     : int64_t(raw);
+        if (number >= LONG_MIN && number <= LONG_MAX)
+        {
+            value = long(number);
+            return Number::Read;
+        }
     }
     return Number::Unreadable;
 }

@@ -13,6 +13,9 @@ namespace ConfigGroups
 // "/VeskPhaseCalibrator/CalibrationData" and its members' paths.
 extern const wxString Root;
 
+// "StorageVersion" of a camera group of the current layout.
+const long CurrentStorageVersion = 5;
+
 // Largest count a stored table or controllers list may claim: every code of a 16-bit DAC, far beyond the
 // 59 rows of a capture. A larger count marks the record as damaged, and it loads as empty.
 const long MaxStoredCount = 65536;
@@ -51,6 +54,12 @@ struct IndexedEntry
 // name does (case aside, "DACValue7" only, not "DACValue07").
 std::vector<IndexedEntry> IndexedEntries(wxConfigBase* config, const std::vector<wxString>& prefixes, long count);
 
+// Takes away the controller groups of the camera group at the current path that no reader finds, having
+// no "ControllerName": the record a save replaced, one a rename removed, or the unfinished group of a save
+// that was cut off. Only with the store's lock held, when no other copy is writing such a group, and only
+// in a camera group of the current layout (an older one keeps its table in a subgroup of its own).
+void RemoveUnnamedGroups(wxConfigBase* config);
+
 enum class Number
 {
     Absent,
@@ -59,7 +68,7 @@ enum class Number
 };
 
 // A long entry as older layouts may hold it: a DWORD, decimal text, a QWORD within the range of long, or
-// four bytes of REG_BINARY (the DWORD they hold).
+// a REG_BINARY of one to eight bytes (their signed integer, low byte first) within that range.
 // Unreadable: the entry exists but holds none of these; value is left alone then.
 Number ReadNumber(wxConfigBase* config, const wxString& name, long& value);
 } // namespace ConfigGroups

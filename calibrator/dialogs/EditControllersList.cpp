@@ -111,13 +111,8 @@ void OEditControllersList::OnOk(wxCommandEvent& event)
             renames[opening->GetData().ToStdWstring()] = current;
     }
 
-    // Needs the list from before the edit: old names missing from the map are removed.
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->RenameControllers(renames);
-    if (newList != store->ControllersList)
-    {
-        store->ControllersList = newList;
-        store->SaveControllersList();
-    }
+    // Needs the list from before the edit: old names missing from the map are removed. The renames and the
+    // new list are stored as one.
+    OCalibrationDataStorage::GetInstance()->EditControllers(renames, &newList);
     event.Skip();  // the dialog's own OK handling ends the modal loop
 }

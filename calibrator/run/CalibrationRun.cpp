@@ -490,11 +490,10 @@ bool CalibrationRun::Conclude(bool success, const std::vector<unsigned>& dacValu
 {
     if (!success)
         return false;
-    // The record that goes back unchanged after a cancel is the one stored under these names, loaded here:
-    // whatever the store held before (another camera's or controller's record, one deleted since) is
-    // never written back.
-    m_store.Load(cameraModel, controller);
+    // Only an accepted result is written: after a cancel the stored record stays as it is now, which may
+    // be one that another copy of the program stored while the dialog was open.
     const bool stored = ProcessResults(dacValues, series, cameraModel, controller);
-    m_store.Save();
+    if (stored)
+        m_store.Save();
     return stored;
 }

@@ -82,8 +82,8 @@ private:
     // (Conclude saves it); true when a new record went into the store.
     bool ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                         const std::wstring& cameraModel, const std::wstring& controller);
-    // What a run and a load share at their end: on success the record of the names loaded, the results
-    // processed and the record saved; true when a new record was stored.
+    // What a run and a load share at their end: on success the results processed and, when accepted, the
+    // new record saved (a cancel writes nothing); true when a new record was stored.
     bool Conclude(bool success, const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
                   const std::wstring& cameraModel, const std::wstring& controller);
     // Waits for the archive being written, if any, and reports a failure to write it.

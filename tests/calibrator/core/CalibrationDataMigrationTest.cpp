@@ -225,19 +225,19 @@ TEST_P(MigrationRegistryTypes, NumbersOfOtherTypesAreReadAndTheRestStays)
         EXPECT_EQ(Names(), log.Messages());
     }
 
-    // An unreadable version converts; old parameters are read whatever their type (four bytes of
-    // REG_BINARY as the DWORD they hold), the ones that hold no number (text, a binary too short for a
-    // DWORD) stay, and a current group whose version is text is left alone.
-    PlantBinary(Root + "/DataStorageVersion", "\x01");
+    // An unreadable version converts; old parameters are read whatever their type (one to eight bytes of
+    // REG_BINARY as the integer they hold), the ones that hold no number (text, a binary too long for
+    // any integer) stay, and a current group whose version is text is left alone.
+    PlantBinary(Root + "/DataStorageVersion", std::string(9, '\x01'));
     const wxString old = Root + "/0/";
     PlantText(old + "PhaseSign", wxS("0"));
     PlantQword(old + "LastVoltageIndex", 40);
     PlantText(old + "CapturingTime", wxS("soon"));
-    PlantBinary(old + "DelayTime", std::string("\x4C\x04", 2));
+    PlantBinary(old + "DelayTime", std::string("\x4C\x04\0\0\0\0\0\0\0", 9));
     const wxString binary = Root + "/2/";
     Config()->Write(binary + "CameraName", wxS("Binary-2"));
     PlantBinary(binary + "PhaseSign", std::string(4, '\0'));
-    PlantBinary(binary + "DelayTime", std::string("\x4C\x04\x00\x00", 4));
+    PlantBinary(binary + "DelayTime", std::string("\x4C\x04", 2));
     Config()->Write(old + "CalibrationData/DataSize", 1L);
     Config()->Write(Root + "/1/CameraModelName", wxS("New"));
     PlantText(Root + "/1/StorageVersion", wxS("5"));

@@ -1,6 +1,7 @@
 #include "calibrator/core/CalibrationDataStorage.h"
 
 #include "CalibrationStoreFixture.h"
+#include "StoreRecords.h"
 
 #include <cstdlib>
 
@@ -11,17 +12,7 @@ using Names = std::vector<std::wstring>;
 
 OCalibrationDataStorage Record(const std::wstring& model, const std::wstring& controller, size_t rows, int firstDac = 100)
 {
-    OCalibrationDataStorage store;
-    store.CameraModelName = model;
-    store.ControllerName = controller;
-    for (size_t i = 0; i < rows; ++i)
-        store.CalibrationTable.push_back({firstDac + int(i), 0.015625f * float(i)});
-    store.AdditionalFramesNumber = 12;
-    store.DelayTime = 1100;
-    store.PhaseSign = true;
-    store.LastVoltageIndex = int(rows) - 1;
-    store.CapturingTime = 5123;
-    return store;
+    return StoreRecords::Make(model, controller, rows, firstDac);
 }
 } // namespace
 
@@ -75,11 +66,22 @@ TEST_P(StoreSave, ShorterTableReplacesTheWholeControllerGroup)
 {
     Record(L"M", L"C", 59).Save();
     Record(L"M", L"C", 10, 500).Save();
-    EXPECT_EQ(10, Long(Root + "/0/0/DataSize"));
-    EXPECT_EQ(2u + 20u, Entries(Root + "/0/0").size());
-    EXPECT_FALSE(Config()->HasEntry(Root + "/0/0/DACValue10"));
-    EXPECT_FALSE(Config()->HasEntry(Root + "/0/0/PhaseValue58"));
-    EXPECT_EQ(509, Long(Root + "/0/0/DACValue9"));
+    // The group that readers find by the name.
+    Config()->SetPath(Root + "/0");
+    const wxString group = Root + "/0/" + OCalibrationDataStorage::FindGroup(Config(), wxS("ControllerName"), L"C", false);
+    EXPECT_EQ(10, Long(group + "/DataSize"));
+    EXPECT_EQ(2u + 20u, Entries(group).size());
+    EXPECT_FALSE(Config()->HasEntry(group + "/DACValue10"));
+    EXPECT_FALSE(Config()->HasEntry(group + "/PhaseValue58"));
+    EXPECT_EQ(509, Long(group + "/DACValue9"));
+    // The replaced group has lost its name; the next save takes it away.
+    EXPECT_EQ(2u, Groups(Root + "/0").size());
+    Record(L"M", L"C", 3, 900).Save();
+    Config()->SetPath(Root + "/0");
+    const wxString last = OCalibrationDataStorage::FindGroup(Config(), wxS("ControllerName"), L"C", false);
+    EXPECT_EQ(2u, Groups(Root + "/0").size());
+    EXPECT_FALSE(Config()->HasGroup(Root + "/0/0"));   // the first record's group is gone
+    EXPECT_EQ(3, Long(Root + "/0/" + last + "/DataSize"));
 }
 
 TEST_P(StoreSave, NewGroupNeverTakesTheNameOfAnExistingOne)
@@ -374,7 +376,7 @@ TEST_P(StoreRegistryTypes, WrongTypesReadAsAbsentAndLogNothing)
     PlantBinary(group + "PhaseValue2", "\x01\x02\x03\x04");
     PlantText(group + "DACValue3", wxS("a long text that does not fit four bytes"));
     PlantText(group + "Params/DelayTime", wxS("1100"));
-    PlantBinary(group + "Params/PhaseSign", std::string(2, '\0'));   // too short for a DWORD
+    PlantBinary(group + "Params/PhaseSign", std::string(9, '\0'));   // too long for any integer
     PlantQword(group + "Params/LastVoltageIndex", 40);
     Config()->Write(group + "Params/CapturingTime", 5123L);
     // Groups whose names are of the wrong type match nothing.
@@ -412,20 +414,22 @@ TEST_P(StoreRegistryTypes, WrongTypesReadAsAbsentAndLogNothing)
 }
 
 // The sign turns every stored phase round, so a sign held as a number of another registry type is read
-// as that number (as the migration reads it), four bytes of REG_BINARY as the DWORD they hold; only what
-// holds no number counts as absent ("+").
+// as that number (as the migration reads it), one to eight bytes of REG_BINARY as the integer they hold,
+// low byte first; only what holds no number counts as absent ("+").
 TEST_P(StoreRegistryTypes, PhaseSignIsReadAsTheNumberItHolds)
 {
-    enum Kind { Dword, Text, Qword, Binary, ShortBinary, Absent };
+    enum Kind { Dword, Text, Qword, Binary1, Binary2, Binary4, Binary8, Binary9, Absent };
     const struct
     {
         Kind kind;
         const char* value;
         bool plus;
     } cases[] = {
-        {Dword, "0", false}, {Dword, "1", true}, {Text, "0", false}, {Text, " 0 ", false}, {Text, "1", true},
-        {Text, "-1", true},  {Text, "minus", true}, {Qword, "0", false}, {Binary, "0", false}, {Binary, "1", true},
-        {Binary, "256", true}, {ShortBinary, "0", true}, {Absent, "", true},
+        {Dword, "0", false},   {Dword, "1", true},    {Text, "0", false},    {Text, " 0 ", false},
+        {Text, "1", true},     {Text, "-1", true},    {Text, "minus", true}, {Qword, "0", false},
+        {Binary1, "0", false}, {Binary1, "1", true},  {Binary2, "0", false}, {Binary2, "1", true},
+        {Binary4, "0", false}, {Binary4, "1", true},  {Binary4, "256", true}, {Binary8, "0", false},
+        {Binary8, "1", true},  {Binary8, "4294967296", true}, {Binary9, "0", true}, {Absent, "", true},
     };
     const wxString group = Root + "/0/0/";
     for (const auto& c : cases)
@@ -444,11 +448,14 @@ TEST_P(StoreRegistryTypes, PhaseSignIsReadAsTheNumberItHolds)
             PlantText(sign, wxString(c.value));
         else if (c.kind == Qword)
             PlantQword(sign, std::atol(c.value));
-        else if (c.kind == Binary || c.kind == ShortBinary)
+        else if (c.kind >= Binary1 && c.kind <= Binary9)
         {
-            const unsigned long n = std::strtoul(c.value, nullptr, 10);
-            const std::string dword{char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24 & 0xFF)};
-            PlantBinary(sign, c.kind == Binary ? dword : dword.substr(0, 2));
+            const unsigned long long n = std::strtoull(c.value, nullptr, 10);
+            std::string bytes;
+            for (int i = 0; i < 9; ++i)
+                bytes += char(i < 8 ? n >> (8 * i) & 0xFF : 0);
+            const size_t lengths[] = {1, 2, 4, 8, 9};
+            PlantBinary(sign, bytes.substr(0, lengths[c.kind - Binary1]));
         }
         else
             Config()->Write(group + "Params/DelayTime", 3L);

@@ -127,6 +127,8 @@ bool FakeOperator::ConfirmResults(const std::vector<unsigned>& dacValues,
                                   const std::wstring&, const std::wstring&)
 {
     Asked("confirm");
+    if (onConfirm)
+        onConfirm();
     confirmedSeries = series;
     for (size_t i = 0; i < result.size(); ++i)
         result[i] = i < results.size() ? results[i] : 0.1f * static_cast<float>(i);

@@ -70,6 +70,8 @@ public:
     // Called when the run starts waiting for work on another thread.
     std::function<void()> onWait;
     std::function<void()> onGiveBack;
+    // Called while the data-processing dialog is open.
+    std::function<void()> onConfirm;
     int waits = 0;
 
     CarrierAnswer ChooseCarrier(const OCameraImages& images, CarrierFrequency& carrier) override;

@@ -7,6 +7,7 @@
 
 #include <wx/filename.h>
 
+#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/core/WholeFile.h"
@@ -307,9 +308,9 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
     EXPECT_EQ(settings.capturingTimeMs, saved.capturingTimeMs);
 }
 
-// A cancelled data-processing dialog saves back the record stored under the run's names, loaded by the
-// run itself: not whatever the store held before (here another controller's record, deleted since).
-TEST(RunResult, CancelSavesBackTheRecordOfTheRunsNamesUnchanged)
+// A cancelled data-processing dialog writes nothing: a record that another copy of the program stored
+// under the run's names while the dialog was open stays.
+TEST(RunResult, CancelWritesNothing)
 {
     FakeCamera camera;
     FakeOperator op;
@@ -321,6 +322,9 @@ TEST(RunResult, CancelSavesBackTheRecordOfTheRunsNamesUnchanged)
     before.rows = {CalibrationRow{10, 0.0f}, CalibrationRow{20, 0.25f}};
     before.delaySteps = 1200;
     store.saved[{before.cameraModel, before.controller}] = before;
+    CalibrationRecord others = before;
+    others.rows.push_back(CalibrationRow{30, 0.5f});
+    op.onConfirm = [&] { store.saved[{before.cameraModel, before.controller}] = others; };
     CalibrationSettings settings;
     settings.captureRequested = true;
     settings.delaySteps = 1101;
@@ -328,13 +332,43 @@ TEST(RunResult, CancelSavesBackTheRecordOfTheRunsNamesUnchanged)
     CalibrationRun(op, store, settings).RunFromCamera(camera);
 
     EXPECT_EQ("busy carrier idle confirm back", op.Events());
-    ASSERT_EQ(1u, store.saved.size()) << "a record the run did not load was saved";
+    ASSERT_EQ(1u, store.saved.size());
     const CalibrationRecord& after = store.saved.begin()->second;
-    EXPECT_EQ(L"Bench", after.controller);
-    ASSERT_EQ(2u, after.rows.size());
-    EXPECT_EQ(20, after.rows[1].DACValue);
-    EXPECT_FLOAT_EQ(0.25f, after.rows[1].PhaseValue);
-    EXPECT_EQ(1200, after.delaySteps);
+    ASSERT_EQ(3u, after.rows.size());
+    EXPECT_EQ(30, after.rows[2].DACValue);
+}
+
+// The same with the program's store on one registry, used by two copies: A shows the stored record and
+// cancels its run's dialog after B accepted another under the same names; B's record stays.
+TEST(RunResult, CancelInOneCopyKeepsTheRecordAnotherCopyAccepted)
+{
+    const RegistryStore registry;
+    OCalibrationDataStorage copyA;
+    OCalibrationDataStorage copyB;
+    const auto save = [](OCalibrationDataStorage& store, size_t rows) {
+        CalibrationRecord record;
+        record.cameraModel = L"usb-VX1612";
+        record.controller = L"Bench";
+        for (size_t i = 0; i < rows; ++i)
+            record.rows.push_back(CalibrationRow{int(10 * i), 0.01f * float(i)});
+        store.Replace(record);
+        store.Save();
+    };
+    save(copyA, 3);
+    copyA.Load(L"usb-VX1612", L"Bench");   // A's main dialog shows the stored record
+    FakeCamera camera;
+    FakeOperator op;
+    op.accept = false;
+    op.onConfirm = [&] { save(copyB, 8); };
+    CalibrationSettings settings;
+    settings.captureRequested = true;
+    settings.controller = L"Bench";
+    CalibrationRun(op, copyA, settings).RunFromCamera(camera);
+
+    EXPECT_EQ("busy carrier idle confirm back", op.Events());
+    OCalibrationDataStorage reader;
+    reader.Load(L"usb-VX1612", L"Bench");
+    EXPECT_EQ(8u, reader.CalibrationTable.size());
 }
 
 // A capture that delivered no frames writes no archive: an older file of its name stays as it was.

@@ -7,6 +7,8 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/config.h>
+#include <wx/msw/regconf.h>
 
 wxString FreshRunFolder(const wxString& name)
 {
@@ -35,4 +37,18 @@ std::string ReadWholeFile(const wxString& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+RegistryStore::RegistryStore()
+    : m_config(new wxRegConfig(wxT("VeskRunRulesTest"), wxT("PelmontTest"))), m_previous(nullptr)
+{
+    m_config->DeleteAll();
+    m_config.reset(new wxRegConfig(wxT("VeskRunRulesTest"), wxT("PelmontTest")));
+    m_previous = wxConfigBase::Set(m_config.get());
+}
+
+RegistryStore::~RegistryStore()
+{
+    wxConfigBase::Set(m_previous);
+    m_config->DeleteAll();
 }
