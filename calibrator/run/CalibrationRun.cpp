@@ -13,6 +13,7 @@
 #include <wx/stopwatch.h>
 
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/ControllerNames.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
@@ -320,6 +321,17 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     // The archive reader's refusal of a table is no news.
     if (table)
         archiveMessages.clear();
+    // The info dialog's export shares the archives' extension but is no calibration data: said as what it
+    // is, not as a broken file.
+    if (!table && !archive && IsCalibrationInfoFile(path))
+    {
+        m_operator.GiveBack(false);
+        m_operator.ShowMessage(wxString::Format(_("The file \"%s\" is a calibration info file, which cannot be "
+                                                  "loaded as calibration data."),
+                                                wxString(path)),
+                               _("Error"), wxOK | wxICON_ERROR);
+        return;
+    }
     for (const ArchiveMessage& message : archiveMessages)
     {
         if (message.kind == ArchiveMessage::FileBroken)
