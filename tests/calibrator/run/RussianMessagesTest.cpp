@@ -49,7 +49,7 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     FakeCamera tooLarge;
     tooLarge.frameSize = {3072, 3072, 16};
     FakeCapture failed;
-    failed.result = 1;
+    failed.result = CAPTURE_OUT_OF_MEMORY;
     failed.frames = 0;
     tooLarge.captures = {failed};
     FakeOperator op;
@@ -76,7 +76,7 @@ TEST(RussianRunMessages, NameWhatOneCaptureCanHold)
     FakeCamera tooLarge;
     tooLarge.frameSize = {4352, 4352, 16};
     FakeCapture failed;
-    failed.result = 1;
+    failed.result = CAPTURE_OUT_OF_MEMORY;
     failed.frames = 0;
     failed.dacValues.assign(59, 17);
     tooLarge.captures = {failed};
