@@ -42,8 +42,9 @@ void GetCameraNames(std::vector<std::string>& names, int& currentIndex);
 std::string GetCurrentCameraName();
 // The current camera's frame size and bits per pixel in its buffers; all 0 without a current camera.
 void GetFrameSize(int& width, int& height, int& bitsPerPixel);
-// DAC-stepped capture of the current camera into images: 0 done, 1 no camera, the capture failed or
-// no memory for its frames, 2 a service record did not match, 3 the image set refused the description.
+// DAC-stepped capture of the current camera into images: 0 done, 1 no camera or the capture failed,
+// 2 a service record did not match, 3 the image set refused the description, CAPTURE_OUT_OF_MEMORY no
+// memory for its frames.
 int CaptureImageDAC(ICapturedImageData* images, std::vector<uint32_t>* dacValues, int delaySteps,
                     int additionalFrames, ILogWriter* log);
 }

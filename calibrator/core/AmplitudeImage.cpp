@@ -105,10 +105,16 @@ void BuildSpectrumImage(wxImage& out, const OCameraImages& images)
 }
 
 bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float selectionY0, float selectionX1,
-                          float selectionY1, int imageWidth, int imageHeight, CarrierFrequency& freq)
+                          float selectionY1, int imageWidth, int imageHeight, CarrierFrequency& freq,
+                          CarrierRefusal* refusal)
 {
-    if (!spectrum.IsOk() || imageWidth <= 0 || imageHeight <= 0)
+    const auto refuse = [refusal](CarrierRefusal why) {
+        if (refusal)
+            *refusal = why;
         return false;
+    };
+    if (!spectrum.IsOk() || imageWidth <= 0 || imageHeight <= 0)
+        return refuse(CarrierRefusal::BesideTheSpectrum);
     const int spectrumWidth = spectrum.GetWidth();
     const int spectrumHeight = spectrum.GetHeight();
     // Corners are truncated toward zero; values far outside the image are held near it first so the
@@ -126,7 +132,7 @@ bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float sele
     int x0, y0, x1, y1;
     if (!corner(selectionX0, spectrumWidth, x0) || !corner(selectionY0, spectrumHeight, y0) ||
         !corner(selectionX1, spectrumWidth, x1) || !corner(selectionY1, spectrumHeight, y1))
-        return false;
+        return refuse(CarrierRefusal::BesideTheSpectrum);
     int left = x0 < x1 ? x0 : x1, right = x0 < x1 ? x1 : x0;
     int top = y0 < y1 ? y0 : y1, bottom = y0 < y1 ? y1 : y0;
     // A drag may begin or end in the margin beside the image: only pixels on the image count.
@@ -139,7 +145,7 @@ bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float sele
     if (bottom > spectrumHeight - 1)
         bottom = spectrumHeight - 1;
     if (left > right || top > bottom)
-        return false;
+        return refuse(CarrierRefusal::BesideTheSpectrum);
 
     // The zero frequency is the frame's mean brightness, as a rule the darkest pixel of all: taken as the
     // carrier it would give every image the phase 0, a flat calibration. It is never the carrier.
@@ -162,7 +168,12 @@ bool FindCarrierFrequency(const wxImage& spectrum, float selectionX0, float sele
     // anything below 1/255 of the largest magnitude is 254 or 255) wherever it lies, holds no carrier to
     // the eye: its first pixel, taken as the carrier, would give phases of noise.
     if (smallest >= kBlankGrey)
-        return false;
+    {
+        const bool holdsZero = left <= zeroX && zeroX <= right && top <= zeroY && zeroY <= bottom;
+        return refuse(holdsZero ? CarrierRefusal::ZeroFrequencyOnly : CarrierRefusal::NoEnergy);
+    }
+    if (refusal)
+        *refusal = CarrierRefusal::None;
     freq.fx = static_cast<float>(px - imageWidth / 2) / static_cast<float>(imageWidth);
     freq.fy = static_cast<float>(py - imageHeight / 2) / static_cast<float>(imageHeight);
     return true;

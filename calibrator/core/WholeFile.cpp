@@ -84,6 +84,11 @@ std::wstring WholeFile::TemporaryPath(const std::wstring& target, unsigned numbe
     return FolderOf(target) + kTemporaryPrefix + digits;
 }
 
+bool WholeFile::CanBegin(const std::wstring& path)
+{
+    return WholeFile(path, false).IsOpen();
+}
+
 bool WholeFile::IsTemporaryName(const std::wstring& fileName)
 {
     const size_t prefix = sizeof(kTemporaryPrefix) / sizeof(wchar_t) - 1;

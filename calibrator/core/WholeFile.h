@@ -30,6 +30,9 @@ public:
     // replacing an older file; false, and nothing left behind, when any of it failed or a write before it did.
     bool Commit();
 
+    // Whether a write of path can begin: a temporary file can be made beside it (and is removed again at
+    // once). False for a missing or read-only folder, for example.
+    static bool CanBegin(const std::wstring& path);
     // Whether a file name (without folder) is one of a temporary file of this writer.
     static bool IsTemporaryName(const std::wstring& fileName);
     // The temporary file that a write of target would try with number (the folder of target, the name).

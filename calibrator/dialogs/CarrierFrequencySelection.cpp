@@ -11,6 +11,25 @@
 namespace
 {
 SpectrumBuilder g_buildSpectrum = &BuildSpectrumImage;
+
+// What the operator is told of a rectangle that holds no carrier.
+wxString CarrierRefusalText(CarrierRefusal refusal)
+{
+    switch (refusal)
+    {
+    case CarrierRefusal::ZeroFrequencyOnly:
+        return _("No carrier frequency is selected: the rectangle shows no energy but the zero frequency in the "
+                 "middle of the spectrum, which cannot be the carrier.\nSelect the dark spot of the carrier.");
+    case CarrierRefusal::NoEnergy:
+        return _("No carrier frequency is selected: the rectangle shows no energy.\nSelect the dark spot of the "
+                 "carrier.");
+    case CarrierRefusal::BesideTheSpectrum:
+    case CarrierRefusal::None:
+        break;
+    }
+    return _("No carrier frequency is selected: the rectangle lies beside the spectrum.\nSelect the dark spot of "
+             "the carrier.");
+}
 }
 
 SpectrumBuilder SetSpectrumBuilderForTests(SpectrumBuilder builder)
@@ -35,17 +54,15 @@ CarrierSelection SelectCarrierFrequency(wxWindow* parent, const OCameraImages& i
     CarrierFrequency found;
     bool accepted = false;
     const auto take = [&](FrequencySelectorDlg& selector) {
+        CarrierRefusal refusal = CarrierRefusal::None;
         {
             wxBusyCursor busy;
             accepted = FindCarrierFrequency(spectrum, selector.selectionX0, selector.selectionY0,
                                             selector.selectionX1, selector.selectionY1, images.GetWidth(),
-                                            images.GetHeight(), found);
+                                            images.GetHeight(), found, &refusal);
         }
         if (!accepted)
-            wxMessageBox(_("No carrier frequency is selected: the rectangle shows no energy but the zero frequency "
-                           "in the middle of the spectrum, which cannot be the carrier.\nSelect the dark spot of the "
-                           "carrier."),
-                         _("Message"), wxOK | wxICON_EXCLAMATION | wxCENTRE, &selector);
+            wxMessageBox(CarrierRefusalText(refusal), _("Message"), wxOK | wxICON_EXCLAMATION | wxCENTRE, &selector);
         return accepted;
     };
     dialog.selectionCheck = take;

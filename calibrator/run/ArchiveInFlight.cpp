@@ -1,6 +1,7 @@
 #include "calibrator/run/ArchiveInFlight.h"
 
 #include "calibrator/core/ImagesArchive.h"
+#include "calibrator/core/WholeFile.h"
 
 namespace
 {
@@ -37,6 +38,16 @@ void ArchiveInFlight::Start(ArchiveJob job, const ArchiveInFlight* before)
         before && before->m_started ? before->m_writtenSignal : std::shared_future<void>();
     auto written = std::make_shared<std::promise<void>>();
     m_writtenSignal = written->get_future().share();
+    // A file that cannot even be begun (a missing or read-only folder) fails here, on the run's thread:
+    // the run knows it at once and can tell the operator, and nothing waits for it.
+    if (!WholeFile::CanBegin(m_job.path))
+    {
+        m_result = false;
+        m_job.images.reset();
+        m_written = true;
+        written->set_value();
+        return;
+    }
     // The image set goes as soon as its archive is written (unless the run still holds it), not when
     // the run next looks: a finished archive must not keep a second set alive through the next cycles.
     const auto write = [this, writer, earlier, written] {

@@ -41,6 +41,7 @@ public:
 
     // Starts writing job, once the archive of before (if any) is written: one writer at a time. The
     // caller has finished this object's previous job. Without a thread the archive is written here and now.
+    // A file that cannot be begun has failed by the time this returns: IsWritten, and Finish gives false.
     void Start(ArchiveJob job, const ArchiveInFlight* before = nullptr);
     // An archive was started and not yet finished.
     bool IsStarted() const { return m_started; }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "camera/CaptureInterfaces.h"
+
 class ILogWriter;
 class OCameraImages;
 
@@ -26,8 +28,9 @@ public:
     // The current camera's model (its name up to the last '-'); empty without a current camera.
     virtual std::string ModelName() = 0;
     virtual CameraFrameSize FrameSize() = 0;
-    // One DAC-stepped series into an empty set: 0 done, any other result a failed capture (which may
-    // still have filled part of the set and the DAC list).
+    // One DAC-stepped series into an empty set: 0 done, CAPTURE_OUT_OF_MEMORY when it ran out of memory
+    // for the frames, any other result a capture that failed otherwise (which may still have filled part
+    // of the set and the DAC list).
     virtual int Capture(OCameraImages& images, std::vector<unsigned>& dacValues, int delaySteps,
                         int additionalFrames, ILogWriter& log) = 0;
 };

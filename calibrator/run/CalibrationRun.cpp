@@ -13,6 +13,7 @@
 #include <wx/stopwatch.h>
 
 #include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/ControllerNames.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
@@ -84,6 +85,8 @@ struct CalibrationRun::RunState
     // memory rule.
     ArchiveInFlight firstArchive;
     ArchiveInFlight lastArchive;
+    // Archives whose failure is known and not yet told, in the order the failures became known.
+    std::vector<std::wstring> unwrittenArchives;
 };
 
 // One cycle's capture: its frames (shared with the archive being written from them), DAC list and result.
@@ -100,17 +103,19 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
 {
     m_operator.ShowBusy(true);
     RunState run(camera);
+    m_run = &run;
     StartRun(run);
     for (int cycle = 0; cycle < m_settings.cycles && run.ready; ++cycle)
     {
         CycleCapture capture;
         // Each step runs only when the one before let the cycles go on.
         const bool goOn = CaptureCycle(run, cycle, capture) && TakeReference(run, capture) &&
-                          HandOverArchive(run, cycle, capture) && AddSeries(run, capture) && EndCycle(capture);
+                          HandOverArchive(run, cycle, capture) && AddSeries(run, capture) && EndCycle(run, capture);
         if (!goOn)
             break;
     }
     EndRun(run);
+    m_run = nullptr;
 }
 
 bool CalibrationRun::Stopping(RunState& run)
@@ -151,14 +156,19 @@ bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& captur
     else
         capture.result = run.camera.Capture(images, capture.dacValues, m_settings.delaySteps,
                                             m_settings.additionalFrames, run.log);
+    // An archive that failed before the capture ended is told before what the capture has to say.
+    NoteFailedArchives(run);
     if (Stopping(run))
         return false;
-    if (capture.result == 1 && images.GetCount() == 0)
-        return !FramesCannotBeHeld(run, capture.dacValues.size());
+    if (capture.result == CAPTURE_OUT_OF_MEMORY)
+    {
+        TellFramesCannotBeHeld(run, capture.dacValues.size());
+        return false;
+    }
     return true;
 }
 
-bool CalibrationRun::FramesCannotBeHeld(RunState& run, size_t frames)
+void CalibrationRun::TellFramesCannotBeHeld(RunState& run, size_t frames)
 {
     // A series beyond what one capture can hold fails on every machine; one that only lacks free memory
     // may fit elsewhere or later. Either is said as such, in place of the messages of a set without
@@ -166,21 +176,18 @@ bool CalibrationRun::FramesCannotBeHeld(RunState& run, size_t frames)
     const CameraFrameSize size = run.camera.FrameSize();
     const double bytes = SeriesBytes(size, frames);
     if (bytes > double(MAX_CAPTURE_BYTES))
-        m_operator.ShowMessage(wxString::Format(_("The camera's %d frames of %d x %d pixels, %d bits, need %d MB, "
+        Operator().ShowMessage(wxString::Format(_("The camera's %d frames of %d x %d pixels, %d bits, need %d MB, "
                                                   "more than the %d MB that one capture can hold. Calibration is "
                                                   "terminated."),
                                                 int(frames), size.width, size.height, size.bitsPerPixel,
                                                 Megabytes(bytes), Megabytes(double(MAX_CAPTURE_BYTES))),
                                _("Error"), wxOK | wxICON_ERROR);
-    else if (bytes > 0 && !CaptureOfSetFits(uint64_t(bytes)))
-        m_operator.ShowMessage(wxString::Format(_("Not enough memory for the camera's frames of %d x %d pixels, "
+    else
+        Operator().ShowMessage(wxString::Format(_("Not enough memory for the camera's frames of %d x %d pixels, "
                                                   "%d bits. Calibration is terminated."),
                                                 size.width, size.height, size.bitsPerPixel),
                                _("Error"), wxOK | wxICON_ERROR);
-    else
-        return false;
     run.ready = false;
-    return true;
 }
 
 bool CalibrationRun::TakeReference(RunState& run, CycleCapture& capture)
@@ -211,7 +218,7 @@ bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCaptur
     {
         // After a cancel the next cycle asks again.
         if (run.archivePath.empty())
-            run.archivePath = m_operator.ChooseArchivePath();
+            run.archivePath = Operator().ChooseArchivePath();
         const std::wstring cyclePath = CycleArchivePath(run.archivePath, cycle, m_settings.cycles);
         if (!cyclePath.empty())
         {
@@ -244,11 +251,13 @@ bool CalibrationRun::AddSeries(RunState& run, const CycleCapture& capture)
     return !Stopping(run);
 }
 
-bool CalibrationRun::EndCycle(const CycleCapture& capture)
+bool CalibrationRun::EndCycle(RunState& run, const CycleCapture& capture)
 {
     if (capture.result == 0)
         return true;
-    // The series so far, this cycle's included, are still processed when ready.
+    // The series so far, this cycle's included, are still processed when ready. The capture failed before
+    // this cycle's archive was handed over: an archive failure known only since then is told after it.
+    TellFailedArchives(run);
     m_operator.ShowMessage(_("Issue happens during images capturing. Image shifts can be wrong."), _("Error"),
                            wxOK | wxICON_EXCLAMATION);
     return false;
@@ -258,8 +267,10 @@ void CalibrationRun::EndRun(RunState& run)
 {
     Stopping(run);
     m_operator.ShowBusy(false);
-    // The last archive is written while the series are processed; the run ends when it is whole.
+    // The last archive is written while the series are processed; the run ends when it is whole. Failures
+    // not told yet come first: they happened before any still to be known.
     Conclude(run.ready, run.referenceDacValues, run.series, run.cameraModel, run.controller);
+    TellFailedArchives(run);
     FinishArchive(run.firstArchive);
     FinishArchive(run.lastArchive);
     m_operator.GiveBack(true);
@@ -277,6 +288,36 @@ void CalibrationRun::FinishArchive(ArchiveInFlight& archive)
     std::wstring path;
     if (!archive.Finish(path))
         ReportUnwritten(path);
+}
+
+void CalibrationRun::NoteFailedArchives(RunState& run)
+{
+    // The last archive is begun after the first: looked at in this order, failures known at the same
+    // moment are noted in the order they happened.
+    for (ArchiveInFlight* archive : {&run.firstArchive, &run.lastArchive})
+    {
+        std::wstring path;
+        if (archive->IsStarted() && archive->IsWritten() && !archive->Finish(path))
+            run.unwrittenArchives.push_back(path);
+    }
+}
+
+void CalibrationRun::TellFailedArchives(RunState& run)
+{
+    for (const std::wstring& path : run.unwrittenArchives)
+        ReportUnwritten(path);
+    run.unwrittenArchives.clear();
+}
+
+ICalibrationOperator& CalibrationRun::Operator()
+{
+    // Whatever the run next asks or shows, the archives known to have failed by now are told first.
+    if (m_run)
+    {
+        NoteFailedArchives(*m_run);
+        TellFailedArchives(*m_run);
+    }
+    return m_operator;
 }
 
 void CalibrationRun::ReportUnwritten(const std::wstring& path)
@@ -320,6 +361,17 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     // The archive reader's refusal of a table is no news.
     if (table)
         archiveMessages.clear();
+    // The info dialog's export shares the archives' extension but is no calibration data: said as what it
+    // is, not as a broken file.
+    if (!table && !archive && IsCalibrationInfoFile(path))
+    {
+        m_operator.GiveBack(false);
+        m_operator.ShowMessage(wxString::Format(_("The file \"%s\" is a calibration info file, which cannot be "
+                                                  "loaded as calibration data."),
+                                                wxString(path)),
+                               _("Error"), wxOK | wxICON_ERROR);
+        return;
+    }
     for (const ArchiveMessage& message : archiveMessages)
     {
         if (message.kind == ArchiveMessage::FileBroken)
@@ -408,12 +460,12 @@ bool CalibrationRun::ReadArchive(const std::wstring& path, OCameraImages& images
 
 bool CalibrationRun::SelectCarrier(const OCameraImages& images, CarrierFrequency& carrier)
 {
-    switch (m_operator.ChooseCarrier(images, carrier))
+    switch (Operator().ChooseCarrier(images, carrier))
     {
     case CarrierAnswer::Chosen:
         return true;
     case CarrierAnswer::NoSpectrum:
-        m_operator.ShowMessage(_("The amplitude spectrum can't be computed. Calibration is terminated."), _("Error"),
+        Operator().ShowMessage(_("The amplitude spectrum can't be computed. Calibration is terminated."), _("Error"),
                                wxOK | wxICON_ERROR);
         return false;
     case CarrierAnswer::Cancelled:
@@ -435,16 +487,16 @@ bool CalibrationRun::ComputeShifts(const OCameraImages& images, const CarrierFre
         }
         if (!m_settings.captureRequested)
             return true;
-        m_operator.ShowMessage(_("No images available."), _("Error"), wxOK | wxICON_ERROR);
+        Operator().ShowMessage(_("No images available."), _("Error"), wxOK | wxICON_ERROR);
         return false;
     }
     if (!m_settings.captureRequested)
         return true;
     if (cameraModel.empty())
-        m_operator.ShowMessage(_("Can't define Camera name. Calibration is terminated."), _("Error"),
+        Operator().ShowMessage(_("Can't define Camera name. Calibration is terminated."), _("Error"),
                                wxOK | wxICON_ERROR);
     else
-        m_operator.ShowMessage(_("Can't define Controller name. Calibration is terminated."), _("Error"),
+        Operator().ShowMessage(_("Can't define Controller name. Calibration is terminated."), _("Error"),
                                wxOK | wxICON_ERROR);
     return false;
 }
@@ -463,12 +515,12 @@ bool CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std:
     }
     if (!sameLength || series[0].size() != dacValues.size() || dacValues.empty())
     {
-        m_operator.ShowMessage(_("Part of images are broken."), _("Error"), wxOK | wxICON_ERROR);
+        Operator().ShowMessage(_("Part of images are broken."), _("Error"), wxOK | wxICON_ERROR);
         return false;
     }
 
     std::vector<float> result(dacValues.size(), 0.0f);
-    if (!m_operator.ConfirmResults(dacValues, series, result, cameraModel, controller))
+    if (!Operator().ConfirmResults(dacValues, series, result, cameraModel, controller))
         return false;
 
     CalibrationRecord record;

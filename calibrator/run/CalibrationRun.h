@@ -48,11 +48,11 @@ private:
     // each one checks for a close of the program once its own work is done.
     // The camera chosen, the names taken, the start line logged; not ready without a camera or "Capture".
     void StartRun(RunState& run);
-    // The cycle's line logged and its series captured; a camera too large for the capture ends the run.
+    // The cycle's line logged and its series captured; a capture that ran out of memory ends the run.
     bool CaptureCycle(RunState& run, int cycle, CycleCapture& capture);
-    // After a capture that failed without frames: whether frames frames of the camera's size are more
-    // than one capture can hold, or than the free memory holds; said so, and the run is no longer ready.
-    bool FramesCannotBeHeld(RunState& run, size_t frames);
+    // After a capture that ran out of memory: whether frames frames of the camera's size are more than
+    // one capture can hold, or only more than the memory free; said so, and the run is no longer ready.
+    void TellFramesCannotBeHeld(RunState& run, size_t frames);
     // The first cycle's DAC list becomes the reference and the carrier is chosen on its first frame; a
     // later cycle with other DAC values ends the run silently. The capturing time is taken here.
     bool TakeReference(RunState& run, CycleCapture& capture);
@@ -62,7 +62,7 @@ private:
     // The cycle's phase series, computed while the run is ready.
     bool AddSeries(RunState& run, const CycleCapture& capture);
     // A failed capture is reported and ends the cycles.
-    bool EndCycle(const CycleCapture& capture);
+    bool EndCycle(RunState& run, const CycleCapture& capture);
     // The series processed, the last archive finished, the dialog given back, the log written.
     void EndRun(RunState& run);
     // A close was requested: the run is no longer ready.
@@ -88,10 +88,20 @@ private:
                   const std::wstring& cameraModel, const std::wstring& controller);
     // Waits for the archive being written, if any, and reports a failure to write it.
     void FinishArchive(class ArchiveInFlight& archive);
+    // Archives found written and failed (without waiting) join the run's failures not yet told.
+    void NoteFailedArchives(RunState& run);
+    // The failures noted so far, each told once, in the order noted.
+    void TellFailedArchives(RunState& run);
+    // The operator, for anything the run asks or shows: during a run, every archive failure known by now
+    // has been told first, so that no failure waits for the run's end (nor the operator's accepting its
+    // results) to be told.
+    ICalibrationOperator& Operator();
     // One message naming a file that the operator asked for and that could not be written.
     void ReportUnwritten(const std::wstring& path);
 
     ICalibrationOperator& m_operator;
     ICalibrationStore& m_store;
     CalibrationSettings& m_settings;
+    // The run from the camera under way; null during a file load.
+    RunState* m_run = nullptr;
 };

@@ -41,8 +41,3 @@ bool SecondImageSetFits(uint64_t setBytes)
 {
     return MemoryForOverlap(setBytes) <= FreeImageMemory();
 }
-
-bool CaptureOfSetFits(uint64_t setBytes)
-{
-    return setBytes <= FreeImageMemory() / 2;
-}

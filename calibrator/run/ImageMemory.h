@@ -1,6 +1,6 @@
 #pragma once
 // How many image sets the process can still hold: it decides whether an archive may be written while
-// the next cycle captures, and whether a failed capture ran out of memory.
+// the next cycle captures.
 #include <cstdint>
 #include <functional>
 
@@ -24,6 +24,3 @@ uint64_t MemoryForOverlap(uint64_t setBytes);
 // Its fixed overhead and margin.
 const uint64_t kOverlapFixedOverheadBytes = uint64_t(64) << 20;
 const uint64_t kOverlapMarginBytes = uint64_t(128) << 20;
-// A capture holds its buffers and the image set together, about two sets: false when that much is not
-// free.
-bool CaptureOfSetFits(uint64_t setBytes);

@@ -78,9 +78,9 @@ public:
     // the GUI thread whenever it replaces what the thread reads.
     static OFrameLock& GetFrameLock();
 
-    // DAC-stepped capture: 0 done, 1 no camera or the capture failed (the locked call, or no memory
-    // for its frames or anything else it needs), 2 a service record did not match, 3 the image set
-    // refused the description (or threw). The trigger is off again whenever it was switched on.
+    // DAC-stepped capture: 0 done, 1 no camera or the locked call failed, 2 a service record did not
+    // match, 3 the image set refused the description (or threw), CAPTURE_OUT_OF_MEMORY no memory for its
+    // frames or anything else it needs. The trigger is off again whenever it was switched on.
     int CaptureImageDAC(ICapturedImageData* images, const void* ignored, std::vector<uint32_t>* dacValues, int delay,
                         int additionalFrames, ILogWriter* log);
     void CopyFrame16(const void* source, uint8_t* destination, uint32_t width, uint32_t height, bool invertVertical);

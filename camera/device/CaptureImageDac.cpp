@@ -107,7 +107,7 @@ int OCameraManager::CaptureImageDAC(ICapturedImageData* images, const void*, std
     {
         if (triggerOn)
             CallSetOnOffFeature(CurrentSlot(), DCAM_FEATURE_TRIGGER, 0);
-        return 1;
+        return CAPTURE_OUT_OF_MEMORY;
     }
 }
 
@@ -516,7 +516,7 @@ int OCameraManager::CaptureSeries(ICapturedImageData* images, std::vector<uint32
     capture.LoadDacTable(*dacValues);
 
     // A large mode may not fit 59 frames into the process, or not even be countable in it: the capture
-    // then fails like a failed lock, and the trigger still goes off below.
+    // then fails as a failed lock does, but says it ran out of memory; the trigger still goes off below.
     bool ok = false;
     bool outOfMemory = false;
     int result = 0;
@@ -539,7 +539,8 @@ int OCameraManager::CaptureSeries(ICapturedImageData* images, std::vector<uint32
         }
         if (ILogWriter* w = capture.Stamped())
             w->WriteString("\tLockFrames failed\n");
-        return 1;
+        // The caller tells the operator why: no memory is another matter than a camera that failed.
+        return outOfMemory ? CAPTURE_OUT_OF_MEMORY : 1;
     }
 
     if (capture.CopyIntoImageSet(images) != 0)

@@ -6,6 +6,10 @@
 // blocks, so a camera whose series needs more fails every capture, whatever memory is free.
 constexpr uint64_t MAX_CAPTURE_BYTES = 0x7FFFFFFFu;
 
+// What a capture returns when it ran out of memory, as a rule for its frames (a series beyond what one
+// capture can hold, or more than the process has free): told apart from a capture that the camera failed.
+constexpr int CAPTURE_OUT_OF_MEMORY = 4;
+
 // A set of equally sized images that a capture sizes once and then fills.
 // Objects are created and destroyed through their concrete type: no virtual destructor.
 class ICapturedImageData

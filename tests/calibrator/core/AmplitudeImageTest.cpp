@@ -389,7 +389,8 @@ TEST(CarrierFrequency, ZeroFrequencyIsNeverTaken)
 // Seen whole, a spectrum shows the zero frequency as a dark dot amid blank pixels (254 for any magnitude
 // below 1/255 of the largest): a rectangle drawn over that dot holds nothing else, however many blank pixels
 // it spans, and one drawn in blank spectrum anywhere holds no carrier either (its first pixel would give
-// phases of noise). A pixel that shows energy still counts.
+// phases of noise). A pixel that shows energy still counts. Each refusal says which of these it was (or that
+// no pixel lay on the picture), for the operator to be told.
 TEST(CarrierFrequency, RectanglesThatShowNoEnergyAreNoSelection)
 {
     wxImage image(11, 8);
@@ -400,29 +401,36 @@ TEST(CarrierFrequency, RectanglesThatShowNoEnergyAreNoSelection)
     image.SetRGB(4, 4, 255, 255, 255);   // no energy at all
     image.SetRGB(9, 1, 253, 253, 253);   // faint, but seen
     image.SetRGB(8, 6, 120, 120, 120);   // the carrier
+    const CarrierRefusal found = CarrierRefusal::None, zeroOnly = CarrierRefusal::ZeroFrequencyOnly,
+                         noEnergy = CarrierRefusal::NoEnergy, beside = CarrierRefusal::BesideTheSpectrum;
     struct Case
     {
         float x0, y0, x1, y1;
-        bool found;
+        CarrierRefusal refusal;
         float fx, fy;
     };
     const Case cases[] = {
-        {3, 2, 7, 6, false, 0, 0},             // over the dot and the blank pixels around it
-        {7.9f, 5.9f, 3.1f, 2.1f, false, 0, 0},  // dragged backwards
-        {3, 2, 8, 6, true, 0.3f, 0.25f},        // reaching the carrier
-        {4, 1, 9, 4, true, 0.4f, -0.375f},      // reaching a faint pixel
-        {0, 0, 2, 2, false, 0, 0},              // blank, away from the centre
-        {2, 7, 0, 5, false, 0, 0},              // the same, dragged backwards, in another corner
-        {3, 4, 4, 4, false, 0, 0},              // pixels of no energy at all, beside the centre
-        {10, 0, 10, 0, false, 0, 0},            // one blank pixel
-        {8, 0, 10, 2, true, 0.4f, -0.375f},     // blank but for a faint pixel
+        {3, 2, 7, 6, zeroOnly, 0, 0},               // over the dot and the blank pixels around it
+        {7.9f, 5.9f, 3.1f, 2.1f, zeroOnly, 0, 0},   // dragged backwards
+        {5, 4, 5, 4, zeroOnly, 0, 0},               // the dot alone
+        {3, 2, 8, 6, found, 0.3f, 0.25f},           // reaching the carrier
+        {4, 1, 9, 4, found, 0.4f, -0.375f},         // reaching a faint pixel
+        {0, 0, 2, 2, noEnergy, 0, 0},               // blank, away from the centre
+        {2, 7, 0, 5, noEnergy, 0, 0},               // the same, dragged backwards, in another corner
+        {3, 4, 4, 4, noEnergy, 0, 0},               // pixels of no energy at all, beside the centre
+        {10, 0, 10, 0, noEnergy, 0, 0},             // one blank pixel
+        {8, 0, 10, 2, found, 0.4f, -0.375f},        // blank but for a faint pixel
+        {-9, -9, -2, -3, beside, 0, 0},             // wholly in the margin beside the picture
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1);
         CarrierFrequency freq{0.25f, 0.25f};
-        EXPECT_EQ(c.found, FindCarrierFrequency(image, c.x0, c.y0, c.x1, c.y1, 10, 8, freq));
-        EXPECT_FLOAT_EQ(c.found ? c.fx : 0.25f, freq.fx);
-        EXPECT_FLOAT_EQ(c.found ? c.fy : 0.25f, freq.fy);
+        CarrierRefusal refusal = CarrierRefusal(-1);
+        const bool isFound = c.refusal == CarrierRefusal::None;
+        EXPECT_EQ(isFound, FindCarrierFrequency(image, c.x0, c.y0, c.x1, c.y1, 10, 8, freq, &refusal));
+        EXPECT_EQ(int(c.refusal), int(refusal));
+        EXPECT_FLOAT_EQ(isFound ? c.fx : 0.25f, freq.fx);
+        EXPECT_FLOAT_EQ(isFound ? c.fy : 0.25f, freq.fy);
     }
 }

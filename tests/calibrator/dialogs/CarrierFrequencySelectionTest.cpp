@@ -7,6 +7,7 @@
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
+#include "tests/support/LayoutChecks.h"
 #include "tests/support/SeamGuard.h"
 
 namespace
@@ -114,8 +115,33 @@ TEST(SelectCarrierFrequency, SpectrumThatCannotBeBuiltIsNotACancel)
     EXPECT_EQ(0.3f, freq.fx);
 }
 
+namespace
+{
+// What the operator is told of a rectangle that holds no carrier, in either language.
+struct Refusal
+{
+    const char* english;
+    const char* russian;
+};
+const Refusal kZeroFrequencyOnly{
+    "No carrier frequency is selected: the rectangle shows no energy but the zero frequency in the middle of the "
+    "spectrum, which cannot be the carrier.\nSelect the dark spot of the carrier.",
+    "Несущая частота не выбрана: в прямоугольнике нет энергии, кроме нулевой частоты в центре спектра, которая "
+    "не может быть несущей.\nВыделите тёмное пятно несущей частоты."};
+const Refusal kNoEnergy{"No carrier frequency is selected: the rectangle shows no energy.\nSelect the dark spot of "
+                        "the carrier.",
+                        "Несущая частота не выбрана: в прямоугольнике нет энергии.\nВыделите тёмное пятно несущей "
+                        "частоты."};
+const Refusal kBesideTheSpectrum{"No carrier frequency is selected: the rectangle lies beside the spectrum.\nSelect "
+                                 "the dark spot of the carrier.",
+                                 "Несущая частота не выбрана: прямоугольник лежит вне спектра.\nВыделите тёмное "
+                                 "пятно несущей частоты."};
+}  // namespace
+
 // The zero frequency, the darkest pixel of every spectrum, is never the carrier: taken, it would give every
-// image the phase 0 and store a flat calibration over a good one.
+// image the phase 0 and store a flat calibration over a good one. A rectangle that holds no carrier is
+// refused with what it holds instead: the zero frequency only, no energy at all, or nothing of the
+// spectrum; in English and in Russian.
 TEST(SelectCarrierFrequency, ZeroFrequencyIsNeverTheCarrier)
 {
     const OCameraImages images = CosineFrame();
@@ -124,42 +150,46 @@ TEST(SelectCarrierFrequency, ZeroFrequencyIsNeverTheCarrier)
     {
         const char* name;
         float x0, y0, x1, y1;
-        bool told;   // nothing but the zero frequency: no selection, the selector comes back
+        const Refusal* told;   // no selection: the selector comes back
         float fx, fy;
     };
     const Case cases[] = {
-        {"around the centre only", 32.2f, 24.3f, 32.9f, 24.8f, true, 0.125f, 0.0f},
-        {"around the centre only, dragged backwards", 32.8f, 24.9f, 32.1f, 24.1f, true, 0.125f, 0.0f},
-        {"over the centre and the blank pixels around it", 29.5f, 21.5f, 35.5f, 27.5f, true, 0.125f, 0.0f},
-        {"around the centre and a carrier", 30.0f, 22.0f, 42.0f, 26.0f, false, 0.125f, 0.0f},
-        {"around the centre and both carriers", 20.0f, 20.0f, 44.0f, 28.0f, false, -0.125f, 0.0f},
-        {"around a carrier only", 37.5f, 21.2f, 43.9f, 27.8f, false, 0.125f, 0.0f},
-        {"blank, away from the centre", 5.0f, 3.0f, 12.5f, 9.5f, true, 0.125f, 0.0f},
-        {"one blank pixel", 50.2f, 40.2f, 50.8f, 40.8f, true, 0.125f, 0.0f},
+        {"around the centre only", 32.2f, 24.3f, 32.9f, 24.8f, &kZeroFrequencyOnly, 0.125f, 0.0f},
+        {"around the centre only, dragged backwards", 32.8f, 24.9f, 32.1f, 24.1f, &kZeroFrequencyOnly, 0.125f, 0.0f},
+        {"over the centre and the blank pixels around it", 29.5f, 21.5f, 35.5f, 27.5f, &kZeroFrequencyOnly, 0.125f,
+         0.0f},
+        {"around the centre and a carrier", 30.0f, 22.0f, 42.0f, 26.0f, nullptr, 0.125f, 0.0f},
+        {"around the centre and both carriers", 20.0f, 20.0f, 44.0f, 28.0f, nullptr, -0.125f, 0.0f},
+        {"around a carrier only", 37.5f, 21.2f, 43.9f, 27.8f, nullptr, 0.125f, 0.0f},
+        {"blank, away from the centre", 5.0f, 3.0f, 12.5f, 9.5f, &kNoEnergy, 0.125f, 0.0f},
+        {"one blank pixel", 50.2f, 40.2f, 50.8f, 40.8f, &kNoEnergy, 0.125f, 0.0f},
+        {"wholly beside the picture", -30.0f, 10.0f, -5.0f, 20.0f, &kBesideTheSpectrum, 0.125f, 0.0f},
     };
-    for (const Case& c : cases)
+    for (const bool russian : {false, true})
     {
-        SCOPED_TRACE(c.name);
-        CarrierFrequency freq{0.3f, -0.2f};
-        ModalScript answers;
-        wxString text, caption;
-        answers.Then(Select(c.x0, c.y0, c.x1, c.y1));
-        if (c.told)   // chosen again, around the right carrier
-            answers.Message(&text, &caption).Then(Select(37.5f, 21.2f, 43.9f, 27.8f));
-        EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(nullptr, images, freq));
-        EXPECT_EQ(0u, answers.Remaining());
-        EXPECT_EQ(c.told ? 3 : 1, answers.Shown());
-        EXPECT_FLOAT_EQ(c.fx, freq.fx);
-        EXPECT_FLOAT_EQ(c.fy, freq.fy);
-        if (c.told)
+        UseRussianTexts(russian);
+        for (const Case& c : cases)
         {
-            EXPECT_EQ(_("No carrier frequency is selected: the rectangle shows no energy but the zero frequency in "
-                        "the middle of the spectrum, which cannot be the carrier.\nSelect the dark spot of the "
-                        "carrier."),
-                      text);
-            EXPECT_EQ(_("Message"), caption);
+            SCOPED_TRACE(testing::Message() << c.name << (russian ? ", Russian" : ", English"));
+            CarrierFrequency freq{0.3f, -0.2f};
+            ModalScript answers;
+            wxString text, caption;
+            answers.Then(Select(c.x0, c.y0, c.x1, c.y1));
+            if (c.told)   // chosen again, around the right carrier
+                answers.Message(&text, &caption).Then(Select(37.5f, 21.2f, 43.9f, 27.8f));
+            EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(nullptr, images, freq));
+            EXPECT_EQ(0u, answers.Remaining());
+            EXPECT_EQ(c.told ? 3 : 1, answers.Shown());
+            EXPECT_FLOAT_EQ(c.fx, freq.fx);
+            EXPECT_FLOAT_EQ(c.fy, freq.fy);
+            if (c.told)
+            {
+                EXPECT_EQ(wxString::FromUTF8(russian ? c.told->russian : c.told->english), text);
+                EXPECT_EQ(russian ? wxString::FromUTF8("Сообщение") : wxString(wxT("Message")), caption);
+            }
         }
     }
+    UseRussianTexts(false);
     // Told, then cancelled: the frequency stays as it was.
     CarrierFrequency freq{0.3f, -0.2f};
     ModalScript answers;

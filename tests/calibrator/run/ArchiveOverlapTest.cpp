@@ -188,6 +188,50 @@ TEST(ArchiveQueue, LastArchiveIsQueuedBehindTheFirstWithoutAWaitMidRun)
     }
 }
 
+// An archive that fails on its writer's thread (a disk that fills up midway) is told at the run's first word to
+// the operator after the failure is known: one known during the captures before the processing dialog, one
+// known only while that dialog was open after it, before the dialog is given back.
+TEST(ArchiveFailure, FailureOnTheWritersThreadIsToldAtTheRunsNextWord)
+{
+    const wxString folder = FreshRunFolder(wxT("failed-in-flight"));
+    ImageSetRoomFixed room(true);
+    std::atomic<bool> firstFailed{false}, lastReleased{false};
+    // Bounded, so that a run which never lets a writer go fails its test instead of hanging.
+    const auto waitFor = [](const std::atomic<bool>& flag) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!flag && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const SeamGuard failing(
+        ArchiveInFlight::SetWriterForTests,
+        [&](const ArchiveJob& job) {
+            if (job.path.find(L"_last") == std::wstring::npos)
+                firstFailed = true;
+            else
+                waitFor(lastReleased);
+            return false;
+        },
+        ArchiveInFlight::Writer());
+    FakeCamera camera;
+    camera.afterCapture = [&](int n) {
+        if (n == 3)
+            waitFor(firstFailed);
+    };
+    FakeOperator op;
+    op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
+    op.onWait = [&] { lastReleased = true; };
+    CalibrationSettings settings = SavingSettings(3);
+    FakeStore store;
+    CalibrationRun(op, store, settings).RunFromCamera(camera);
+
+    const std::string first = (folder + wxT("\\run.dat")).ToStdString();
+    const std::string last = (folder + wxT("\\run_last.dat")).ToStdString();
+    EXPECT_EQ("busy carrier path idle msg:The file \"" + first + "\" can't be written. confirm msg:The file \"" + last +
+                  "\" can't be written. back",
+              op.Events());
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
 // A close during the capture that overlaps the first archive ends the run only once that archive is whole.
 TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
 {
@@ -218,6 +262,25 @@ TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
     EXPECT_EQ("busy carrier path idle back", op.Events());
     EXPECT_EQ(std::vector<std::wstring>{L"run.dat"}, FilesIn(folder));
     ExpectSameAsWrittenAtOnce(folder + wxT("\\run.dat"));
+}
+
+// An archive whose file cannot be begun (a missing or read-only folder) has failed when it is handed over:
+// the run knows it at once, without waiting for a writer, and its writer is never called.
+TEST(ArchiveInFlightBegin, FileThatCannotBeBegunHasFailedWhenHandedOver)
+{
+    HeldWriter writer;
+    const wxString folder = FreshRunFolder(wxT("cannot-begin"));
+    ArchiveInFlight archive;
+    ArchiveJob job;
+    job.path = (folder + wxT("\\missing\\run.dat")).ToStdWstring();
+    job.images = std::make_shared<OCameraImages>();
+    archive.Start(std::move(job));
+    EXPECT_TRUE(archive.IsWritten()) << "the failure is not known when the archive is handed over";
+    writer.released = true;
+    std::wstring path;
+    EXPECT_FALSE(archive.Finish(path));
+    EXPECT_EQ((folder + wxT("\\missing\\run.dat")).ToStdWstring(), path);
+    EXPECT_EQ(0, writer.finished) << "a writer was started for a file that cannot be begun";
 }
 
 // A written archive lets its image set go at once, before the run finishes it: otherwise a first

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/run/CalibrationRun.h"
@@ -20,6 +21,17 @@ void WriteArchive(const wxString& path, const std::wstring& model)
     FillFakeFrames(images, 3);
     ASSERT_TRUE(WriteImagesArchive(path.ToStdWstring(), images, model, L"Bench 2", {17, 87, 157}, 30, 1200, false,
                                    777));
+}
+
+// The info dialog's export of a record of three rows.
+void WriteInfoFile(const wxString& path)
+{
+    OCalibrationDataStorage record;
+    record.CameraModelName = L"M";
+    record.ControllerName = L"Bench 2";
+    record.CalibrationTable = {CalibrationRow{10, 0.0f}, CalibrationRow{20, 0.1f}, CalibrationRow{30, 0.2f}};
+    record.LastVoltageIndex = 2;
+    ASSERT_TRUE(SaveCalibrationInfoFile(path.ToStdWstring(), record));
 }
 
 void WriteTable(const wxString& path)
@@ -44,7 +56,7 @@ struct LoadRule
     SavedFileKind kind;
     std::function<void(const wxString&)> makeFile;   // none: the file does not exist
     CarrierAnswer carrier;
-    std::string events;
+    std::string events;   // "{file}" stands for the file's path
     std::wstring storedModel;   // empty: nothing stored
     bool accept = true;         // the operator's answer in the data-processing dialog
     int archiveReads = -1;      // times the archive reader ran; -1: once for the archive filter, else none
@@ -66,6 +78,14 @@ std::vector<LoadRule> AllLoadRules()
          "back0 msg:File is broken.", L""},
         {"TableOfAMillionRowsIsBroken", SavedFileKind::PhaseShiftsTable, WriteMillionRowTable,
          CarrierAnswer::Chosen, "back0 msg:File is broken.", L"", true, 1},
+        // The info dialog's export, which has the archives' extension, is said to be what it is.
+        {"InfoFileWithTheArchiveFilterIsNamedAsSuch", SavedFileKind::ImagesArchive, WriteInfoFile,
+         CarrierAnswer::Chosen,
+         "back0 msg:The file \"{file}\" is a calibration info file, which cannot be loaded as calibration data.", L""},
+        {"InfoFileWithTheTableFilterIsNamedAsSuch", SavedFileKind::PhaseShiftsTable, WriteInfoFile,
+         CarrierAnswer::Chosen,
+         "back0 msg:The file \"{file}\" is a calibration info file, which cannot be loaded as calibration data.", L"",
+         true, 1},
         // A file of the other kind than the filter says is read as what it plainly is.
         {"TableWithTheArchiveFilterIsReadAsATable", SavedFileKind::ImagesArchive, WriteTable, CarrierAnswer::Chosen,
          "confirm controller:Bench 2 back", L"M"},
@@ -117,7 +137,11 @@ TEST_P(LoadRules, Hold)
     FakeStore store;
     CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), rule.kind);
 
-    EXPECT_EQ(rule.events, op.Events());
+    std::string events = rule.events;
+    const size_t file = events.find("{file}");
+    if (file != std::string::npos)
+        events.replace(file, 6, path.ToStdString());
+    EXPECT_EQ(events, op.Events());
     // An archive is read while the operator's windows are kept painted.
     EXPECT_EQ(rule.archiveReads >= 0 ? rule.archiveReads : rule.kind == SavedFileKind::ImagesArchive ? 1 : 0,
               op.waits);

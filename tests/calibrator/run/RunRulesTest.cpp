@@ -100,14 +100,26 @@ std::vector<RunRule> AllRunRules()
     rules.push_back(RunRule("AllFileSelectorsCancelledArchiveNothing", 2)
                         .Save({})
                         .Expect("busy carrier path path idle confirm back", 2, {}, 3));
-    // Each failure is reported once its writer has returned, in the order the archives were written, before
-    // the dialog is given back: the last archive is queued behind the first, so the run does not stop for
-    // the first on its way.
-    rules.push_back(RunRule("UnwritableArchivesAreEachReportedAndTheRunGoesOn", 3)
+    // An archive whose file cannot be begun (here a missing folder) fails as it is handed over, and the run
+    // goes on. Each failure is told at the run's next word to the operator, at the latest before the
+    // processing dialog, in the order the failures happened: a capture's failure comes before that of the
+    // archive of its own cycle.
+    const std::string unwritableFirst = "msg:The file \"{folder}\\missing\\a.dat\" can't be written.";
+    const std::string unwritableLast = "msg:The file \"{folder}\\missing\\a_last.dat\" can't be written.";
+    rules.push_back(RunRule("UnwritableArchivesAreToldBeforeTheProcessingDialog", 3)
                         .Save({L"missing\\a.dat"})
-                        .Expect("busy carrier path idle confirm msg:The file \"{folder}\\missing\\a.dat\" can't be "
-                                "written. msg:The file \"{folder}\\missing\\a_last.dat\" can't be written. back",
+                        .Expect("busy carrier path idle " + unwritableFirst + " " + unwritableLast + " confirm back",
                                 3, {}, 3));
+    rules.push_back(RunRule("UnwritableFirstArchiveIsToldBeforeALaterCapturesWarning", 3)
+                        .Save({L"missing\\a.dat"})
+                        .Captures({kGood, Failing(2, 3)})
+                        .Expect("busy carrier path " + unwritableFirst + " " + issue + " idle confirm back", 2, {}, 3));
+    rules.push_back(RunRule("LastCapturesWarningComesBeforeItsOwnArchivesFailure", 2)
+                        .Save({L"missing\\a.dat"})
+                        .Captures({kGood, Failing(2, 3)})
+                        .Expect("busy carrier path " + unwritableFirst + " " + issue + " idle " + unwritableLast +
+                                    " confirm back",
+                                2, {}, 3));
     rules.push_back(RunRule("DifferingDacValueEndsTheRunSilently", 3)
                         .Save({L"a.dat"})
                         .Captures({kGood, WithDacValues({17, 87, 158})})
@@ -123,10 +135,11 @@ std::vector<RunRule> AllRunRules()
                         .Save({L"a.dat"})
                         .Captures({Failing(1, 0)})
                         .Expect("busy " + noImages + " " + issue + " idle back", 1, {}, 0));
-    // Three 3072 x 3072 frames of 16 bits take 54 MiB; the capture needs about twice that.
+    // A capture that ran out of memory says so, and the operator is told what did not fit, in place of the
+    // messages of a failed capture.
     rules.push_back(RunRule("CameraTooLargeForMemoryIsNamedAndStoresNothing", 2)
                         .Save({L"a.dat"})
-                        .Captures({Failing(1, 0)})
+                        .Captures({Failing(CAPTURE_OUT_OF_MEMORY, 0)})
                         .Memory({3072, 3072, 16}, 100u << 20)
                         .Expect("busy msg:Not enough memory for the camera's frames of 3072 x 3072 pixels, 16 bits. "
                                 "Calibration is terminated. idle back",
@@ -135,14 +148,21 @@ std::vector<RunRule> AllRunRules()
     // is free.
     rules.push_back(RunRule("SeriesBeyondWhatACaptureHoldsIsNamedWhateverTheMemory", 2)
                         .Save({L"a.dat"})
-                        .Captures({WithDacValues(std::vector<unsigned>(59, 17), 0, 1)})
+                        .Captures({WithDacValues(std::vector<unsigned>(59, 17), 0, CAPTURE_OUT_OF_MEMORY)})
                         .Memory({4352, 4352, 16}, uint64_t(1) << 40)
                         .Expect("busy msg:The camera's 59 frames of 4352 x 4352 pixels, 16 bits, need 2132 MB, more "
                                 "than the 2048 MB that one capture can hold. Calibration is terminated. idle back",
                                 1, {}, 0));
+    // A capture that failed otherwise is not blamed on memory, however large the camera and however little
+    // is free (59 frames of 4200 x 4200 at 16 bits take 1985 MB).
     rules.push_back(RunRule("FailedCaptureThatFitsIsNotBlamedOnMemory", 2)
                         .Captures({Failing(1, 0)})
                         .Memory({3072, 3072, 16}, 120u << 20)
+                        .Expect("busy " + noImages + " " + issue + " idle back", 1, {}, 0));
+    rules.push_back(RunRule("FailedLockOfALargeCameraIsNotBlamedOnMemory", 2)
+                        .Save({L"a.dat"})
+                        .Captures({WithDacValues(std::vector<unsigned>(59, 17), 0, 1)})
+                        .Memory({4200, 4200, 16}, 100u << 20)
                         .Expect("busy " + noImages + " " + issue + " idle back", 1, {}, 0));
     RunRule notSetUp("CameraLibraryNotSetUpFailsTheCapture", 2);
     notSetUp.initialises = false;

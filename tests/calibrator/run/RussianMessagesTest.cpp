@@ -7,6 +7,7 @@
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 
+#include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/run/CalibrationRun.h"
 #include "calibrator/run/ImageMemory.h"
@@ -48,7 +49,7 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     FakeCamera tooLarge;
     tooLarge.frameSize = {3072, 3072, 16};
     FakeCapture failed;
-    failed.result = 1;
+    failed.result = CAPTURE_OUT_OF_MEMORY;
     failed.frames = 0;
     tooLarge.captures = {failed};
     FakeOperator op;
@@ -75,7 +76,7 @@ TEST(RussianRunMessages, NameWhatOneCaptureCanHold)
     FakeCamera tooLarge;
     tooLarge.frameSize = {4352, 4352, 16};
     FakeCapture failed;
-    failed.result = 1;
+    failed.result = CAPTURE_OUT_OF_MEMORY;
     failed.frames = 0;
     failed.dacValues.assign(59, 17);
     tooLarge.captures = {failed};
@@ -112,5 +113,26 @@ TEST(RussianRunMessages, NameWhereARecordOfAnotherCameraModelWent)
     EXPECT_EQ("confirm listed:Bench 2 back msg:" +
                   Utf8(wxString::FromUTF8("Калибровка сохранена для модели камеры \"VX9\" и контроллера \"Bench 2\". "
                                           "Подключённая камера другой модели (\"usb-VX1612\").")),
+              op.Events());
+}
+
+TEST(RussianRunMessages, NameAnInfoFileLoadedAsCalibrationData)
+{
+    RussianCatalog catalog;
+    ASSERT_TRUE(catalog.loaded);
+    const wxString path = FreshRunFolder(wxT("russian-info")) + wxT("\\info.dat");
+    OCalibrationDataStorage record;
+    record.CameraModelName = L"VX9";
+    record.ControllerName = L"Bench 2";
+    record.CalibrationTable = {CalibrationRow{10, 0.0f}, CalibrationRow{20, 0.1f}};
+    ASSERT_TRUE(SaveCalibrationInfoFile(path.ToStdWstring(), record));
+    FakeOperator op;
+    FakeStore store;
+    CalibrationSettings settings;
+    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::ImagesArchive);
+
+    EXPECT_EQ("back0 msg:" + Utf8(wxString::FromUTF8("Файл \"") + path +
+                                  wxString::FromUTF8("\" — файл сведений о калибровке, его нельзя загрузить как "
+                                                     "калибровочные данные.")),
               op.Events());
 }

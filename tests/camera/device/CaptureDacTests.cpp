@@ -212,7 +212,7 @@ TEST_F(CaptureDacTest, OutOfMemoryNeverReachesTheLockAndSwitchesTheTriggerOff)
         images = TestImageSet();
         {
             const SeamGuard allocationFails(CaptureBufferTesting::FailAllocation, c.failingAllocation, -1);
-            EXPECT_EQ(Capture(), 1);
+            EXPECT_EQ(Capture(), CAPTURE_OUT_OF_MEMORY);
         }
         EXPECT_EQ(fake.lockCalls, 0);
         EXPECT_EQ(fake.onOffCalls, 2);
@@ -257,7 +257,7 @@ TEST_F(CaptureDacTest, OutOfMemoryAnywhereFailsWithoutAnExceptionAndWithTheTrigg
         LogOutOfMemoryAt failing(c.line);
         int result = -1;
         EXPECT_NO_THROW(result = Manager().CaptureImageDAC(&images, nullptr, &dacValues, 100, 20, &failing)) << c.line;
-        EXPECT_EQ(result, 1) << c.line;
+        EXPECT_EQ(result, CAPTURE_OUT_OF_MEMORY) << c.line;
         EXPECT_EQ(fake.onOffCalls, c.onOffCalls) << c.line;
         EXPECT_EQ(fake.lastOnOff, 0) << c.line;
         DestroyManager();
@@ -280,7 +280,7 @@ TEST_F(CaptureDacTest, SeriesOutOfMemoryFailsWithTheTriggerOffAndTheStreamStoppe
         OLogWriter log;
         {
             const SeamGuard allocationFails(CaptureBufferTesting::FailAllocation, 30, -1);
-            EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1)
+            EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), CAPTURE_OUT_OF_MEMORY)
                 << manager.GetCurrentCameraName();
         }
         uint32_t trigger = 1;
@@ -313,7 +313,7 @@ TEST_F(CaptureDacTest, ModeTooLargeToCountFailsBeforeTheLock)
         ASSERT_EQ(manager.GetBufferBitsPerPixel(), 16u);
         images = TestImageSet();
         OLogWriter log;
-        EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), 1);
+        EXPECT_EQ(manager.CaptureImageDAC(&images, nullptr, &dacValues, 0, 20, &log), CAPTURE_OUT_OF_MEMORY);
         uint32_t trigger = 1;
         manager.CallGetCameraFeature(manager.m_cameraList.names[camera], DCAM_FEATURE_TRIGGER, &trigger);
         EXPECT_EQ(trigger, 0u);
