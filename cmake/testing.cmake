@@ -31,6 +31,9 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vesk_write_own_wineprefi
 # Tests of the build machine's side, run by bash rather than under Wine.
 # The setup script's keeping, replacing and reusing of the dependency prefix, with stand-in apt and build commands.
 add_test(NAME setup_script COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/setup_test.sh)
+# The test script's Wine prefixes: its own, busy ones refused, only its own servers ended (stand-in Wine commands).
+add_test(NAME test_script
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/test_script_test.sh ${VESK_TEST_WINEPREFIX} ${CMAKE_BINARY_DIR})
 # Every executable of the project is large-address-aware: the list is taken once all folders are configured.
 function(vesk_executables dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
