@@ -16,8 +16,28 @@ function(vesk_add_test)
                           "${CMAKE_SOURCE_DIR}/cmake/wine-run;--prefix;${prefix}")
     set_property(GLOBAL APPEND PROPERTY VESK_OWN_WINEPREFIXES ${prefix})
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1)
+  # Without the tests that run as parts of their own (vesk_add_test_part).
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_brief=1
+           "--gtest_filter=*-$<JOIN:$<TARGET_PROPERTY:${T_NAME},VESK_TEST_PARTS>,:>")
   set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 900)
+endfunction()
+
+# vesk_add_test_part(PROGRAM name PART part FILTER gtest-filter [ENVIRONMENT var=value ...])
+# Runs the tests of a test program that FILTER selects as a ctest entry of their own, "name_part", side by side
+# with the program's entry, which leaves them out: a long program's tests need not wait for one another. The
+# part runs in a Wine prefix of its own (the tests' prefix with "-name_part" appended), since programs in one
+# prefix wait for one another's windows, and on a throw-away Xvfb display of its own (cmake/wine-run with no
+# DISPLAY), since a program's real input moves the display's pointer over the other prefixes' desktops, whose
+# windows then get it as input of their own.
+function(vesk_add_test_part)
+  cmake_parse_arguments(T "" "PROGRAM;PART;FILTER" "ENVIRONMENT" ${ARGN})
+  set(name ${T_PROGRAM}_${T_PART})
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-run --prefix ${VESK_TEST_WINEPREFIX}-${name}
+                   $<TARGET_FILE:${T_PROGRAM}> --gtest_brief=1 --gtest_filter=${T_FILTER})
+  set(environment DISPLAY= ${T_ENVIRONMENT})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${environment}")
+  set_property(TARGET ${T_PROGRAM} APPEND PROPERTY VESK_TEST_PARTS ${T_FILTER})
 endfunction()
 
 # scripts/test starts the server and desktop of every prefix of its own before ctest, as of the tests' prefix.
