@@ -34,6 +34,10 @@ start_display() {
 stop_display() {
     if [ -n "$STARTED_XVFB_PID" ]; then kill $STARTED_XVFB_PID 2>/dev/null; wait $STARTED_XVFB_PID 2>/dev/null; STARTED_XVFB_PID=; fi
 }
+# Says why the locale this environment asks for (LC_ALL, LC_*, LANG) cannot be had, nothing when it can: for a
+# locale that is not installed the C library, and Wine with it, falls back to plain ASCII, and Wine then creates
+# no file whose name has other letters (the archives and the log of a Russian run).
+locale_problem() { locale 2>&1 >/dev/null | head -1; }
 # Initialises the project's Wine prefix once (the first start costs ~20 s).
 init_wine_prefix() {
     mkdir -p "$(dirname "$WINEPREFIX")"
