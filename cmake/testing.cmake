@@ -38,13 +38,18 @@ function(vesk_add_test_part)
   set(environment DISPLAY= ${T_ENVIRONMENT})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${environment}")
   set_property(TARGET ${T_PROGRAM} APPEND PROPERTY VESK_TEST_PARTS ${T_FILTER})
+  set_property(GLOBAL APPEND PROPERTY VESK_PART_WINEPREFIXES ${VESK_TEST_WINEPREFIX}-${name})
 endfunction()
 
-# scripts/test starts the server and desktop of every prefix of its own before ctest, as of the tests' prefix.
+# scripts/test starts the server and desktop of every prefix of its own before ctest, as of the tests' prefix,
+# and initialises the prefixes of the parts (whose programs start their own servers on displays of their own).
 function(vesk_write_own_wineprefixes)
   get_property(prefixes GLOBAL PROPERTY VESK_OWN_WINEPREFIXES)
   list(JOIN prefixes "\n" lines)
   file(WRITE ${CMAKE_BINARY_DIR}/test-wineprefixes.txt "${lines}\n")
+  get_property(prefixes GLOBAL PROPERTY VESK_PART_WINEPREFIXES)
+  list(JOIN prefixes "\n" lines)
+  file(WRITE ${CMAKE_BINARY_DIR}/test-part-wineprefixes.txt "${lines}\n")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vesk_write_own_wineprefixes)
 

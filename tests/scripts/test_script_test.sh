@@ -22,10 +22,12 @@ cp "$repo/scripts/test" "$repo/scripts/env.sh" "$copy/scripts/"
 printf '#!/bin/sh\nexit 0\n' >"$copy/scripts/build"
 chmod +x "$copy/scripts/"*
 echo stamp >"$tmp/opt/.stamp"; echo "wxwidgets3.2 3.2.2 0" >"$tmp/opt/share/vesk/dependency-pins.txt"
-tests=$build/${1#"$2"/} own=$build/${1#"$2"/}-camera_gui_tests hand=$build/wine
+tests=$build/${1#"$2"/} own=$build/${1#"$2"/}-camera_gui_tests part=$build/${1#"$2"/}-camera_gui_tests_leak
+hand=$build/wine
 echo "VESK_TEST_WINEPREFIX:PATH=$tests" >"$build/CMakeCache.txt"
 echo "$own" >"$build/test-wineprefixes.txt"
-for p in "$tests" "$own" "$hand"; do mkdir -p "$p"; touch "$p/system.reg" "$p/.virtual-desktop"; done
+echo "$part" >"$build/test-part-wineprefixes.txt"
+for p in "$tests" "$own" "$part" "$hand"; do mkdir -p "$p"; touch "$p/system.reg" "$p/.virtual-desktop"; done
 export VESK_PREFIX=$tmp/opt VESK_BUILD_DIR=$build JOBS=2 FAKE=$fake DISPLAY=:fake
 unset WINEPREFIX
 
@@ -73,6 +75,12 @@ run_test "$hand"; rc=$?
 ran_ctest || fail "program in build/wine: ctest did not run"
 ! killed "$hand" && server "$hand" || fail "program in build/wine: its server was ended"
 ! server "$tests" && ! server "$own" || fail "program in build/wine: a server of the tests was left running"
+! grep -q "$part" "$fake/log" || fail "a part's prefix got a server of the script: $(grep "$part" "$fake/log")"
+
+# A part's program starts its own server on its own display: one found running there is not the script's either.
+run_test "$part"; rc=$?
+[ $rc = 0 ] && ran_ctest || fail "program in a part's prefix: exit code $rc, ctest ran: $(ran_ctest && echo yes)"
+! killed "$part" && server "$part" || fail "program in a part's prefix: its server was ended"
 
 # A test program started by hand in the tests' prefix: refused with its name, nothing of it ended, no test run;
 # the server the script did start (the other prefix) is ended.
