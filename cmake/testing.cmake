@@ -56,6 +56,8 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL vesk_write_own_wineprefi
 # Tests of the build machine's side, run by bash rather than under Wine.
 # The setup script's keeping, replacing and reusing of the dependency prefix, with stand-in apt and build commands.
 add_test(NAME setup_script COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/setup_test.sh)
+# The run script's refusal of a locale that is not installed (stand-in Wine commands).
+add_test(NAME run_script COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/run_script_test.sh)
 # The test script's Wine prefixes: its own, busy ones refused, only its own servers ended (stand-in Wine commands).
 add_test(NAME test_script
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/test_script_test.sh ${VESK_TEST_WINEPREFIX} ${CMAKE_BINARY_DIR})
