@@ -14,7 +14,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Every program starts under Wine through this script (ctest included), in the build tree's own Wine prefix:
-# scripts/test reads VESK_TEST_WINEPREFIX from the cache to run wineserver on that same prefix.
-set(VESK_TEST_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix the tests run in")
+# Every program starts under Wine through this script (ctest included). The tests have a Wine prefix of their
+# own beside build/wine, where scripts/run, cmake/wine-run and the benches run: scripts/test starts and ends the
+# tests' servers, and a program started by hand in build/wine is none of its business. scripts/test reads
+# VESK_TEST_WINEPREFIX from the cache to run wineserver on that same prefix.
+set(VESK_TEST_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-tests CACHE PATH "Wine prefix the tests run in")
+# A build tree configured when the tests shared build/wine moves them to their own.
+if(VESK_TEST_WINEPREFIX STREQUAL "${CMAKE_BINARY_DIR}/wine")
+  set(VESK_TEST_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-tests CACHE PATH "Wine prefix the tests run in" FORCE)
+endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run --prefix ${VESK_TEST_WINEPREFIX})

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs scripts/setup --prefix-only against stand-in apt, dpkg-source, cmake, make and compiler commands in a
-# temporary folder (no network, no root, never the machine's own prefix): a failed fetch, a checksum mismatch or
-# a failed build keeps the prefix in use as it was; a complete build replaces it; an unchanged pin file reuses it.
+# Runs scripts/setup against stand-in apt, dpkg, dpkg-source, cmake, make, compiler and locale commands in a
+# temporary folder (no network, no root, never the machine's own prefix or /etc): a failed fetch, a checksum
+# mismatch or a failed build keeps the prefix in use as it was; a complete build replaces it; an unchanged pin
+# file reuses it; the Russian locale is left installed.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -10,7 +11,9 @@ fake=$tmp/fake; bin=$tmp/bin; copy=$tmp/repo
 mkdir -p "$fake" "$bin" "$copy/scripts" "$copy/cmake"
 cp "$repo/scripts/setup" "$repo/scripts/env.sh" "$copy/scripts/"
 cp "$repo/cmake/mingw-i686.cmake" "$copy/cmake/"
-export VESK_PREFIX=$tmp/opt/vesk-mingw32 VESK_BUILD_DIR=$tmp/build JOBS=2 FAKE=$fake
+export VESK_PREFIX=$tmp/opt/vesk-mingw32 VESK_BUILD_DIR=$tmp/build JOBS=2 FAKE=$fake VESK_SETUP_ETC=$tmp/etc
+mkdir -p "$tmp/etc/apt/sources.list.d"
+printf 'Types: deb\nURIs: http://deb.debian.org/debian\nSuites: bookworm\n' >"$tmp/etc/apt/sources.list.d/debian.sources"
 mkdir -p "$tmp/opt"
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
@@ -22,9 +25,27 @@ cat >"$bin/apt-cache" <<'SH'
 [ "$1" = showsrc ] || exit 1
 awk -v n="$2" '$1 == n { print "Package: " $1; print "Version: " $2; print "" }' "$FAKE/offered"
 SH
+# The machine's packages: dpkg knows all but those in $FAKE/missing, which "apt-get install" installs; the
+# locales package brings locale.gen with every line commented out, as Debian's does.
+cat >"$bin/dpkg" <<'SH'
+#!/bin/sh
+case $1 in
+    --print-foreign-architectures) echo i386 ;;
+    -s) ! grep -qx "$2" "$FAKE/missing" 2>/dev/null ;;
+esac
+SH
 cat >"$bin/apt-get" <<'SH'
 #!/bin/sh
 echo "apt-get $*" >>"$FAKE/apt-get.log"
+case $1 in update) exit 0 ;; esac
+if [ "$1" = install ]; then
+    for p; do
+        grep -qx "$p" "$FAKE/missing" 2>/dev/null || continue
+        grep -vx "$p" "$FAKE/missing" >"$FAKE/m"; mv "$FAKE/m" "$FAKE/missing"
+        [ "$p" = locales ] && printf '# en_US.UTF-8 UTF-8\n# ru_RU ISO-8859-5\n# ru_RU.UTF-8 UTF-8\n' >"$VESK_SETUP_ETC/locale.gen"
+    done
+    exit 0
+fi
 for a; do case $a in *=*) spec=$a ;; esac; done
 name=${spec%%=*}; version=${spec#*=}
 grep -qx "$name $version" "$FAKE/unserved" 2>/dev/null && { echo "E: Failed to fetch $name $version 404" >&2; exit 100; }
@@ -50,6 +71,25 @@ d=$PWD; [ "$(basename "$d")" = b ] && d=$(dirname "$d")
 pkg=$(basename "$d")
 grep -q "^${pkg%%-[0-9]*}\$" "$FAKE/fail-build" 2>/dev/null && { echo "error: fake failure in $pkg" >&2; exit 2; }
 case " $* " in *" install "*) p=$(cat .prefix); mkdir -p "$p/lib"; touch "$p/lib/${pkg%%-[0-9]*}.a" ;; esac
+SH
+# Locales as the C library has them: those $FAKE/locales lists (as locale -a names them) and C; locale-gen
+# (of the locales package) generates each line that locale.gen enables.
+cat >"$bin/locale" <<'SH'
+#!/bin/sh
+name=${LC_ALL:-${LANG:-C}}
+code=$(echo "${name#*.}" | tr -d '-' | tr 'A-Z' 'a-z')
+case $name in C|POSIX|C.*) exit 0 ;; esac
+grep -qx "${name%%.*}.$code" "$FAKE/locales" 2>/dev/null || echo "locale: Cannot set LC_CTYPE to default locale: No such file or directory" >&2
+SH
+cat >"$bin/locale-gen" <<'SH'
+#!/bin/sh
+grep -qx locales "$FAKE/missing" 2>/dev/null && { echo "locale-gen: not found" >&2; exit 127; }
+echo "locale-gen $*" >>"$FAKE/locale-gen.log"
+[ -e "$FAKE/locale-gen-fails" ] && exit 1
+grep -v '^#' "$VESK_SETUP_ETC/locale.gen" | while read -r name charset; do
+    [ -n "$name" ] && echo "${name%%.*}.$(echo "$charset" | tr -d '-' | tr 'A-Z' 'a-z')" >>"$FAKE/locales"
+done
+exit 0
 SH
 printf '#!/bin/sh\necho 12-posix\n' >"$bin/i686-w64-mingw32-g++-posix"
 printf '#!/bin/sh\nexec "$@"\n' >"$bin/sudo"
@@ -131,5 +171,33 @@ run_setup || fail "update build: $(cat "$tmp/out")"
 grep -q deb12u6 "$VESK_PREFIX/share/vesk/dependency-pins.txt" || fail "the prefix's pin file is not the new one"
 [ -z "$(leftovers)" ] || fail "update build left behind: $(leftovers)"
 
-[ $failures = 0 ] && echo "setup keeps, replaces and reuses the prefix as it should"
+# --- the Russian locale ------------------------------------------------------------------------------
+run_full_setup() { bash "$copy/scripts/setup" >"$tmp/out" 2>&1; local rc=$?; [ -z "${VERBOSE:-}" ] || cat "$tmp/out"; return $rc; }
+russian_installed() { [ -z "$(LC_ALL=ru_RU.UTF-8 locale 2>&1 >/dev/null)" ]; }
+# A fresh machine: no locales package, no locale.gen: the package comes and the locale is generated.
+echo locales >"$fake/missing"; : >"$fake/apt-get.log"; rm -f "$fake/locales" "$tmp/etc/locale.gen"
+run_full_setup || fail "setup on a machine without the locale: $(cat "$tmp/out")"
+grep -q "^apt-get install .* locales" "$fake/apt-get.log" || fail "the locales package was not installed"
+russian_installed || fail "setup left ru_RU.UTF-8 not installed"
+[ "$(grep -c '^ru_RU.UTF-8 UTF-8$' "$tmp/etc/locale.gen")" = 1 ] || fail "locale.gen does not enable ru_RU.UTF-8 once: $(cat "$tmp/etc/locale.gen")"
+grep -qx "# en_US.UTF-8 UTF-8" "$tmp/etc/locale.gen" || fail "locale.gen lost its other lines"
+
+# Once installed, setup leaves it as it is.
+: >"$fake/apt-get.log"; : >"$fake/locale-gen.log"
+run_full_setup || fail "second setup: $(cat "$tmp/out")"
+[ ! -s "$fake/locale-gen.log" ] && [ ! -s "$fake/apt-get.log" ] || fail "second setup generated or installed again"
+
+# A locale.gen of the machine's own without the line: the line is added, the others stay.
+printf 'en_US.UTF-8 UTF-8\n' >"$tmp/etc/locale.gen"; rm -f "$fake/locales"
+run_full_setup || fail "locale.gen without the line: $(cat "$tmp/out")"
+russian_installed || fail "locale.gen without the line: ru_RU.UTF-8 not installed"
+grep -qx "en_US.UTF-8 UTF-8" "$tmp/etc/locale.gen" || fail "locale.gen without the line: the machine's own line is gone"
+
+# locale-gen that makes nothing: setup fails and says which locale.
+rm -f "$fake/locales"; touch "$fake/locale-gen-fails"
+run_full_setup && fail "failed locale-gen: setup reported success"
+grep -q "ru_RU.UTF-8" "$tmp/out" || fail "failed locale-gen: no word which locale: $(cat "$tmp/out")"
+rm -f "$fake/locale-gen-fails"
+
+[ $failures = 0 ] && echo "setup keeps, replaces and reuses the prefix and installs the Russian locale as it should"
 exit $((failures > 0))
