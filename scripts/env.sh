@@ -37,7 +37,7 @@ stop_display() {
 # Says why the locale this environment asks for (LC_ALL, LC_*, LANG) cannot be had, nothing when it can: for a
 # locale that is not installed the C library, and Wine with it, falls back to plain ASCII, and Wine then creates
 # no file whose name has other letters (the archives and the log of a Russian run).
-locale_problem() { locale 2>&1 >/dev/null | head -1; }
+locale_problem() { { locale 2>&1 >/dev/null || true; } | sed -n 1p; }
 # Initialises the project's Wine prefix once (the first start costs ~20 s).
 init_wine_prefix() {
     mkdir -p "$(dirname "$WINEPREFIX")"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs scripts/run against stand-in build, wine and wineserver commands in a temporary folder: a locale of the
 # environment that is not installed (where Wine would write no file with a Cyrillic name) is refused with a word
-# naming it and the fix, before anything starts; an installed one starts the program.
+# naming it and the fix, before anything starts; an installed one starts the program; a Wine server that
+# already ran in the prefix (another program's) is left running at the end.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -13,7 +14,8 @@ printf '#!/bin/sh\nexit 0\n' >"$copy/scripts/build"
 chmod +x "$copy/scripts/"*
 touch "$build/bin/VeskPhaseCalibrator.exe" "$build/wine/system.reg" "$build/wine/.virtual-desktop"
 printf '#!/bin/sh\necho "wine $*" >>"%s/log"\n' "$tmp" >"$bin/wine"
-printf '#!/bin/sh\n' >"$bin/wineserver"
+# The stand-in server: -p answers 2 (a server runs there already) while $tmp/busy exists, -k is logged.
+printf '#!/bin/sh\necho "wineserver $*" >>"%s/log"\n[ "$1" = -p ] && [ -e "%s/busy" ] && exit 2\nexit 0\n' "$tmp" "$tmp" >"$bin/wineserver"
 chmod +x "$bin"/*
 export PATH=$bin:$PATH VESK_BUILD_DIR=$build DISPLAY=:fake
 unset WINEPREFIX LC_ALL LC_CTYPE LANG
@@ -35,5 +37,14 @@ rm -f "$tmp/log"
 LC_ALL=C.UTF-8 bash "$copy/scripts/run" >"$tmp/out" 2>&1 || fail "installed locale: $(cat "$tmp/out")"
 grep -q "VeskPhaseCalibrator.exe" "$tmp/log" 2>/dev/null || fail "installed locale: the program was not started"
 
-[ $failures = 0 ] && echo "scripts/run refuses a locale that is not installed and starts under one that is"
+grep -q "wineserver -k" "$tmp/log" 2>/dev/null || fail "the server it started was not ended"
+
+# Another program runs in the prefix (its server runs): the program starts, and that server is left running.
+rm -f "$tmp/log"; touch "$tmp/busy"
+LC_ALL=C.UTF-8 bash "$copy/scripts/run" >"$tmp/out" 2>&1 || fail "busy prefix: $(cat "$tmp/out")"
+grep -q "VeskPhaseCalibrator.exe" "$tmp/log" 2>/dev/null || fail "busy prefix: the program was not started"
+! grep -q "wineserver -k" "$tmp/log" || fail "busy prefix: the other program's server was ended"
+rm -f "$tmp/busy"
+
+[ $failures = 0 ] && echo "scripts/run refuses a locale that is not installed, starts under one that is, and ends only the Wine server it started"
 exit $((failures > 0))
