@@ -288,9 +288,12 @@ INSTANTIATE_TEST_SUITE_P(Run, RunRules, testing::ValuesIn(AllRunRules()),
 // The accepted averages become the record, with the run's settings and the DAC values of the first cycle.
 TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
 {
+    const FakeRunClock clock;
     FakeCamera camera;
     camera.captures = {WithDacValues({10, 20, 30}), WithDacValues({10, 20, 30})};
+    camera.captureMs = 700;
     FakeOperator op;
+    op.carrierMs = 300;
     op.results = {0.0f, 0.4f, 0.9f};
     CalibrationSettings settings;
     settings.captureRequested = true;
@@ -325,7 +328,9 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
     EXPECT_EQ(25, saved.additionalFrames);
     EXPECT_EQ(1101, saved.delaySteps);
     EXPECT_FALSE(saved.phaseSignPlus);
-    EXPECT_EQ(settings.capturingTimeMs, saved.capturingTimeMs);
+    // The last cycle's capturing time: its capture only, no carrier is chosen on it.
+    EXPECT_EQ(700, settings.capturingTimeMs);
+    EXPECT_EQ(700, saved.capturingTimeMs);
 }
 
 // A cancelled data-processing dialog writes nothing: a record that another copy of the program stored
@@ -518,10 +523,13 @@ TEST(RunResult, LogFileHoldsEveryCycleAndItsCapture)
 TEST(RunResult, ArchivesHoldTheirCycles)
 {
     const wxString folder = FreshRunFolder(wxT("archives"));
+    const FakeRunClock clock;
     FakeCamera camera;
     camera.captures = {WithDacValues({17, 87, 157}), WithDacValues({17, 87, 157}, 3),
                        WithDacValues({17, 87, 157}, 3)};
+    camera.captureMs = 700;
     FakeOperator op;
+    op.carrierMs = 300;
     op.accept = false;
     op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
     CalibrationSettings settings;
@@ -536,8 +544,15 @@ TEST(RunResult, ArchivesHoldTheirCycles)
 
     OCameraImages expected;
     FillFakeFrames(expected, 3);
-    for (const wxString name : {wxT("run.dat"), wxT("run_last.dat")})
+    // The capturing time of the first cycle takes in the choice of the carrier.
+    const struct
     {
+        const wxChar* name;
+        int capturingTimeMs;
+    } archives[] = {{wxT("run.dat"), 700 + 300}, {wxT("run_last.dat"), 700}};
+    for (const auto& archive : archives)
+    {
+        const wxString name = archive.name;
         SCOPED_TRACE(name.ToStdString());
         OCameraImages images;
         std::wstring model = L"?", controller = L"?";
@@ -552,7 +567,7 @@ TEST(RunResult, ArchivesHoldTheirCycles)
         EXPECT_EQ(25, additionalFrames);
         EXPECT_EQ(1101, delaySteps);
         EXPECT_TRUE(sign);
-        EXPECT_GE(capturingTimeMs, 0);
+        EXPECT_EQ(archive.capturingTimeMs, capturingTimeMs);
         EXPECT_EQ(expected.m_images, images.m_images);
     }
 }
