@@ -195,6 +195,13 @@ std::vector<RunRule> AllRunRules()
                         .Captures({Failing(1, 2)})
                         .CloseWhenAsked("path")
                         .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
+    // The series step speaks to the operator only through its messages: without a camera model it says that
+    // it cannot name the camera, which after this close it must not.
+    RunRule closedBeforeSeries("CloseDuringTheFileSelectorLeavesTheSeriesStepOut", 3);
+    closedBeforeSeries.model.clear();
+    rules.push_back(closedBeforeSeries.Save({L"a.dat"})
+                        .CloseWhenAsked("path")
+                        .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
     rules.push_back(RunRule("CloseDuringTheSeriesStepEndsBeforeTheCaptureWarning", 2)
                         .Captures({Failing(1, 0)})
                         .CloseWhenAsked("msg")
