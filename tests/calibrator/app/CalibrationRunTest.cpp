@@ -214,6 +214,20 @@ TEST(CalibrationRun, LastArchiveAndExportedTableReproduceTheTable)
     LoadThroughExecute(dialog, files.table, 1);
     // The same series again: only the six digits of the text remain.
     ExpectTablesNear(runTable, StoredTable(kModel, kController), 2e-5);
+    // A table holds no settings: it is stored with the dialog's, which the archive loaded before set (a new
+    // dialog starts with 20 additional frames, no delay and no capturing time).
+    OCameraImages images;
+    std::wstring model = L"DefaultCamera", controller = L"Default";
+    std::vector<unsigned> dacs;
+    int additionalFrames = 0, delaySteps = 0, capturingTime = -1;
+    bool phaseSignPlus = false;
+    ASSERT_TRUE(ReadImagesArchive(files.lastArchive.ToStdWstring(), images, model, controller, dacs,
+                                  additionalFrames, delaySteps, phaseSignPlus, capturingTime));
+    ASSERT_GT(capturingTime, 0);
+    const OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    EXPECT_EQ(25, store->AdditionalFramesNumber);
+    EXPECT_EQ(1101, store->DelayTime);
+    EXPECT_EQ(capturingTime, store->CapturingTime);
     CloseMainDialog(dialog);
 }
 
