@@ -431,22 +431,6 @@ TEST(RunResult, CaptureWithoutFramesKeepsTheOlderArchive)
     EXPECT_EQ("older archive", ReadWholeFile(last));
 }
 
-TEST(RunResult, UnwritableLogFileIsReportedByName)
-{
-    const wxString log = FreshRunFolder(wxT("unwritable-log")) + wxT("\\missing\\run.log");
-    FakeCamera camera;
-    FakeOperator op;
-    op.accept = false;
-    CalibrationSettings settings;
-    settings.captureRequested = true;
-    settings.controller = L"Default";
-    settings.logFilePath = log.ToStdWstring();
-    FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
-    EXPECT_EQ("busy carrier idle confirm back msg:The file \"" + log.ToStdString() + "\" can't be written.",
-              op.Events());
-}
-
 // The log is written whole or not at all, like every file of the run: a log that cannot be written (a
 // missing folder, a disk that fills up at once, midway or at its last byte) is named in a message, nothing
 // shortened is left, and an older log of that name stays. The name is Cyrillic: any letters reach the file.
@@ -479,6 +463,7 @@ TEST(RunResult, UnwritableLogIsReportedAndKeepsTheOlderLog)
         long long byteLimit;
     } cases[] = {
         {"missing folder", folder + wxString::FromUTF8("\\нет такой папки\\журнал.log"), -1},
+        {"missing folder, Latin name", folder + wxT("\\missing\\run.log"), -1},
         {"fails at once", older, 0},
         {"fails midway", older, size / 2},
         {"fails at the last byte", older, size - 1},
