@@ -7,12 +7,12 @@
 # and refuse a line when any of them is forbidden: which one a compiler takes depends on what exists.
 # The including script sets SOURCE_DIR, the project's source root and its include root.
 
-string(ASCII 11 _include_rule_vt)
-string(ASCII 12 _include_rule_ff)
-# Blanks inside a directive, and what introduces one: "#" or its digraph "%:".
-set(_include_rule_blank "[ \t${_include_rule_vt}${_include_rule_ff}]")
-set(_include_rule_directive
-    "^${_include_rule_blank}*(#|%:)${_include_rule_blank}*(include_next|include|import)${_include_rule_blank}*")
+include(${CMAKE_CURRENT_LIST_DIR}/CppText.cmake)
+
+# Blanks inside a directive, and the start of an include directive: "#" or its digraph "%:", then
+# include, include_next or import.
+set(_include_rule_blank "${cpp_text_blank}")
+set(_include_rule_directive "${cpp_text_include_directive}")
 # Stand-ins for the characters that CMake's lists split at or hold together, while a file's text is a list.
 string(ASCII 1 _include_rule_semicolon)
 string(ASCII 2 _include_rule_open)
@@ -107,96 +107,14 @@ function(_include_rule_find_file relative out)
   endif()
 endfunction()
 
-# Sets out to text as the compiler's directives see it: lines ended by a backslash joined with the next,
-# then every comment one blank, string and character literals kept whole (a "//" or "/*" in them starts
-# nothing), raw strings emptied (a line in one is no directive), a "/" inside the <...> of an #include
-# part of the name.
-function(_include_rule_lex text out)
-  string(REGEX REPLACE "\\\\[ \t]*\r?\n" "" rest "${text}")
-  set(kept "")
-  # The current line so far, for what the next character means.
-  set(line "")
-  while(NOT rest STREQUAL "")
-    string(REGEX MATCH "^[^/\"']+" plain "${rest}")
-    if(NOT plain STREQUAL "")
-      string(LENGTH "${plain}" length)
-      string(SUBSTRING "${rest}" ${length} -1 rest)
-      string(APPEND kept "${plain}")
-      string(FIND "${plain}" "\n" newline REVERSE)
-      if(newline EQUAL -1)
-        string(APPEND line "${plain}")
-      else()
-        math(EXPR newline "${newline} + 1")
-        string(SUBSTRING "${plain}" ${newline} -1 line)
-      endif()
-      if(rest STREQUAL "")
-        break()
-      endif()
-    endif()
-    string(SUBSTRING "${rest}" 0 2 two)
-    string(SUBSTRING "${rest}" 0 1 one)
-    set(token "")
-    set(skip 0)
-    if(one STREQUAL "/" AND line MATCHES "${_include_rule_directive}<[^>]*$")
-      set(token "/")
-      set(skip 1)
-    elseif(two STREQUAL "//")
-      string(FIND "${rest}" "\n" skip)
-      if(skip EQUAL -1)
-        string(LENGTH "${rest}" skip)
-      endif()
-      set(token " ")
-    elseif(two STREQUAL "/*")
-      string(FIND "${rest}" "*/" skip)
-      if(skip EQUAL -1)
-        string(LENGTH "${rest}" skip)
-      else()
-        math(EXPR skip "${skip} + 2")
-      endif()
-      set(token " ")
-    elseif(one STREQUAL "/")
-      set(token "/")
-      set(skip 1)
-    elseif(one STREQUAL "\"" AND line MATCHES "(^|[^A-Za-z0-9_])(u8|u|U|L)?R$"
-           AND rest MATCHES "^\"([^ ()\\\\\t\r\n]*)\\(")
-      string(LENGTH "${CMAKE_MATCH_0}" opening)
-      string(SUBSTRING "${rest}" ${opening} -1 body)
-      string(FIND "${body}" ")${CMAKE_MATCH_1}\"" end)
-      if(end EQUAL -1)
-        string(LENGTH "${rest}" skip)
-      else()
-        string(LENGTH ")${CMAKE_MATCH_1}\"" closing)
-        math(EXPR skip "${opening} + ${end} + ${closing}")
-      endif()
-      set(token "\"\"")
-    elseif(one STREQUAL "'" AND line MATCHES "(^|[^A-Za-z0-9_.'])[.]?[0-9][A-Za-z0-9_.']*$")
-      # A digit separator (1'000).
-      set(token "'")
-      set(skip 1)
-    else()
-      # A string or character literal, to its closing quote or the end of its line.
-      if(one STREQUAL "\"")
-        string(REGEX MATCH "^\"([^\"\\\\\n]|\\\\.)*\"?" token "${rest}")
-      else()
-        string(REGEX MATCH "^'([^'\\\\\n]|\\\\.)*'?" token "${rest}")
-      endif()
-      string(LENGTH "${token}" skip)
-    endif()
-    string(SUBSTRING "${rest}" ${skip} -1 rest)
-    string(APPEND kept "${token}")
-    string(APPEND line "${token}")
-  endwhile()
-  set(${out} "${kept}" PARENT_SCOPE)
-endfunction()
-
 # Sets out to the #include lines of file (#include, #include_next, #import, introduced by "#" or "%:"),
-# each as _include_rule_lex gives it; read once per file.
+# each as cpp_text_without_comments gives it (literals kept); read once per file.
 function(include_rule_file_lines file out)
   string(MD5 key "${file}")
   get_property(read GLOBAL PROPERTY "include_rule_lines_${key}" SET)
   if(NOT read)
     file(READ "${file}" text)
-    _include_rule_lex("${text}" text)
+    cpp_text_without_comments("${text}" KEEP text)
     # No character of the text may split or join list elements while it is one.
     string(REPLACE ";" "${_include_rule_semicolon}" text "${text}")
     string(REPLACE "[" "${_include_rule_open}" text "${text}")
