@@ -10,7 +10,6 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/stopwatch.h>
 
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CalibrationInfoFile.h"
@@ -22,6 +21,7 @@
 #include "calibrator/core/UnwritableFileMessage.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/ImageMemory.h"
+#include "calibrator/run/RunClock.h"
 #include "camera/CaptureInterfaces.h"
 
 namespace
@@ -95,8 +95,8 @@ struct CalibrationRun::CycleCapture
     std::shared_ptr<OCameraImages> images = std::make_shared<OCameraImages>();
     std::vector<unsigned> dacValues;
     int result = 0;
-    // From the capture through the choice of the carrier.
-    wxStopWatch stopwatch;
+    // When the capture started: the capturing time runs from there through the choice of the carrier.
+    int64_t startMs = 0;
 };
 
 void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
@@ -150,7 +150,7 @@ bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& captur
     run.log.WriteString("Cycle ").WriteInt(cycle).WriteString("\n");
     OCameraImages& images = *capture.images;
 
-    capture.stopwatch.Start();
+    capture.startMs = RunClockMs();
     if (!run.camera.Initialise())
         capture.result = 1;
     else
@@ -206,7 +206,7 @@ bool CalibrationRun::TakeReference(RunState& run, CycleCapture& capture)
         run.ready = false;
         return false;
     }
-    m_settings.capturingTimeMs = static_cast<int>(capture.stopwatch.Time());
+    m_settings.capturingTimeMs = static_cast<int>(RunClockMs() - capture.startMs);
     return !Stopping(run);
 }
 

@@ -10,7 +10,7 @@ uint64_t MeasureFreeMemory()
     status.dwLength = sizeof(status);
     if (!GlobalMemoryStatusEx(&status))
         return 0;
-    return status.ullAvailVirtual < status.ullAvailPageFile ? status.ullAvailVirtual : status.ullAvailPageFile;
+    return FreeMemoryWithin(status.ullAvailVirtual, status.ullAvailPageFile);
 }
 
 FreeMemoryProbe& CurrentProbe()
@@ -18,6 +18,11 @@ FreeMemoryProbe& CurrentProbe()
     static FreeMemoryProbe probe = MeasureFreeMemory;
     return probe;
 }
+}
+
+uint64_t FreeMemoryWithin(uint64_t freeAddressSpace, uint64_t freeCommit)
+{
+    return freeAddressSpace < freeCommit ? freeAddressSpace : freeCommit;
 }
 
 uint64_t FreeImageMemory()

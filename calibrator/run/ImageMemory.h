@@ -6,6 +6,8 @@
 
 // Bytes free for image sets now: the smaller of the free address space and the free commit charge.
 uint64_t FreeImageMemory();
+// What of the free address space and the free commit charge image sets can use: the smaller of them.
+uint64_t FreeMemoryWithin(uint64_t freeAddressSpace, uint64_t freeCommit);
 // Test seam: replaces the measurement (null restores it) and returns the one in use.
 using FreeMemoryProbe = std::function<uint64_t()>;
 FreeMemoryProbe SetFreeMemoryProbeForTests(FreeMemoryProbe probe);

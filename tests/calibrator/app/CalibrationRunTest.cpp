@@ -129,6 +129,20 @@ void LoadThroughExecute(VeskPhaseCalibratorMainDlg* dialog, const wxString& path
     EXPECT_TRUE(dialog->IsEnabled());
 }
 
+// The capturing time that the archive at path holds; -1 when it cannot be read.
+int ArchivedCapturingTime(const wxString& path)
+{
+    OCameraImages images;
+    std::wstring model = L"DefaultCamera", controller = L"Default";
+    std::vector<unsigned> dacs;
+    int additionalFrames = 0, delaySteps = 0, capturingTime = -1;
+    bool phaseSignPlus = false;
+    const bool read = ReadImagesArchive(path.ToStdWstring(), images, model, controller, dacs, additionalFrames,
+                                        delaySteps, phaseSignPlus, capturingTime);
+    EXPECT_TRUE(read) << path;
+    return read ? capturingTime : -1;
+}
+
 void ForgetStoredCalibrations()
 {
     wxConfigBase* config = wxConfigBase::Get();
@@ -167,13 +181,8 @@ TEST(CalibrationRun, ThreeCyclesStoreTheSimulatedResponse)
     EXPECT_EQ(1101, store->DelayTime);
     EXPECT_TRUE(store->PhaseSign);
     // The capturing time is the last cycle's, as its archive holds it: a part of the run, in milliseconds.
-    OCameraImages lastImages;
-    std::wstring model = L"DefaultCamera", controller = L"Default";
-    std::vector<unsigned> dacs;
-    int additionalFrames = 0, delaySteps = 0, lastCapturingTime = -1;
-    bool phaseSignPlus = false;
-    ASSERT_TRUE(ReadImagesArchive(files.lastArchive.ToStdWstring(), lastImages, model, controller, dacs,
-                                  additionalFrames, delaySteps, phaseSignPlus, lastCapturingTime));
+    const int lastCapturingTime = ArchivedCapturingTime(files.lastArchive);
+    ASSERT_GE(lastCapturingTime, 0);
     EXPECT_EQ(lastCapturingTime, store->CapturingTime);
     EXPECT_GT(store->CapturingTime, 0) << "59 frames take time";
     EXPECT_LE(store->CapturingTime, files.runMs);
@@ -214,6 +223,14 @@ TEST(CalibrationRun, LastArchiveAndExportedTableReproduceTheTable)
     LoadThroughExecute(dialog, files.table, 1);
     // The same series again: only the six digits of the text remain.
     ExpectTablesNear(runTable, StoredTable(kModel, kController), 2e-5);
+    // A table holds no settings: it is stored with the dialog's, which the archive loaded before set (a new
+    // dialog starts with 20 additional frames, no delay and no capturing time).
+    const int capturingTime = ArchivedCapturingTime(files.lastArchive);
+    ASSERT_GT(capturingTime, 0);
+    const OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    EXPECT_EQ(25, store->AdditionalFramesNumber);
+    EXPECT_EQ(1101, store->DelayTime);
+    EXPECT_EQ(capturingTime, store->CapturingTime);
     CloseMainDialog(dialog);
 }
 

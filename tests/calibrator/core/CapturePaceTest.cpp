@@ -11,8 +11,11 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -32,6 +35,69 @@ Bytes Deflated(const Bytes& input, unsigned threads, size_t chunkSize)
     }, threads, chunkSize));
     return out;
 }
+
+// The idle-core probe of a test: it answers a fixed count of idle cores and counts the looks taken, so that a
+// test waits for looks, not for time.
+class CountedProbe
+{
+public:
+    explicit CountedProbe(double idleCores) : m_idleCores(idleCores) {}
+
+    std::function<double()> Probe()
+    {
+        return [this] {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_looks;
+            }
+            m_changed.notify_all();
+            return m_idleCores;
+        };
+    }
+
+    int Looks()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_looks;
+    }
+
+    // True once looks looks were taken; false when none come for half a minute (a fault, not a pace).
+    bool WaitForLooks(int looks)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_looks >= looks; });
+    }
+
+private:
+    const double m_idleCores;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_looks = 0;
+};
+
+// Signals once, when a worker has gone on during a capture.
+class Signal
+{
+public:
+    void Set()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_set = true;
+        }
+        m_changed.notify_all();
+    }
+    bool Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_set; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_set = false;
+};
 }  // namespace
 
 // A thread's priority follows the captures, through overlapping ones, and is its own again at the end,
@@ -69,7 +135,8 @@ TEST(CapturePace, BelowNormalWhileACaptureIsUnderWayOnly)
 // that the threads make without a capture; the calling thread's priority is its own afterwards.
 TEST(CapturePace, CompressionWaitsForTheCaptureOnABusyMachine)
 {
-    SeamGuard busy(SetIdleCoresProbeForTests, std::function<double()>([] { return 0.0; }), nullptr);
+    CountedProbe probe(0.0);
+    SeamGuard busy(SetIdleCoresProbeForTests, probe.Probe(), nullptr);
     Bytes input(64 * 32768);
     unsigned noise = 7;
     for (unsigned char& byte : input)
@@ -94,8 +161,8 @@ TEST(CapturePace, CompressionWaitsForTheCaptureOnABusyMachine)
         afterCapture = Deflated(input, 4, 32768);
         priority = OwnPriority();
     });
-    // Long enough for several looks at the idle cores.
-    Sleep(200);
+    // Several looks at the idle cores, each finding none.
+    EXPECT_TRUE(probe.WaitForLooks(4)) << "the idle cores were not looked at during the capture";
     EXPECT_EQ(0, chunks.load()) << "chunks compressed during the capture on a busy machine";
     capturing.reset();
     writer.join();
@@ -111,6 +178,7 @@ TEST(CapturePace, WorkersThatGoOnDuringACaptureRunBelowNormal)
     SeamGuard idle(SetIdleCoresProbeForTests, std::function<double()>([] { return 7.0; }), nullptr);
     const Bytes input(64 * 32768, 5);
     std::atomic<int> duringCapture{0}, normalDuringCapture{0};
+    Signal wentOn;
     SeamGuard seen(ParallelDeflateTesting::OnChunk,
                    std::function<void(size_t)>([&](size_t) {
                        // A capture that is under way here was under way when the worker set its priority.
@@ -119,12 +187,13 @@ TEST(CapturePace, WorkersThatGoOnDuringACaptureRunBelowNormal)
                        ++duringCapture;
                        if (OwnPriority() != THREAD_PRIORITY_LOWEST)
                            ++normalDuringCapture;
+                       wentOn.Set();
                    }),
                    nullptr);
     std::unique_ptr<OCaptureUnderWay> capturing(new OCaptureUnderWay);
     std::thread writer([&] { Deflated(input, 4, 32768); });
-    // Long enough for the first look at the idle cores to let workers go on.
-    Sleep(500);
+    // The looks at the idle cores let workers go on during the capture.
+    wentOn.Wait();
     capturing.reset();
     writer.join();
     EXPECT_GT(duringCapture.load(), 0) << "no worker went on during the capture beside idle cores";
@@ -163,14 +232,23 @@ TEST(CapturePace, WorkersBesideACaptureFollowTheIdleCores)
 // Without a capture every worker goes on; a capture starts with none and grows into the idle cores seen.
 TEST(CapturePace, ACaptureStartsWithNoWorkerAndGrowsIntoTheIdleCores)
 {
-    SeamGuard idle(SetIdleCoresProbeForTests, std::function<double()>([] { return 5.0; }), nullptr);
+    CountedProbe probe(5.0);
+    SeamGuard idle(SetIdleCoresProbeForTests, probe.Probe(), nullptr);
     EXPECT_EQ(8u, WorkersBesideCapture(8));
+    EXPECT_EQ(0, probe.Looks()) << "no look without a capture";
     {
         const OCaptureUnderWay capturing;
         EXPECT_EQ(0u, WorkersBesideCapture(8));
-        // The next look at the idle cores comes after a while.
-        Sleep(120);
-        EXPECT_EQ(4u, WorkersBesideCapture(8));
+        EXPECT_EQ(1, probe.Looks()) << "the capture's first look starts the span";
+        // Asked on until the next look at the idle cores, which comes after a while.
+        unsigned workers = 0;
+        while (probe.Looks() < 2 && workers == 0)
+        {
+            workers = WorkersBesideCapture(8);
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(2, probe.Looks()) << "workers went on before the next look";
+        EXPECT_EQ(4u, workers);
     }
     EXPECT_EQ(8u, WorkersBesideCapture(8));
 }

@@ -7,6 +7,33 @@
 #include <gtest/gtest.h>
 
 #include "calibrator/core/CameraImages.h"
+#include "calibrator/run/RunClock.h"
+
+namespace
+{
+// The time of the FakeRunClock in use; the run's own clock while none is.
+bool g_fakeClockInUse = false;
+int64_t g_fakeNowMs = 0;
+}
+
+FakeRunClock::FakeRunClock()
+{
+    g_fakeNowMs = 0;
+    g_fakeClockInUse = true;
+    SetRunClockForTests([] { return g_fakeNowMs; });
+}
+
+FakeRunClock::~FakeRunClock()
+{
+    SetRunClockForTests(nullptr);
+    g_fakeClockInUse = false;
+}
+
+void FakeRunClock::Pass(int ms)
+{
+    if (g_fakeClockInUse)
+        g_fakeNowMs += ms;
+}
 
 void FillFakeFrames(OCameraImages& images, int frames)
 {
@@ -29,6 +56,7 @@ int FakeCamera::Capture(OCameraImages& images, std::vector<unsigned>& dacValues,
     const FakeCapture script = captureCount < static_cast<int>(captures.size()) ? captures[captureCount]
                                                                                  : FakeCapture();
     ++captureCount;
+    FakeRunClock::Pass(captureMs);
     log.WriteString("capture ").WriteInt(delaySteps).WriteString(" ").WriteInt(additionalFrames).WriteString("\n");
     FillFakeFrames(images, script.frames);
     dacValues = script.dacValues;
@@ -100,6 +128,7 @@ void FakeOperator::Asked(const std::string& what)
 CarrierAnswer FakeOperator::ChooseCarrier(const OCameraImages&, CarrierFrequency& carrier)
 {
     Asked("carrier");
+    FakeRunClock::Pass(carrierMs);
     if (carrierAnswer == CarrierAnswer::Chosen)
         carrier = kFakeCarrier;
     return carrierAnswer;

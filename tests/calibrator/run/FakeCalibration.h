@@ -15,6 +15,19 @@
 const int kFakeFrameSize = 16;
 const CarrierFrequency kFakeCarrier{0.25f, 0.0f};
 
+// The run's clock for the scope of a test: it stands still but for the time that the fake camera's
+// captures and the fake operator's carrier choices take.
+class FakeRunClock
+{
+public:
+    FakeRunClock();
+    ~FakeRunClock();
+    FakeRunClock(const FakeRunClock&) = delete;
+    FakeRunClock& operator=(const FakeRunClock&) = delete;
+    // Moves the clock on, when one is in use.
+    static void Pass(int ms);
+};
+
 // One scripted capture.
 struct FakeCapture
 {
@@ -35,6 +48,8 @@ public:
     std::vector<FakeCapture> captures;
     // Called after each capture with its number (from 1).
     std::function<void(int)> afterCapture;
+    // What each capture takes on a FakeRunClock.
+    int captureMs = 0;
 
     int selected = -2;
     int captureCount = 0;
@@ -52,6 +67,8 @@ class FakeOperator : public ICalibrationOperator
 {
 public:
     CarrierAnswer carrierAnswer = CarrierAnswer::Chosen;
+    // What the choice of the carrier takes on a FakeRunClock.
+    int carrierMs = 0;
     // Answers to the archive file selector in order; an empty one is a cancel, none left too.
     std::vector<std::wstring> archivePaths;
     bool accept = true;

@@ -2,9 +2,12 @@
 // set already held, against the free memory.
 #include <cstdint>
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "calibrator/run/ImageMemory.h"
+#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -63,3 +66,39 @@ INSTANTIATE_TEST_SUITE_P(
                     OverlapCase{"ExactlyWhatItNeeds", SetOf(2048), Needed(SetOf(2048)), true},
                     OverlapCase{"OneByteShort", SetOf(2048), Needed(SetOf(2048)) - 1, false}),
     [](const testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.name); });
+
+// Image sets need both address space to be mapped in and commit charge to be backed by: the free memory
+// is the smaller of the two, whichever it is.
+TEST(FreeMemory, IsTheSmallerOfAddressSpaceAndCommit)
+{
+    const struct
+    {
+        const char* name;
+        uint64_t addressSpace;
+        uint64_t commit;
+        uint64_t free;
+    } rows[] = {
+        {"AddressSpaceSmall", 300 * MB, 20000 * MB, 300 * MB},
+        {"CommitSmall", 3800 * MB, 500 * MB, 500 * MB},
+        {"BothSmall", 90 * MB, 80 * MB, 80 * MB},
+        {"NeitherSmall", 3800 * MB, 3900 * MB, 3800 * MB},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.free, FreeMemoryWithin(row.addressSpace, row.commit)) << row.name;
+}
+
+// The measurement itself, not a probe: never more than the process's address space or the commit limit.
+TEST(FreeMemory, MeasuredWithinAddressSpaceAndCommit)
+{
+    uint64_t measured = 0;
+    {
+        const SeamGuard measuring(SetFreeMemoryProbeForTests, nullptr, SetFreeMemoryProbeForTests(nullptr));
+        measured = FreeImageMemory();
+    }
+    MEMORYSTATUSEX status;
+    status.dwLength = sizeof(status);
+    ASSERT_TRUE(GlobalMemoryStatusEx(&status));
+    EXPECT_GT(measured, 0u);
+    EXPECT_LE(measured, status.ullTotalVirtual);
+    EXPECT_LE(measured, status.ullTotalPageFile);
+}

@@ -195,6 +195,13 @@ std::vector<RunRule> AllRunRules()
                         .Captures({Failing(1, 2)})
                         .CloseWhenAsked("path")
                         .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
+    // The series step speaks to the operator only through its messages: without a camera model it says that
+    // it cannot name the camera, which after this close it must not.
+    RunRule closedBeforeSeries("CloseDuringTheFileSelectorLeavesTheSeriesStepOut", 3);
+    closedBeforeSeries.model.clear();
+    rules.push_back(closedBeforeSeries.Save({L"a.dat"})
+                        .CloseWhenAsked("path")
+                        .Expect("busy carrier path idle back", 1, {L"a.dat"}, 0));
     rules.push_back(RunRule("CloseDuringTheSeriesStepEndsBeforeTheCaptureWarning", 2)
                         .Captures({Failing(1, 0)})
                         .CloseWhenAsked("msg")
@@ -288,9 +295,12 @@ INSTANTIATE_TEST_SUITE_P(Run, RunRules, testing::ValuesIn(AllRunRules()),
 // The accepted averages become the record, with the run's settings and the DAC values of the first cycle.
 TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
 {
+    const FakeRunClock clock;
     FakeCamera camera;
     camera.captures = {WithDacValues({10, 20, 30}), WithDacValues({10, 20, 30})};
+    camera.captureMs = 700;
     FakeOperator op;
+    op.carrierMs = 300;
     op.results = {0.0f, 0.4f, 0.9f};
     CalibrationSettings settings;
     settings.captureRequested = true;
@@ -325,7 +335,9 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
     EXPECT_EQ(25, saved.additionalFrames);
     EXPECT_EQ(1101, saved.delaySteps);
     EXPECT_FALSE(saved.phaseSignPlus);
-    EXPECT_EQ(settings.capturingTimeMs, saved.capturingTimeMs);
+    // The last cycle's capturing time: its capture only, no carrier is chosen on it.
+    EXPECT_EQ(700, settings.capturingTimeMs);
+    EXPECT_EQ(700, saved.capturingTimeMs);
 }
 
 // A cancelled data-processing dialog writes nothing: a record that another copy of the program stored
@@ -419,22 +431,6 @@ TEST(RunResult, CaptureWithoutFramesKeepsTheOlderArchive)
     EXPECT_EQ("older archive", ReadWholeFile(last));
 }
 
-TEST(RunResult, UnwritableLogFileIsReportedByName)
-{
-    const wxString log = FreshRunFolder(wxT("unwritable-log")) + wxT("\\missing\\run.log");
-    FakeCamera camera;
-    FakeOperator op;
-    op.accept = false;
-    CalibrationSettings settings;
-    settings.captureRequested = true;
-    settings.controller = L"Default";
-    settings.logFilePath = log.ToStdWstring();
-    FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
-    EXPECT_EQ("busy carrier idle confirm back msg:The file \"" + log.ToStdString() + "\" can't be written.",
-              op.Events());
-}
-
 // The log is written whole or not at all, like every file of the run: a log that cannot be written (a
 // missing folder, a disk that fills up at once, midway or at its last byte) is named in a message, nothing
 // shortened is left, and an older log of that name stays. The name is Cyrillic: any letters reach the file.
@@ -467,6 +463,7 @@ TEST(RunResult, UnwritableLogIsReportedAndKeepsTheOlderLog)
         long long byteLimit;
     } cases[] = {
         {"missing folder", folder + wxString::FromUTF8("\\нет такой папки\\журнал.log"), -1},
+        {"missing folder, Latin name", folder + wxT("\\missing\\run.log"), -1},
         {"fails at once", older, 0},
         {"fails midway", older, size / 2},
         {"fails at the last byte", older, size - 1},
@@ -518,10 +515,13 @@ TEST(RunResult, LogFileHoldsEveryCycleAndItsCapture)
 TEST(RunResult, ArchivesHoldTheirCycles)
 {
     const wxString folder = FreshRunFolder(wxT("archives"));
+    const FakeRunClock clock;
     FakeCamera camera;
     camera.captures = {WithDacValues({17, 87, 157}), WithDacValues({17, 87, 157}, 3),
                        WithDacValues({17, 87, 157}, 3)};
+    camera.captureMs = 700;
     FakeOperator op;
+    op.carrierMs = 300;
     op.accept = false;
     op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
     CalibrationSettings settings;
@@ -536,8 +536,15 @@ TEST(RunResult, ArchivesHoldTheirCycles)
 
     OCameraImages expected;
     FillFakeFrames(expected, 3);
-    for (const wxString name : {wxT("run.dat"), wxT("run_last.dat")})
+    // The capturing time of the first cycle takes in the choice of the carrier.
+    const struct
     {
+        const wxChar* name;
+        int capturingTimeMs;
+    } archives[] = {{wxT("run.dat"), 700 + 300}, {wxT("run_last.dat"), 700}};
+    for (const auto& archive : archives)
+    {
+        const wxString name = archive.name;
         SCOPED_TRACE(name.ToStdString());
         OCameraImages images;
         std::wstring model = L"?", controller = L"?";
@@ -552,7 +559,7 @@ TEST(RunResult, ArchivesHoldTheirCycles)
         EXPECT_EQ(25, additionalFrames);
         EXPECT_EQ(1101, delaySteps);
         EXPECT_TRUE(sign);
-        EXPECT_GE(capturingTimeMs, 0);
+        EXPECT_EQ(archive.capturingTimeMs, capturingTimeMs);
         EXPECT_EQ(expected.m_images, images.m_images);
     }
 }

@@ -326,6 +326,58 @@ TEST_F(CaptureDacTest, ModeTooLargeToCountFailsBeforeTheLock)
     }
 }
 
+// The largest series a capture makes buffers for: 59 frames of four extra rows, each with its service
+// buffer of one row, on "usb" cameras; 60 frames (the leading one and the series) on others; never more
+// than 2 GB together. A mode at the limit goes on to make its buffers (here the first of them runs out of
+// memory, which spends the armed failure); a mode one row beyond fails before making any (the failure
+// stays armed for the next buffer).
+TEST_F(CaptureDacTest, SeriesLimitCountsEveryBufferOfTheCapture)
+{
+    const struct
+    {
+        const char* camera;
+        uint16_t width;
+        uint16_t height;
+        bool buffersMade;
+    } cases[] = {
+        // 59 x 2 x 8192 x (2216 + 4 + 1) <= 2^31 - 1 < 59 x 2 x 8192 x (2217 + 4 + 1)
+        {"usb-FAKE-1", 8192, 2216, true},
+        {"usb-FAKE-1", 8192, 2217, false},
+        // 60 x 2 x 16384 x 1092 <= 2^31 - 1 < 60 x 2 x 16384 x 1093
+        {"fw-FAKE-1", 16384, 1092, true},
+        {"fw-FAKE-1", 16384, 1093, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.camera << " " << c.width << " x " << c.height);
+        FakeDcamState& fake = UseFake(c.camera);
+        VideoModeInfo& mode = fake.params.modes[0];
+        mode.width = mode.maxWidth = c.width;
+        mode.height = mode.maxHeight = c.height;
+        ASSERT_TRUE(Manager().Init(g_hInstance));
+        images = TestImageSet();
+        bool failureSpent = false;
+        {
+            const SeamGuard allocationFails(CaptureBufferTesting::FailAllocation, 0, -1);
+            EXPECT_EQ(Capture(), CAPTURE_OUT_OF_MEMORY);
+            OCaptureBuffer next;
+            try
+            {
+                next.Allocate(1, 0);
+                failureSpent = true;
+            }
+            catch (const std::bad_alloc&)
+            {
+            }
+        }
+        EXPECT_EQ(c.buffersMade, failureSpent);
+        EXPECT_EQ(fake.lockCalls, 0);
+        EXPECT_EQ(fake.lastOnOff, 0);
+        EXPECT_EQ(CaptureBufferTesting::LiveBytes(), 0u);
+        DestroyManager();
+    }
+}
+
 TEST_F(CaptureDacTest, NoCurrentCameraGivesOne)
 {
     FakeDcamState& fake = UseFake("usb-FAKE-1");

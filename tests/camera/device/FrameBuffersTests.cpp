@@ -275,21 +275,33 @@ TEST(FrameConversionTest, ImageOfTheCopiedSamplesBecomesTheDisplayCopyWhileTheMo
         DisplayGeometry current;   // at the hand-over
         uint32_t newDepth;         // > 0: buffers allocated anew for a 16 x 16 mode of this depth meanwhile
         bool handedOver;
+        bool afterSmallerMode;     // the same conversion handed over an image of a 2 x 2 mode before
     } cases[] = {
-        {"nothing changed", usb12, 0, true},
-        {"another width and height", {3, 4, 2, 4}, 0, false},
-        {"another depth", {4, 3, 2, 2}, 0, false},
-        {"without service rows", {4, 3, 0, 4}, 0, false},
-        {"display copy made anew, larger", usb12, 16, false},
-        {"an 8-bit mode: no display copy", usb12, 8, false},
+        {"nothing changed", usb12, 0, true, false},
+        {"another width and height", {3, 4, 2, 4}, 0, false, false},
+        {"another depth", {4, 3, 2, 2}, 0, false, false},
+        {"without service rows", {4, 3, 0, 4}, 0, false, false},
+        {"display copy made anew, larger", usb12, 16, false, false},
+        {"an 8-bit mode: no display copy", usb12, 8, false, false},
+        // The buffers grew with the mode: the image is made anew at their size.
+        {"after a smaller mode", usb12, 0, true, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         OFrameBuffers buffers;
+        OFrameConversion conversion;
+        if (c.afterSmallerMode)
+        {
+            const DisplayGeometry small = {2, 2, 2, 4};
+            ASSERT_TRUE(buffers.Allocate(8, 16, 2, 2));
+            FillRows(buffers, 2, 2 + 4, 0x0300);
+            ASSERT_TRUE(conversion.CopySamples(buffers, small));
+            ASSERT_TRUE(conversion.Convert());
+            ASSERT_TRUE(conversion.Publish(buffers, small));
+        }
         ASSERT_TRUE(buffers.Allocate(8, 16, 4, 3));
         FillRows(buffers, 4, 3 + 4, 0x0A00);
-        OFrameConversion conversion;
         ASSERT_TRUE(conversion.CopySamples(buffers, usb12));
         // The next frame comes while the copy is converted.
         FillRows(buffers, 4, 3 + 4, 0x0500);
@@ -325,5 +337,32 @@ TEST(FrameConversionTest, ImageOfTheCopiedSamplesBecomesTheDisplayCopyWhileTheMo
         const uint8_t* handed = buffers.displayCopy;
         EXPECT_FALSE(conversion.Publish(buffers, c.current));
         EXPECT_EQ(handed, buffers.displayCopy);
+    }
+}
+
+// The image lies behind the service rows: a geometry fits the frame only with them, and a copy of one that
+// does not fit reads nothing.
+TEST(FrameConversionTest, GeometryFitsTheFrameWithItsServiceRows)
+{
+    OFrameBuffers buffers;
+    ASSERT_TRUE(buffers.Allocate(8, 16, 4, 3));   // frames of 4 x (3 + 4) samples
+    const struct
+    {
+        const char* what;
+        DisplayGeometry geometry;
+        bool fits;
+    } cases[] = {
+        {"all rows, no service rows", {4, 7, 0, 4}, true},
+        {"one row more than the frame", {4, 8, 0, 4}, false},
+        {"the image behind four service rows", {4, 3, 4, 4}, true},
+        {"behind five service rows", {4, 3, 5, 4}, false},
+        {"one row more behind four service rows", {4, 4, 4, 4}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.fits, DisplayFits(buffers, c.geometry));
+        OFrameConversion conversion;
+        EXPECT_EQ(c.fits, conversion.CopySamples(buffers, c.geometry));
     }
 }

@@ -156,15 +156,25 @@ TEST_F(ManagerLifetimeTest, ThreadEndsOnTheStopRequestOfTheShutDown)
 }
 
 // Another program of the session with a manager of its own (test programs run side by side): the event
-// its finished capture thread left set must not end this manager's shut-down before this thread ends.
+// its finished capture thread left set must not end this manager's shut-down before this thread ends, and
+// its frames must not wake this manager's capture thread.
 TEST_F(ManagerLifetimeTest, EventsOfAnotherProgramsManagerAreNotThisOnes)
 {
     const HANDLE otherFinished = CreateEventA(nullptr, TRUE, TRUE, "Thread has been finished");
+    const HANDLE otherFrameReady = CreateEventA(nullptr, TRUE, FALSE, "Frame Ready");
     UseFake("fw-FAKE-1");
     ASSERT_TRUE(Manager().Init(g_hInstance));
     EXPECT_EQ(WaitForSingleObject(g_threadFinishedEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
         << "the shut-down would not wait for this manager's thread";
+    // Held still, this thread cannot take (and reset) a frame signal before it is looked at.
+    ASSERT_NE(SuspendThread(g_captureThread), static_cast<DWORD>(-1));
+    SetEvent(otherFrameReady);
+    EXPECT_EQ(WaitForSingleObject(g_frameReadyEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+        << "another program's frame would wake this manager's capture thread";
+    ResetEvent(otherFrameReady);
+    ResumeThread(g_captureThread);
     DestroyManager();
+    CloseHandle(otherFrameReady);
     CloseHandle(otherFinished);
 }
 

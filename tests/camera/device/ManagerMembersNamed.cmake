@@ -1,50 +1,23 @@
 # Fails when a member function declared in a public part of OCameraManager is not named as
 # &OCameraManager::<name> in the link check of the device tests:
 # cmake -DHEADER=<CameraManager.h> -DCHECK=<ManagerWholeTests.cpp> -P ManagerMembersNamed.cmake
-# The header is read by declarations, not by lines: comments and inline bodies go, the rest splits at
-# ";", and a declaration whose name stands before its first "(" is a member function, however it is
-# spaced or laid out over lines. With -DSELF_CHECK=1 it checks that reading on a sample class.
+# The header is read by declarations, not by lines: comments, the text of literals and inline bodies go,
+# the rest splits at ";", and a declaration whose name stands before its first "(" is a member function,
+# however it is spaced or laid out over lines. A macro ahead of a declaration ("DEPRECATED(...) void
+# F();") is passed over; a member that a macro declares ("DECLARE_HANDLER(OnClose);") cannot be named
+# from the header, and the check fails on it. With -DSELF_CHECK=1 it checks that reading on a sample class.
 cmake_policy(VERSION 3.20)
-
-# Sets out to text without its // and /* */ comments.
-function(manager_strip_comments text out)
-  set(rest "${text}")
-  set(kept "")
-  while(TRUE)
-    string(FIND "${rest}" "//" line)
-    string(FIND "${rest}" "/*" block)
-    if(line EQUAL -1 AND block EQUAL -1)
-      break()
-    endif()
-    if(block EQUAL -1 OR (NOT line EQUAL -1 AND line LESS block))
-      string(SUBSTRING "${rest}" 0 ${line} before)
-      string(SUBSTRING "${rest}" ${line} -1 rest)
-      string(FIND "${rest}" "\n" end)
-    else()
-      string(SUBSTRING "${rest}" 0 ${block} before)
-      string(SUBSTRING "${rest}" ${block} -1 rest)
-      string(FIND "${rest}" "*/" end)
-      if(NOT end EQUAL -1)
-        math(EXPR end "${end} + 2")
-      endif()
-    endif()
-    string(APPEND kept "${before} ")
-    if(end EQUAL -1)
-      set(rest "")
-    else()
-      string(SUBSTRING "${rest}" ${end} -1 rest)
-    endif()
-  endwhile()
-  set(${out} "${kept}${rest}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/CppText.cmake)
 
 # Sets out to the names of the member functions declared in the public parts of class OCameraManager
-# in text (each once; constructors, destructor and operators left out).
-function(manager_public_members text out)
-  manager_strip_comments("${text}" text)
+# in text (each once; constructors, destructor and operators left out), and unreadable to the public
+# declarations that a macro makes, whose member has no name in the text.
+function(manager_public_members text out unreadable)
+  cpp_text_without_comments("${text}" EMPTY text)
   # Square brackets would hold list separators together; array sizes do not matter here.
   string(REPLACE "[" " " text "${text}")
   string(REPLACE "]" " " text "${text}")
+  set(${unreadable} "" PARENT_SCOPE)
   if(NOT text MATCHES "class[ \t\r\n]+OCameraManager[^;{]*{(.*)$")
     set(${out} "" PARENT_SCOPE)
     return()
@@ -61,6 +34,7 @@ function(manager_public_members text out)
   string(REGEX REPLACE "(^|[^A-Za-z0-9_])(public|private|protected)[ \t\r\n]*:" "\\1;@\\2;" body "${body}")
   set(public FALSE)
   set(names "")
+  set(macros "")
   foreach(declaration IN LISTS body)
     if(declaration MATCHES "^@(.*)$")
       string(COMPARE EQUAL "${CMAKE_MATCH_1}" "public" public)
@@ -76,6 +50,22 @@ function(manager_public_members text out)
       set(previous "${declaration}")
       string(REGEX REPLACE "<[^<>]*>" " " declaration "${declaration}")
     endwhile()
+    # Only a macro stands before its "(" with nothing ahead of it, the constructor and a pointer to a
+    # function ("void (*f)(int)") aside: one followed by a declaration of its own is passed over; without
+    # one, the member it declares has no name here.
+    set(previous "")
+    while(NOT declaration STREQUAL previous)
+      set(previous "${declaration}")
+      string(REGEX REPLACE "^[ \t\r\n]*[A-Za-z_][A-Za-z0-9_]*[ \t\r\n]*\\(([^()]|\\([^()]*\\))*\\)[ \t\r\n]*([A-Za-z_])"
+             "\\2" declaration "${declaration}")
+    endwhile()
+    if(declaration MATCHES "^[ \t\r\n]*([A-Za-z_][A-Za-z0-9_]*)[ \t\r\n]*\\(([ \t\r\n]*[*&])?" AND
+       NOT CMAKE_MATCH_1 STREQUAL "OCameraManager" AND NOT CMAKE_MATCH_2)
+      string(STRIP "${declaration}" declaration)
+      string(REGEX REPLACE "[ \t\r\n]+" " " declaration "${declaration}")
+      list(APPEND macros "${declaration}")
+      continue()
+    endif()
     # A name right before the first "(", with no "=" ahead of it (an initialised data member) and no
     # "*" or "&" after it (a pointer to a function).
     if(declaration MATCHES "^([^(=]*[^A-Za-z0-9_(=])?([A-Za-z_][A-Za-z0-9_]*)[ \t\r\n]*\\(([ \t\r\n]*[*&])?")
@@ -87,6 +77,7 @@ function(manager_public_members text out)
   endforeach()
   list(REMOVE_DUPLICATES names)
   set(${out} "${names}" PARENT_SCOPE)
+  set(${unreadable} "${macros}" PARENT_SCOPE)
 endfunction()
 
 if(SELF_CHECK)
@@ -114,6 +105,16 @@ public:
     int m_values[3];
     std::string m_label = std::string("x");
     struct Inner { void NotAMember(); };
+    // Literals that hold what would start a comment, open a body or end a declaration.
+    std::string Url() const { return "http://x"; } void AfterUrl();
+    std::string Pattern() const { return "*.dat/*"; } void AfterPattern();
+    char Brace() const { return '{'; } void AfterBrace();
+    char Quote() const { return '"'; } void AfterQuote();
+    std::string Escaped() const { return "\"{;}//"; } void AfterEscaped();
+    // Macros: one ahead of a declaration, and ones that make a declaration of their own.
+    DEPRECATED("use Init") bool OldInit();
+    DECLARE_HANDLER(OnClose);
+    STDMETHOD(Query)(int id);
 private:
     void Hidden();
 public:
@@ -121,17 +122,27 @@ public:
 };
 void OCameraManager::Outside();
 ]=])
-  set(expected Init ResetStream First Second WindowProc Name Counted Templated Overloaded AfterPrivate)
-  manager_public_members("${sample}" found)
+  set(expected Init ResetStream First Second WindowProc Name Counted Templated Overloaded Url AfterUrl Pattern
+      AfterPattern Brace AfterBrace Quote AfterQuote Escaped AfterEscaped OldInit AfterPrivate)
+  set(expectedMacros "DECLARE_HANDLER(OnClose)" "STDMETHOD(Query)(int id)")
+  manager_public_members("${sample}" found macros)
   if(NOT found STREQUAL expected)
     message(FATAL_ERROR "read members: ${found}\nexpected: ${expected}")
+  endif()
+  if(NOT macros STREQUAL expectedMacros)
+    message(FATAL_ERROR "read declarations through macros: ${macros}\nexpected: ${expectedMacros}")
   endif()
   return()
 endif()
 
 file(READ ${HEADER} header)
 file(READ ${CHECK} check)
-manager_public_members("${header}" members)
+manager_public_members("${header}" members macros)
+if(macros)
+  list(JOIN macros "\n" text)
+  message(FATAL_ERROR "Members of OCameraManager declared through macros, which the device link check cannot be "
+                      "checked to name; write them out:\n${text}")
+endif()
 list(LENGTH members count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no members found in ${HEADER}")
