@@ -1,5 +1,7 @@
 #include "calibrator/app/OwnedCameraWindow.h"
 
+#include <wx/msgdlg.h>
+
 // Last: its renaming macros must not reach the wx headers.
 #include <windows.h>
 
@@ -21,15 +23,32 @@ BOOL CALLBACK FindOwnedWindow(HWND window, LPARAM search)
     s.found = window;
     return FALSE;
 }
+
+HWND OwnedCameraWindow(wxWindow& dialog)
+{
+    OwnedSearch search{static_cast<HWND>(dialog.GetHWND()), nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &FindOwnedWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 }  // namespace
 
 void ShutUnderOwnedCameraWindow(wxWindow& dialog)
 {
     dialog.Enable(false);
-    OwnedSearch search{static_cast<HWND>(dialog.GetHWND()), nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), &FindOwnedWindow, reinterpret_cast<LPARAM>(&search));
-    if (!search.found)
+    const HWND camera = OwnedCameraWindow(dialog);
+    if (!camera)
         return;
-    SetWindowPos(search.found, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetActiveWindow(search.found);
+    SetWindowPos(camera, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(camera);
+}
+
+void ShowBoxOverOwnedCameraWindow(wxWindow& dialog, const wxString& text, const wxString& caption, long style)
+{
+    const HWND camera = OwnedCameraWindow(dialog);
+    const bool cameraWasEnabled = camera && EnableWindow(camera, FALSE) == 0;
+    wxMessageBox(text, caption, style, &dialog);
+    if (cameraWasEnabled)
+        EnableWindow(camera, TRUE);
+    if (camera)
+        ShutUnderOwnedCameraWindow(dialog);
 }

@@ -47,7 +47,8 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
       m_cameraLibraryFailed(false),
       m_busyDepth(0),
       m_closeRequested(false),
-      m_waitingForCamera(false)
+      m_waitingForCamera(false),
+      m_held(false)
 {
     wxIcon icon(wxT("VESKPHASECALIBRATORICON"), wxBITMAP_TYPE_ICO_RESOURCE);
     if (icon.IsOk())
@@ -219,6 +220,8 @@ void VeskPhaseCalibratorMainDlg::OnClose(wxCloseEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnCameraChoice(wxCommandEvent&)
 {
+    if (!AcceptsCommands())
+        return;
     const int index = m_cameraChoice->GetSelection();
     if (index >= 0 && index < static_cast<int>(m_cameraNames.size()))
     {
@@ -230,12 +233,14 @@ void VeskPhaseCalibratorMainDlg::OnCameraChoice(wxCommandEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnControllerChoice(wxCommandEvent&)
 {
+    if (!AcceptsCommands())
+        return;
     UpdateStatus();
 }
 
 void VeskPhaseCalibratorMainDlg::OnEditControllers(wxCommandEvent&)
 {
-    if (m_waitingForCamera)
+    if (!AcceptsCommands())
         return;
     // A close (end task) that comes while the editor is open waits for it, as during Execute: carried out
     // at once, it would end this dialog under the editor's loop and leave the program running unseen.
@@ -250,7 +255,7 @@ void VeskPhaseCalibratorMainDlg::OnEditControllers(wxCommandEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnShowResults(wxCommandEvent&)
 {
-    if (m_waitingForCamera)
+    if (!AcceptsCommands())
         return;
     // A close that comes meanwhile waits for the info dialog (see OnEditControllers).
     BusyScope busy(*this);
@@ -274,11 +279,10 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
         return;
     m_waitingForCamera = false;
     BusyScope busy(*this);
+    // The run renews the status when it gives the dialog back, however it ends.
+    const WorkHold hold(*this, m_captureRequested);
     // The window procedure destroys the window after the run has returned.
     CameraLibrary::HideMainWindow();
-    // The run renews the status when it gives the dialog back, however it ends.
-    if (m_captureRequested)
-        ShowCalibrationInProgress();
     CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
     LibraryCamera camera;
@@ -313,11 +317,14 @@ void VeskPhaseCalibratorMainDlg::KeepRunSettings(const CalibrationSettings& sett
 
 void VeskPhaseCalibratorMainDlg::OnCaptureLastVideoFrame()
 {
-    ShowMessage(_("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"), wxOK | wxICON_EXCLAMATION);
-    // Closing, the box enabled its parent: under the open camera window a second Execute could change
-    // the settings that the waiting run will capture with.
-    if (m_waitingForCamera)
-        ShutUnderOwnedCameraWindow(*this);
+    if (IsBusy())
+        return;
+    // Nothing of the dialog's own acts under the box, and the camera window takes no command: a "Capture"
+    // would run a whole calibration inside the box's loop. Closing, the box enables its parent: under the
+    // open camera window a second Execute could change the settings that the waiting run captures with.
+    BusyScope busy(*this);
+    ShowBoxOverOwnedCameraWindow(*this, _("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"),
+                                 wxOK | wxICON_EXCLAMATION);
 }
 
 bool VeskPhaseCalibratorMainDlg::OnAbout(HWND, int)

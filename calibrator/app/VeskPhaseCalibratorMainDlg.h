@@ -23,7 +23,7 @@ public:
     ~VeskPhaseCalibratorMainDlg() override;
 
     // Camera status first (reloads the store while online), then calibration status.
-    void UpdateStatus() override;
+    void UpdateStatus();
     // The module handle is known, the camera manager is initialised and its current camera is compatible.
     static bool IsCameraReady();
     // Refills the controller choice from the store, keeping the selected name when it is still listed.
@@ -41,8 +41,16 @@ public:
     void OnCaptureLastVideoFrame() override;
     bool OnAbout(HWND owner, int language) override;
 
-    // Execute, a calibration run, the controllers editor or the info dialog is under way.
+    // Execute, a calibration run, the controllers editor, the info dialog or a box is under way.
     bool IsBusy() const { return m_busyDepth > 0; }
+    // The dialog's commands act: nothing is under way and no camera window opened by Execute is open.
+    // Every command handler asks this one state.
+    bool AcceptsCommands() const { return !IsBusy() && !m_waitingForCamera; }
+    // While a run or a load holds the dialog, and while the camera window of Execute is open, nothing
+    // enables it: not wx, not the system's boxes and file dialogs, which enable their owner as they close.
+    bool Enable(bool enable = true) override;
+    // The work holding the dialog ends (see HoldForWork).
+    void GiveBack(bool refreshStatus) override;
     // A close arrived while busy; it is carried out once the work under way has stopped.
     bool IsCloseRequested() const override { return m_closeRequested; }
 
@@ -63,6 +71,7 @@ public:
     std::vector<std::string> m_cameraNames;
 
 protected:
+    WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
     void OnClose(wxCloseEvent& event) override;
     void OnCameraChoice(wxCommandEvent& event) override;
     void OnControllerChoice(wxCommandEvent& event) override;
@@ -85,6 +94,25 @@ private:
         VeskPhaseCalibratorMainDlg& m_dialog;
     };
 
+    // Holds the dialog for a run or a load, from "Capture" or the file's choice until the work gives it
+    // back, whatever box, file dialog or dialog of its own it shows meanwhile: shut, the busy cursor on
+    // and, for a calibration, the status "in progress". Given back at the latest when the scope ends.
+    class WorkHold
+    {
+    public:
+        WorkHold(VeskPhaseCalibratorMainDlg& dialog, bool calibrating);
+        ~WorkHold();
+
+    private:
+        VeskPhaseCalibratorMainDlg& m_dialog;
+    };
+
+    // The dialog is to stay shut: held for a run or a load, or waiting for the camera window.
+    bool IsShut() const { return m_held || m_waitingForCamera; }
+    // A click on the shut dialog: its open box or dialog comes to the front, as the system does for an
+    // owner that a box disabled (where it does not, as under Wine).
+    void BringOwnedWindowForward();
+
     void UpdateCameraStatus();
     void UpdateCalibrationStatus();
     // From "Capture" until the run ends the record on show may be replaced: the status says so, painted
@@ -101,4 +129,6 @@ private:
     // "Execute" opened the camera window, whose close runs the calibration with the settings entered:
     // the dialog stays shut until then, so that nothing can change them or start a second Execute.
     bool m_waitingForCamera;
+    // A run or a load holds the dialog (WorkHold).
+    bool m_held;
 };

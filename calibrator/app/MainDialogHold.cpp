@@ -1,0 +1,108 @@
+// The main dialog held shut while a run or a load works, and while the camera window of Execute is
+// open; a click on it while shut brings forward what shuts it.
+#include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+
+#include <wx/utils.h>
+
+VeskPhaseCalibratorMainDlg::WorkHold::WorkHold(VeskPhaseCalibratorMainDlg& dialog, bool calibrating)
+    : m_dialog(dialog)
+{
+    if (m_dialog.m_held)
+        return;
+    m_dialog.Enable(false);
+    m_dialog.m_held = true;
+    wxBeginBusyCursor();
+    if (calibrating)
+        m_dialog.ShowCalibrationInProgress();
+}
+
+VeskPhaseCalibratorMainDlg::WorkHold::~WorkHold()
+{
+    if (m_dialog.m_held)
+        m_dialog.GiveBack(false);
+}
+
+void VeskPhaseCalibratorMainDlg::GiveBack(bool refreshStatus)
+{
+    if (m_held)
+    {
+        m_held = false;
+        wxEndBusyCursor();
+    }
+    Enable(true);
+    // Without a refresh the status shows again the record on show before the work (the store is not
+    // reloaded): "in progress" must not stay.
+    if (refreshStatus)
+        UpdateStatus();
+    else
+        UpdateCalibrationStatus();
+    Raise();
+    SetFocus();
+    Update();
+}
+
+bool VeskPhaseCalibratorMainDlg::Enable(bool enable)
+{
+    if (enable && IsShut())
+        return false;
+    return VeskPhaseCalibratorMainDlgBase::Enable(enable);
+}
+
+WXLRESULT VeskPhaseCalibratorMainDlg::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_ENABLE:
+        // A box or file dialog of the system enables its owner as it closes, whatever state it found:
+        // undone at once, before anything can reach the dialog.
+        if (wParam && IsShut())
+        {
+            EnableWindow(static_cast<HWND>(GetHWND()), FALSE);
+            return 0;
+        }
+        break;
+    case WM_SETCURSOR:
+        // The pointer over a disabled window: a button pressed there is the operator looking for the
+        // dialog's box.
+        if (static_cast<short>(LOWORD(lParam)) == HTERROR && (HIWORD(lParam) == WM_LBUTTONDOWN || HIWORD(lParam) == WM_RBUTTONDOWN ||
+                                          HIWORD(lParam) == WM_MBUTTONDOWN))
+            BringOwnedWindowForward();
+        break;
+    }
+    return VeskPhaseCalibratorMainDlgBase::MSWWindowProc(message, wParam, lParam);
+}
+
+namespace
+{
+struct OwnedSearch
+{
+    HWND owner;
+    HWND found;
+};
+
+// A visible, enabled top-level window that the owner owns, the first in the order from the top.
+BOOL CALLBACK FindEnabledOwnedWindow(HWND window, LPARAM search)
+{
+    OwnedSearch& s = *reinterpret_cast<OwnedSearch*>(search);
+    if (GetWindow(window, GW_OWNER) != s.owner || !IsWindowVisible(window) || !IsWindowEnabled(window))
+        return TRUE;
+    s.found = window;
+    return FALSE;
+}
+}  // namespace
+
+void VeskPhaseCalibratorMainDlg::BringOwnedWindowForward()
+{
+    const HWND self = static_cast<HWND>(GetHWND());
+    HWND owned = GetLastActivePopup(self);
+    if (owned == self || !owned || !IsWindowVisible(owned) || !IsWindowEnabled(owned))
+    {
+        OwnedSearch search{self, nullptr};
+        EnumWindows(&FindEnabledOwnedWindow, reinterpret_cast<LPARAM>(&search));
+        owned = search.found;
+    }
+    if (!owned)
+        return;
+    SetForegroundWindow(owned);
+    SetWindowPos(owned, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}

@@ -1,0 +1,280 @@
+// A run holds the main dialog from "Capture" until it has ended, a load from the file's choice until it
+// has ended: shut (for the system and for wx), under the busy cursor, reading "in progress", whatever
+// box, file dialog or dialog of its own it shows and closes in between. The system's own boxes and file
+// dialogs are shown for real: closing, they are what enables their owner.
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+#include <wx/utils.h>
+
+#include <windows.h>
+
+#include "calibrator/app/DelayTimeSetupDlg.h"
+#include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+#include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/CapturePace.h"
+#include "calibrator/core/ImagesArchive.h"
+#include "calibrator/run/ArchiveInFlight.h"
+#include "camera/window/MainWnd.h"
+#include "tests/calibrator/app/AppTestSupport.h"
+#include "tests/calibrator/app/RealDialogs.h"
+#include "tests/calibrator/app/RealInput.h"
+#include "tests/support/SeamGuard.h"
+
+namespace
+{
+bool WriteJob(const ArchiveJob& job)
+{
+    return WriteImagesArchive(job.path, *job.images, job.cameraModel, job.controller, job.dacValues,
+                              job.additionalFrames, job.delaySteps, job.phaseSignPlus, job.capturingTimeMs);
+}
+
+// What the operator sees of the main dialog at one moment of the work; empty when it is held.
+std::string NotHeld(VeskPhaseCalibratorMainDlg* dialog)
+{
+    std::string seen;
+    if (IsWindowEnabled(static_cast<HWND>(dialog->GetHWND())))
+        seen += " enabled;";
+    if (dialog->IsEnabled())
+        seen += " enabled for wx;";
+    if (!wxIsBusy())
+        seen += " no busy cursor;";
+    if (dialog->m_calibrationStatusText->GetLabel() != _("in progress"))
+        seen += " status \"" + dialog->m_calibrationStatusText->GetLabel().ToStdString() + "\";";
+    return seen;
+}
+
+// Looks at the main dialog as each dialog of the work opens and once it has closed (the system's box
+// or file dialog has then given its owner back); from the first dialog that is not the setup dialog or
+// the load's file question, whose choice starts the load.
+class HeldAtEveryDialog : public wxModalDialogHook
+{
+public:
+    explicit HeldAtEveryDialog(VeskPhaseCalibratorMainDlg* dialog) : m_dialog(dialog) { Register(); }
+    ~HeldAtEveryDialog() override { Unregister(); }
+    const std::vector<std::string>& Faults() const { return m_faults; }
+    int Looks() const { return m_looks; }
+
+protected:
+    int Enter(wxDialog* shown) override
+    {
+        Look("at", shown);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* shown) override { Look("after", shown); }
+
+private:
+    void Look(const char* when, wxDialog* shown)
+    {
+        if (dynamic_cast<DelayTimeSetupDlg*>(shown))
+            return;
+        wxFileDialog* files = wxDynamicCast(shown, wxFileDialog);
+        if (files && files->HasFlag(wxFD_OPEN))
+            return;
+        ++m_looks;
+        const std::string seen = NotHeld(m_dialog);
+        if (!seen.empty())
+            m_faults.push_back(std::string(when) + " \"" + shown->GetTitle().ToStdString() + "\":" + seen);
+    }
+
+    VeskPhaseCalibratorMainDlg* m_dialog;
+    std::vector<std::string> m_faults;
+    int m_looks = 0;
+};
+
+// The archives' writer looks at the main dialog from its own thread while the run goes on: the first
+// archive's through the captures and series of the later cycles, the last one's through the wait for it
+// after the data-processing dialog, where a paint dispatched by the wait looks from the GUI thread.
+struct ArchiveWatch
+{
+    HWND main = nullptr;
+    VeskPhaseCalibratorMainDlg* dialog = nullptr;
+    std::atomic<bool> processingOpened{false};
+    std::atomic<bool> processingClosed{false};
+    std::atomic<int> enabledDuringCaptures{0};
+    std::atomic<int> looksDuringCaptures{0};
+    std::atomic<int> enabledBesideCaptures{0};
+    std::mutex mutex;
+    std::condition_variable painted;
+    bool lookedInTheWait = false;
+    std::string seenInTheWait = "(never looked)";
+
+    bool Write(const ArchiveJob& job)
+    {
+        if (job.path.find(L"_last") == std::wstring::npos)
+            WatchTheCycles();
+        else
+            WatchTheWait();
+        return WriteJob(job);
+    }
+
+    void WatchTheCycles()
+    {
+        // Until the data-processing dialog: the phase series and the captures of the later cycles.
+        bool inCapture = false;
+        while (!processingOpened)
+        {
+            const bool capturing = CaptureUnderWay();
+            const bool enabled = IsWindowEnabled(main) != FALSE;
+            if (capturing && !inCapture)
+                ++looksDuringCaptures;
+            inCapture = capturing;
+            if (enabled)
+                ++(capturing ? enabledDuringCaptures : enabledBesideCaptures);
+            SwitchToThread();
+        }
+    }
+
+    void WatchTheWait()
+    {
+        while (!processingClosed)
+            SwitchToThread();
+        std::unique_lock<std::mutex> lock(mutex);
+        InvalidateRect(main, nullptr, FALSE);
+        painted.wait(lock, [this] { return lookedInTheWait; });
+    }
+
+    void OnPaint()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!processingClosed || lookedInTheWait)
+            return;
+        seenInTheWait = NotHeld(dialog);
+        lookedInTheWait = true;
+        painted.notify_all();
+    }
+};
+
+void StoreRecordOf(const wchar_t* model)
+{
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->Reset();
+    store->CameraModelName = model;
+    store->ControllerName = L"Default";
+    store->CalibrationTable = {{0, 0.0f}, {100, 0.25f}};
+    store->UnwrapPhases();
+    store->Save();
+}
+
+void ExpectGivenBack(VeskPhaseCalibratorMainDlg* dialog)
+{
+    EXPECT_TRUE(IsWindowEnabled(static_cast<HWND>(dialog->GetHWND())));
+    EXPECT_TRUE(dialog->IsEnabled());
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_NE(_("in progress"), dialog->m_calibrationStatusText->GetLabel());
+}
+}  // namespace
+
+TEST(RunHold, MainDialogIsHeldFromCaptureUntilTheRunHasEnded)
+{
+    enum class Road
+    {
+        // Three cycles saving their images: the real file question, the captures of cycles 2 and 3
+        // beside the first archive, the data-processing dialog accepted, the wait for the last archive.
+        SavingRun,
+        // A capture that fails: "No images available." and the capture's warning, real boxes.
+        FailedCapture,
+        // An archive loaded through "Execute": from the file's choice through the read, the frequency
+        // selector and the data-processing dialog.
+        Load
+    };
+    const struct
+    {
+        const char* name;
+        Road road;
+        int systemDialogs;
+        int looks;
+    } cases[] = {
+        {"saving run", Road::SavingRun, 1, 6},
+        {"failed capture", Road::FailedCapture, 2, 4},
+        {"load", Road::Load, 1, 4},
+    };
+    const wxString folder = TestTempDir(wxT("run-hold"));
+    const std::wstring archive = (folder + wxT("\\held.dat")).ToStdWstring();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StoreRecordOf(c.road == Road::FailedCapture ? L"fw-VX1612" : L"usb-VX1612");
+        VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera(c.road == Road::FailedCapture ? 1 : 0);
+        MoveToCorner(dialog);
+        const HWND main = static_cast<HWND>(dialog->GetHWND());
+        ArchiveWatch watch;
+        watch.main = main;
+        watch.dialog = dialog;
+        dialog->Bind(wxEVT_PAINT, [&watch](wxPaintEvent& event) {
+            watch.OnPaint();
+            event.Skip();
+        });
+        const SeamGuard writer(ArchiveInFlight::SetWriterForTests,
+                               [&watch](const ArchiveJob& job) { return watch.Write(job); }, ArchiveInFlight::Writer());
+
+        HWND camera = nullptr;
+        if (c.road != Road::Load)
+        {
+            camera = OpenCameraThroughExecute(dialog, [&c](DelayTimeSetupDlg* setup) {
+                setup->m_cyclesSpin->SetValue(c.road == Road::SavingRun ? 3 : 1);
+                setup->m_saveImagesCheck->SetValue(c.road == Road::SavingRun);
+            });
+            ASSERT_TRUE(camera != nullptr);
+        }
+        ModalScript script;
+        const auto selectCarrier = [](wxDialog* selector) { SelectCarrier(selector); };
+        const auto acceptProcessing = [&watch](wxDialog* processing) {
+            watch.processingOpened = true;
+            ClickButton(processing->FindWindow(wxID_OK));
+            watch.processingClosed = true;
+        };
+        std::wstring systemDialogPath = archive;
+        if (c.road == Road::Load)
+        {
+            // The first saving run's "_last" archive, read back.
+            systemDialogPath = (folder + wxT("\\held_last.dat")).ToStdWstring();
+            script.Inside([](wxDialog* shown) {
+                DelayTimeSetupDlg* setup = AsSetup(shown);
+                ASSERT_TRUE(setup != nullptr);
+                PressLeftButton(setup->m_loadFromFileCheck);
+                ClickButton(setup->FindWindow(wxID_OK));
+            });
+            script.Then([](wxDialog*) { return int(wxID_NONE); });
+            script.Inside(selectCarrier).Inside(acceptProcessing);
+        }
+        else
+        {
+            for (int i = 0; i < c.systemDialogs; ++i)
+            {
+                if (i == 0 && c.road == Road::SavingRun)
+                    script.Inside(selectCarrier);
+                script.Then([](wxDialog*) { return int(wxID_NONE); });
+            }
+            if (c.road == Road::SavingRun)
+                script.Inside(acceptProcessing);
+        }
+        const HeldAtEveryDialog held(dialog);
+        {
+            const AnswerSystemDialogs answer(systemDialogPath);
+            if (c.road == Road::Load)
+                ClickButton(dialog->m_executeButton);
+            else
+                SendMessageA(camera, WM_COMMAND, CMD_CAPTURE, 0);
+            EXPECT_EQ(c.systemDialogs, answer.Answered());
+        }
+        EXPECT_EQ(0u, script.Remaining()) << script.Shown();
+        EXPECT_EQ(std::vector<std::string>(), held.Faults());
+        EXPECT_EQ(c.looks, held.Looks());
+        if (c.road == Road::SavingRun)
+        {
+            EXPECT_GE(watch.looksDuringCaptures, 2) << "the writer did not see the captures of cycles 2 and 3";
+            EXPECT_EQ(0, watch.enabledDuringCaptures) << "enabled during the captures of cycles 2 and 3";
+            EXPECT_EQ(0, watch.enabledBesideCaptures) << "enabled during the phase series of the later cycles";
+            EXPECT_EQ("", watch.seenInTheWait) << "during the wait for the last archive";
+        }
+        ExpectGivenBack(dialog);
+        CloseMainDialog(dialog);
+    }
+}
