@@ -48,7 +48,8 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
 {
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog)
+    // Input that waits is the dialog's first: an answer would pass before it.
+    if (!dialog || HIWORD(GetQueueStatus(QS_KEY | QS_MOUSEBUTTON | QS_MOUSEMOVE)) != 0)
         return;
     if (g_before)
     {
