@@ -278,3 +278,126 @@ TEST(RunHold, MainDialogIsHeldFromCaptureUntilTheRunHasEnded)
         CloseMainDialog(dialog);
     }
 }
+
+namespace
+{
+// A window of another program, as the system treats it: a thread of its own, with its own activation.
+class ForeignWindow
+{
+public:
+    explicit ForeignWindow(const RECT& over)
+        : m_over(over), m_ready(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          m_thread(CreateThread(nullptr, 0, &Run, this, 0, &m_threadId))
+    {
+        WaitForSingleObject(m_ready, INFINITE);
+    }
+    ~ForeignWindow()
+    {
+        PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+        CloseHandle(m_ready);
+    }
+    HWND Window() const { return m_window; }
+
+private:
+    static DWORD WINAPI Run(LPVOID self)
+    {
+        ForeignWindow& w = *static_cast<ForeignWindow*>(self);
+        w.m_window = CreateWindowExW(0, L"STATIC", L"Another program", WS_POPUP | WS_VISIBLE | WS_BORDER,
+                                     w.m_over.left, w.m_over.top, w.m_over.right - w.m_over.left,
+                                     w.m_over.bottom - w.m_over.top, nullptr, nullptr, nullptr, nullptr);
+        SetForegroundWindow(w.m_window);
+        SetEvent(w.m_ready);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            DispatchMessageW(&message);
+        DestroyWindow(w.m_window);
+        return 0;
+    }
+
+    RECT m_over;
+    HWND m_window = nullptr;
+    HANDLE m_ready;
+    DWORD m_threadId = 0;
+    HANDLE m_thread;
+};
+
+struct BoxUnderAnotherWindow
+{
+    VeskPhaseCalibratorMainDlg* dialog = nullptr;
+    AnswerSystemDialogs* answer = nullptr;
+    ForeignWindow* other = nullptr;
+    HWND box = nullptr;
+    bool coveredBefore = false;
+    bool boxInFront = false;
+    bool boxAboveTheOther = false;
+};
+
+bool Above(HWND upper, HWND lower)
+{
+    for (HWND below = GetWindow(upper, GW_HWNDNEXT); below; below = GetWindow(below, GW_HWNDNEXT))
+        if (below == lower)
+            return true;
+    return false;
+}
+
+// Inside the box's loop, once the click has been handled there.
+void LookAtTheBox(HWND box, void* context)
+{
+    BoxUnderAnotherWindow& b = *static_cast<BoxUnderAnotherWindow*>(context);
+    b.boxInFront = GetForegroundWindow() == box;
+    b.boxAboveTheOther = Above(box, b.other->Window());
+    delete b.other;
+    b.other = nullptr;
+}
+
+// Inside the box's loop: another program's window over the box, then a click on the uncovered part of
+// the shut main dialog.
+void CoverTheBoxAndClickTheDialog(HWND box, void* context)
+{
+    BoxUnderAnotherWindow& b = *static_cast<BoxUnderAnotherWindow*>(context);
+    b.box = box;
+    RECT rect = {};
+    GetWindowRect(box, &rect);
+    InflateRect(&rect, 8, 8);
+    b.other = new ForeignWindow(rect);
+    b.coveredBefore = GetForegroundWindow() == b.other->Window() && Above(b.other->Window(), box);
+    const wxRect caption = b.dialog->GetScreenRect();
+    // The dialog's caption, left of the box.
+    SendClickAt(caption.x + 12, caption.y + 8);
+    const DWORD until = GetTickCount() + 5000;
+    while (!(HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) & QS_MOUSEBUTTON) && GetTickCount() < until)
+        SwitchToThread();
+    b.answer->BeforeNextAnswer(&LookAtTheBox, context);
+}
+}  // namespace
+
+// A box of the run hidden behind another program's window: a click on the shut main dialog brings the
+// box to the front, as Windows does for the box of a disabled owner.
+TEST(RunHold, ClickOnTheShutDialogBringsItsBoxForward)
+{
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera(1);
+    MoveToCorner(dialog);
+    const HWND camera = OpenCameraThroughExecute(dialog, [](DelayTimeSetupDlg*) {});
+    ASSERT_TRUE(camera != nullptr);
+    ModalScript script;
+    script.Then([](wxDialog*) { return int(wxID_NONE); }).Then([](wxDialog*) { return int(wxID_NONE); });
+    BoxUnderAnotherWindow look;
+    look.dialog = dialog;
+    {
+        AnswerSystemDialogs answer;
+        look.answer = &answer;
+        answer.BeforeNextAnswer(&CoverTheBoxAndClickTheDialog, &look);
+        // The failing capture: "No images available." (covered), then the capture's warning.
+        SendMessageA(camera, WM_COMMAND, CMD_CAPTURE, 0);
+        EXPECT_EQ(2, answer.Answered());
+    }
+    EXPECT_EQ(0u, script.Remaining());
+    ASSERT_TRUE(look.box != nullptr);
+    EXPECT_TRUE(look.coveredBefore) << "the other window did not cover the box";
+    EXPECT_TRUE(look.boxInFront) << "the box is not the foreground window after the click";
+    EXPECT_TRUE(look.boxAboveTheOther) << "the box stays behind the other program's window";
+    delete look.other;
+    CloseMainDialog(dialog);
+}
