@@ -363,12 +363,20 @@ void CoverTheBoxAndClickTheDialog(HWND box, void* context)
     InflateRect(&rect, 8, 8);
     b.other = new ForeignWindow(rect);
     b.coveredBefore = GetForegroundWindow() == b.other->Window() && Above(b.other->Window(), box);
-    const wxRect caption = b.dialog->GetScreenRect();
-    // The dialog's caption, left of the box.
-    SendClickAt(caption.x + 12, caption.y + 8);
+    // A point of the dialog that neither the box nor the other window covers.
+    const wxRect shown = b.dialog->GetScreenRect();
+    const HWND main = static_cast<HWND>(b.dialog->GetHWND());
+    POINT at = {-1, -1};
+    for (int y = shown.y + 4; y < shown.GetBottom() && at.x < 0; y += 8)
+        for (int x = shown.x + 4; x < shown.GetRight() && at.x < 0; x += 8)
+            if (GetAncestor(WindowFromPoint(POINT{x, y}), GA_ROOT) == main)
+                at = POINT{x, y};
+    ASSERT_GE(at.x, 0) << "the box and the other window cover the whole dialog";
+    SendClickAt(at.x, at.y);
     const DWORD until = GetTickCount() + 5000;
     while (!(HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) & QS_MOUSEBUTTON) && GetTickCount() < until)
         SwitchToThread();
+    EXPECT_TRUE(HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) & QS_MOUSEBUTTON) << "the click went to another window";
     b.answer->BeforeNextAnswer(&LookAtTheBox, context);
 }
 }  // namespace
