@@ -87,6 +87,7 @@ void DialogOperator::WaitFor(const std::function<bool()>& done)
             DispatchMessageW(&message);
         DropQueuedInput();
     }
+    // What came after the last look, as the work ended.
     DropQueuedInput();
 }
 

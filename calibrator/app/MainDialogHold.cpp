@@ -103,6 +103,7 @@ void VeskPhaseCalibratorMainDlg::BringOwnedWindowForward()
     }
     if (!owned)
         return;
+    // Both: under Wine the foreground window is not always raised above another program's.
     SetForegroundWindow(owned);
     SetWindowPos(owned, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }

@@ -38,7 +38,7 @@ void ShutUnderOwnedCameraWindow(wxWindow& dialog)
     const HWND camera = OwnedCameraWindow(dialog);
     if (!camera)
         return;
-    SetWindowPos(camera, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // Activated, it also comes above the dialog (an owned window stands above its owner anyway).
     SetActiveWindow(camera);
 }
 
