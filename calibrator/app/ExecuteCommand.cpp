@@ -23,7 +23,7 @@ void VeskPhaseCalibratorMainDlg::OnExecute(wxCommandEvent&)
     if (!AcceptsCommands())
         return;
     BusyScope busy(*this);
-    Enable(false);
+    Shut();
     m_cameraIndex = -1;
     if (IsCameraReady())
         m_cameraIndex = m_cameraChoice->GetSelection();

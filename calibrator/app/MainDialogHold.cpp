@@ -9,7 +9,7 @@ VeskPhaseCalibratorMainDlg::WorkHold::WorkHold(VeskPhaseCalibratorMainDlg& dialo
 {
     if (m_dialog.m_held)
         return;
-    m_dialog.Enable(false);
+    m_dialog.Shut();
     m_dialog.m_held = true;
     wxBeginBusyCursor();
     if (calibrating)
@@ -22,6 +22,12 @@ VeskPhaseCalibratorMainDlg::WorkHold::~WorkHold()
         m_dialog.GiveBack(false);
 }
 
+void VeskPhaseCalibratorMainDlg::Shut()
+{
+    Enable(false);
+    m_shut = true;
+}
+
 void VeskPhaseCalibratorMainDlg::GiveBack(bool refreshStatus)
 {
     if (m_held)
@@ -29,6 +35,7 @@ void VeskPhaseCalibratorMainDlg::GiveBack(bool refreshStatus)
         m_held = false;
         wxEndBusyCursor();
     }
+    m_shut = false;
     Enable(true);
     // Without a refresh the status shows again the record on show before the work (the store is not
     // reloaded): "in progress" must not stay.
@@ -43,7 +50,7 @@ void VeskPhaseCalibratorMainDlg::GiveBack(bool refreshStatus)
 
 bool VeskPhaseCalibratorMainDlg::Enable(bool enable)
 {
-    if (enable && IsShut())
+    if (enable && m_shut)
         return false;
     return VeskPhaseCalibratorMainDlgBase::Enable(enable);
 }
@@ -55,7 +62,7 @@ WXLRESULT VeskPhaseCalibratorMainDlg::MSWWindowProc(WXUINT message, WXWPARAM wPa
     case WM_ENABLE:
         // A box or file dialog of the system enables its owner as it closes, whatever state it found:
         // undone at once, before anything can reach the dialog.
-        if (wParam && IsShut())
+        if (wParam && m_shut)
         {
             EnableWindow(static_cast<HWND>(GetHWND()), FALSE);
             return 0;

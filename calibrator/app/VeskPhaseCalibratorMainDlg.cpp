@@ -48,7 +48,8 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
       m_busyDepth(0),
       m_closeRequested(false),
       m_waitingForCamera(false),
-      m_held(false)
+      m_held(false),
+      m_shut(false)
 {
     wxIcon icon(wxT("VESKPHASECALIBRATORICON"), wxBITMAP_TYPE_ICO_RESOURCE);
     if (icon.IsOk())
@@ -181,6 +182,7 @@ void VeskPhaseCalibratorMainDlg::UseController(const std::wstring& name, bool ma
 
 void VeskPhaseCalibratorMainDlg::Reactivate()
 {
+    m_shut = false;
     Enable(true);
     Raise();
     SetFocus();

@@ -46,7 +46,7 @@ public:
     // The dialog's commands act: nothing is under way and no camera window opened by Execute is open.
     // Every command handler asks this one state.
     bool AcceptsCommands() const { return !IsBusy() && !m_waitingForCamera; }
-    // While a run or a load holds the dialog, and while the camera window of Execute is open, nothing
+    // From Execute until it, the run of its camera window or its load gives the dialog back, nothing
     // enables it: not wx, not the system's boxes and file dialogs, which enable their owner as they close.
     bool Enable(bool enable = true) override;
     // The work holding the dialog ends (see HoldForWork).
@@ -107,8 +107,9 @@ private:
         VeskPhaseCalibratorMainDlg& m_dialog;
     };
 
-    // The dialog is to stay shut: held for a run or a load, or waiting for the camera window.
-    bool IsShut() const { return m_held || m_waitingForCamera; }
+    // Shuts the dialog from Execute until Execute, its camera window's run or its load gives it back
+    // (Reactivate, GiveBack): the file dialogs and boxes in between cannot enable it.
+    void Shut();
     // A click on the shut dialog: its open box or dialog comes to the front, as the system does for an
     // owner that a box disabled (where it does not, as under Wine).
     void BringOwnedWindowForward();
@@ -131,4 +132,6 @@ private:
     bool m_waitingForCamera;
     // A run or a load holds the dialog (WorkHold).
     bool m_held;
+    // Execute, its camera wait, its run or its load keeps the dialog shut (Shut).
+    bool m_shut;
 };

@@ -76,7 +76,12 @@ private:
             return;
         wxFileDialog* files = wxDynamicCast(shown, wxFileDialog);
         if (files && files->HasFlag(wxFD_OPEN))
+        {
+            // Chosen, the file starts the load; before, the dialog is shut for Execute all the same.
+            if (std::string(when) == "after" && IsWindowEnabled(static_cast<HWND>(m_dialog->GetHWND())))
+                m_faults.push_back("after the load's file question: enabled");
             return;
+        }
         ++m_looks;
         const std::string seen = NotHeld(m_dialog);
         if (!seen.empty())
