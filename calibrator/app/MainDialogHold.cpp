@@ -114,3 +114,15 @@ void VeskPhaseCalibratorMainDlg::BringOwnedWindowForward()
     SetForegroundWindow(owned);
     SetWindowPos(owned, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
+
+void VeskPhaseCalibratorMainDlg::ActivationKeeper::Exit(wxDialog*)
+{
+    if (!m_dialog.m_shut)
+        return;
+    DWORD process = 0;
+    const HWND foreground = GetForegroundWindow();
+    if (foreground)
+        GetWindowThreadProcessId(foreground, &process);
+    if (!foreground || process != GetCurrentProcessId())
+        SetForegroundWindow(static_cast<HWND>(m_dialog.GetHWND()));
+}

@@ -49,7 +49,8 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
       m_closeRequested(false),
       m_waitingForCamera(false),
       m_held(false),
-      m_shut(false)
+      m_shut(false),
+      m_activationKeeper(*this)
 {
     wxIcon icon(wxT("VESKPHASECALIBRATORICON"), wxBITMAP_TYPE_ICO_RESOURCE);
     if (icon.IsOk())

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/modalhook.h>
+
 #include "calibrator/app/DialogOperatorOwner.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlgBase.h"
 #include "calibrator/run/CalibrationSettings.h"
@@ -107,6 +109,23 @@ private:
         VeskPhaseCalibratorMainDlg& m_dialog;
     };
 
+    // A dialog of the program that closes over the shut dialog hands the activation to another window
+    // that can take it: another program's (the shut dialog cannot). It is taken back for the dialog, as
+    // a closing box gives it to its disabled owner, so that what the work shows next is in front.
+    class ActivationKeeper : public wxModalDialogHook
+    {
+    public:
+        explicit ActivationKeeper(VeskPhaseCalibratorMainDlg& dialog) : m_dialog(dialog) { Register(); }
+        ~ActivationKeeper() override { Unregister(); }
+
+    protected:
+        int Enter(wxDialog*) override { return wxID_NONE; }
+        void Exit(wxDialog*) override;
+
+    private:
+        VeskPhaseCalibratorMainDlg& m_dialog;
+    };
+
     // Shuts the dialog from Execute until Execute, its camera window's run or its load gives it back
     // (Reactivate, GiveBack): the file dialogs and boxes in between cannot enable it.
     void Shut();
@@ -134,4 +153,5 @@ private:
     bool m_held;
     // Execute, its camera wait, its run or its load keeps the dialog shut (Shut).
     bool m_shut;
+    ActivationKeeper m_activationKeeper;
 };

@@ -52,12 +52,14 @@ std::string NotHeld(VeskPhaseCalibratorMainDlg* dialog)
 
 // Looks at the main dialog as each dialog of the work opens and once it has closed (the system's box
 // or file dialog has then given its owner back); from the first dialog that is not the setup dialog or
-// the load's file question, whose choice starts the load.
+// the load's file question, whose choice starts the load. Registered before the main dialog exists, it
+// looks after the dialog's own hook has acted on a dialog's close.
 class HeldAtEveryDialog : public wxModalDialogHook
 {
 public:
-    explicit HeldAtEveryDialog(VeskPhaseCalibratorMainDlg* dialog) : m_dialog(dialog) { Register(); }
+    HeldAtEveryDialog() { Register(); }
     ~HeldAtEveryDialog() override { Unregister(); }
+    void Watch(VeskPhaseCalibratorMainDlg* dialog) { m_dialog = dialog; }
     const std::vector<std::string>& Faults() const { return m_faults; }
     int Looks() const { return m_looks; }
 
@@ -72,7 +74,7 @@ protected:
 private:
     void Look(const char* when, wxDialog* shown)
     {
-        if (dynamic_cast<DelayTimeSetupDlg*>(shown))
+        if (!m_dialog || dynamic_cast<DelayTimeSetupDlg*>(shown))
             return;
         wxFileDialog* files = wxDynamicCast(shown, wxFileDialog);
         if (files && files->HasFlag(wxFD_OPEN))
@@ -83,12 +85,17 @@ private:
             return;
         }
         ++m_looks;
-        const std::string seen = NotHeld(m_dialog);
+        std::string seen = NotHeld(m_dialog);
+        // Closed, a dialog of the work leaves the activation in the program, not with another one's window.
+        const HWND foreground = GetForegroundWindow();
+        if (std::string(when) == "after" &&
+            (!foreground || GetWindowThreadProcessId(foreground, nullptr) != GetCurrentThreadId()))
+            seen += " the activation left the program;";
         if (!seen.empty())
             m_faults.push_back(std::string(when) + " \"" + shown->GetTitle().ToStdString() + "\":" + seen);
     }
 
-    VeskPhaseCalibratorMainDlg* m_dialog;
+    VeskPhaseCalibratorMainDlg* m_dialog = nullptr;
     std::vector<std::string> m_faults;
     int m_looks = 0;
 };
@@ -206,6 +213,7 @@ TEST(RunHold, MainDialogIsHeldFromCaptureUntilTheRunHasEnded)
     {
         SCOPED_TRACE(c.name);
         StoreRecordOf(c.road == Road::FailedCapture ? L"fw-VX1612" : L"usb-VX1612");
+        HeldAtEveryDialog held;
         VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera(c.road == Road::FailedCapture ? 1 : 0);
         MoveToCorner(dialog);
         const HWND main = static_cast<HWND>(dialog->GetHWND());
@@ -260,7 +268,7 @@ TEST(RunHold, MainDialogIsHeldFromCaptureUntilTheRunHasEnded)
             if (c.road == Road::SavingRun)
                 script.Inside(acceptProcessing);
         }
-        const HeldAtEveryDialog held(dialog);
+        held.Watch(dialog);
         {
             const AnswerSystemDialogs answer(systemDialogPath);
             if (c.road == Road::Load)
