@@ -117,12 +117,16 @@ void VeskPhaseCalibratorMainDlg::BringOwnedWindowForward()
 
 void VeskPhaseCalibratorMainDlg::ActivationKeeper::Exit(wxDialog*)
 {
-    if (!m_dialog.m_shut)
-        return;
+    if (m_dialog.m_shut)
+        m_dialog.TakeBackActivation();
+}
+
+void VeskPhaseCalibratorMainDlg::TakeBackActivation()
+{
     DWORD process = 0;
     const HWND foreground = GetForegroundWindow();
     if (foreground)
         GetWindowThreadProcessId(foreground, &process);
     if (!foreground || process != GetCurrentProcessId())
-        SetForegroundWindow(static_cast<HWND>(m_dialog.GetHWND()));
+        SetForegroundWindow(static_cast<HWND>(GetHWND()));
 }

@@ -284,8 +284,10 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     BusyScope busy(*this);
     // The run renews the status when it gives the dialog back, however it ends.
     const WorkHold hold(*this, m_captureRequested);
-    // The window procedure destroys the window after the run has returned.
+    // The window procedure destroys the window after the run has returned. The operator's "Capture" was
+    // given to this program: the run keeps the activation that the hidden window leaves.
     CameraLibrary::HideMainWindow();
+    TakeBackActivation();
     CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
     LibraryCamera camera;

@@ -126,6 +126,9 @@ private:
         VeskPhaseCalibratorMainDlg& m_dialog;
     };
 
+    // The activation back with the shut dialog when a window of the program that had it went away and
+    // another program's window took it (see ActivationKeeper).
+    void TakeBackActivation();
     // Shuts the dialog from Execute until Execute, its camera window's run or its load gives it back
     // (Reactivate, GiveBack): the file dialogs and boxes in between cannot enable it.
     void Shut();

@@ -11,16 +11,19 @@
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
+#include <wx/image.h>
 #include <wx/utils.h>
 
 #include <windows.h>
 
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
+#include "calibrator/core/AmplitudeImage.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CapturePace.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/run/ArchiveInFlight.h"
+#include "calibrator/dialogs/CarrierFrequencySelection.h"
 #include "camera/window/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
 #include "tests/calibrator/app/RealDialogs.h"
@@ -163,6 +166,17 @@ struct ArchiveWatch
     }
 };
 
+// After the first capture: the camera window whose "Capture" started the run is hidden, and the
+// activation it had stays in the program.
+bool g_activationLeftAtCapture = false;
+void SpectrumAfterCapture(wxImage& out, const OCameraImages& images)
+{
+    const HWND foreground = GetForegroundWindow();
+    if (!foreground || GetWindowThreadProcessId(foreground, nullptr) != GetCurrentThreadId())
+        g_activationLeftAtCapture = true;
+    BuildSpectrumImage(out, images);
+}
+
 void StoreRecordOf(const wchar_t* model)
 {
     OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
@@ -224,6 +238,8 @@ TEST(RunHold, MainDialogIsHeldFromCaptureUntilTheRunHasEnded)
             watch.OnPaint();
             event.Skip();
         });
+        g_activationLeftAtCapture = false;
+        const SeamGuard spectrum(SetSpectrumBuilderForTests, &SpectrumAfterCapture, nullptr);
         const SeamGuard writer(ArchiveInFlight::SetWriterForTests,
                                [&watch](const ArchiveJob& job) { return watch.Write(job); }, ArchiveInFlight::Writer());
 
@@ -280,6 +296,7 @@ TEST(RunHold, MainDialogIsHeldFromCaptureUntilTheRunHasEnded)
         EXPECT_EQ(0u, script.Remaining()) << script.Shown();
         EXPECT_EQ(std::vector<std::string>(), held.Faults());
         EXPECT_EQ(c.looks, held.Looks());
+        EXPECT_FALSE(g_activationLeftAtCapture) << "the activation left the program at the capture";
         if (c.road == Road::SavingRun)
         {
             EXPECT_GE(watch.looksDuringCaptures, 2) << "the writer did not see the captures of cycles 2 and 3";
