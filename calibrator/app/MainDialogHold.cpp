@@ -1,8 +1,11 @@
-// The main dialog held shut while a run or a load works, and while the camera window of Execute is
-// open; a click on it while shut brings forward what shuts it.
+// The main dialog shut from Execute until its run or load gives it back, and held (busy cursor, "in
+// progress") while the run or load works; while shut it keeps the activation that its closing dialogs
+// leave, and a click on it brings forward what shuts it.
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 
 #include <wx/utils.h>
+
+#include "calibrator/app/OwnedWindows.h"
 
 VeskPhaseCalibratorMainDlg::WorkHold::WorkHold(VeskPhaseCalibratorMainDlg& dialog, bool calibrating)
     : m_dialog(dialog)
@@ -69,32 +72,24 @@ WXLRESULT VeskPhaseCalibratorMainDlg::MSWWindowProc(WXUINT message, WXWPARAM wPa
         }
         break;
     case WM_SETCURSOR:
+    {
         // The pointer over a disabled window: a button pressed there is the operator looking for the
         // dialog's box.
-        if (static_cast<short>(LOWORD(lParam)) == HTERROR && (HIWORD(lParam) == WM_LBUTTONDOWN || HIWORD(lParam) == WM_RBUTTONDOWN ||
-                                          HIWORD(lParam) == WM_MBUTTONDOWN))
+        const UINT mouse = HIWORD(lParam);
+        if (static_cast<short>(LOWORD(lParam)) == HTERROR &&
+            (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN))
             BringOwnedWindowForward();
         break;
+    }
     }
     return VeskPhaseCalibratorMainDlgBase::MSWWindowProc(message, wParam, lParam);
 }
 
 namespace
 {
-struct OwnedSearch
+bool IsEnabledWindow(HWND window)
 {
-    HWND owner;
-    HWND found;
-};
-
-// A visible, enabled top-level window that the owner owns, the first in the order from the top.
-BOOL CALLBACK FindEnabledOwnedWindow(HWND window, LPARAM search)
-{
-    OwnedSearch& s = *reinterpret_cast<OwnedSearch*>(search);
-    if (GetWindow(window, GW_OWNER) != s.owner || !IsWindowVisible(window) || !IsWindowEnabled(window))
-        return TRUE;
-    s.found = window;
-    return FALSE;
+    return IsWindowEnabled(window) != FALSE;
 }
 }  // namespace
 
@@ -103,11 +98,7 @@ void VeskPhaseCalibratorMainDlg::BringOwnedWindowForward()
     const HWND self = static_cast<HWND>(GetHWND());
     HWND owned = GetLastActivePopup(self);
     if (owned == self || !owned || !IsWindowVisible(owned) || !IsWindowEnabled(owned))
-    {
-        OwnedSearch search{self, nullptr};
-        EnumWindows(&FindEnabledOwnedWindow, reinterpret_cast<LPARAM>(&search));
-        owned = search.found;
-    }
+        owned = FindOwnedWindow(self, &IsEnabledWindow);
     if (!owned)
         return;
     // Both: under Wine the foreground window is not always raised above another program's.

@@ -2,33 +2,22 @@
 
 #include <wx/msgdlg.h>
 
+#include "calibrator/app/OwnedWindows.h"
+
 // Last: its renaming macros must not reach the wx headers.
 #include <windows.h>
 
 namespace
 {
-struct OwnedSearch
+// The camera window: it has a caption (tool tips have none).
+bool IsCaptioned(HWND window)
 {
-    HWND owner;
-    HWND found;
-};
-
-// A visible window with a caption that the owner owns: the camera window (tool tips have no caption).
-BOOL CALLBACK FindOwnedWindow(HWND window, LPARAM search)
-{
-    OwnedSearch& s = *reinterpret_cast<OwnedSearch*>(search);
-    const LONG style = GetWindowLongW(window, GWL_STYLE);
-    if (GetWindow(window, GW_OWNER) != s.owner || !IsWindowVisible(window) || (style & WS_CAPTION) != WS_CAPTION)
-        return TRUE;
-    s.found = window;
-    return FALSE;
+    return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
 }
 
 HWND OwnedCameraWindow(wxWindow& dialog)
 {
-    OwnedSearch search{static_cast<HWND>(dialog.GetHWND()), nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), &FindOwnedWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindOwnedWindow(static_cast<HWND>(dialog.GetHWND()), &IsCaptioned);
 }
 }  // namespace
 

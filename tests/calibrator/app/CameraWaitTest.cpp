@@ -19,43 +19,6 @@
 
 namespace
 {
-// Presses OK in the first box of this thread that shows, from inside the box's own loop, as the operator
-// would; the box is the real one.
-class PressOkInTheBox
-{
-public:
-    PressOkInTheBox() : m_timer(SetTimer(nullptr, 0, 20, &Tick)) { s_pressed = false; }
-    ~PressOkInTheBox() { KillTimer(nullptr, m_timer); }
-    PressOkInTheBox(const PressOkInTheBox&) = delete;
-    PressOkInTheBox& operator=(const PressOkInTheBox&) = delete;
-    static bool Pressed() { return s_pressed; }
-
-private:
-    static BOOL CALLBACK FindBox(HWND window, LPARAM found)
-    {
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof(name));
-        if (std::string(name) != "#32770" || !IsWindowVisible(window))
-            return TRUE;
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        HWND box = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
-        if (box && !s_pressed)
-        {
-            s_pressed = true;
-            PostMessageW(box, WM_COMMAND, IDOK, 0);
-        }
-    }
-
-    UINT_PTR m_timer;
-    static bool s_pressed;
-};
-bool PressOkInTheBox::s_pressed = false;
-
 // The script's answer that lets the real box show.
 int ShowForReal(wxDialog*)
 {
@@ -66,9 +29,31 @@ int ShowForReal(wxDialog*)
 // lets it show), closed with OK.
 void CaptureLastFrameThroughTheBox(HWND window)
 {
-    const PressOkInTheBox operatorPressesOk;
+    const AnswerSystemDialogs operatorPressesOk;
     SendMessageA(window, WM_COMMAND, CMD_CAPTURE_LAST_FRAME, 0);
-    EXPECT_TRUE(PressOkInTheBox::Pressed()) << "no box was shown";
+    EXPECT_EQ(1, operatorPressesOk.Answered()) << "no box was shown";
+}
+
+// The main dialog with a stored calibration for "Default", in the screen's corner, waiting for the camera
+// window that Execute opened in the other corner.
+VeskPhaseCalibratorMainDlg* DialogWaitingForCamera(HWND& window)
+{
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
+    store->Reset();
+    store->ControllersList = {L"Default"};
+    store->SaveControllersList();
+    store->CameraModelName = L"usb-VX1612";
+    store->ControllerName = L"Default";
+    store->CalibrationTable = {{0, 0.0f}, {100, 0.25f}};
+    store->UnwrapPhases();
+    store->Save();
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    EXPECT_TRUE(dialog->m_showResultsButton->IsEnabled());
+    MoveToCorner(dialog);
+    window = OpenCameraThroughExecute(dialog, [](DelayTimeSetupDlg*) {});
+    if (window)
+        SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return dialog;
 }
 
 // The camera window is the active window and stands above the dialog that owns it: the box handed the
@@ -92,19 +77,9 @@ void ExpectShut(wxWindow* dialog)
 
 TEST(CameraWait, MainDialogStaysShutAfterTheUnsupportedBoxUntilTheCameraWindowCloses)
 {
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->Reset();
-    store->CameraModelName = L"usb-VX1612";
-    store->ControllerName = L"Default";
-    store->CalibrationTable = {{0, 0.0f}, {100, 0.25f}};
-    store->UnwrapPhases();
-    store->Save();
-    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
-    ASSERT_TRUE(dialog->m_showResultsButton->IsEnabled());
-    MoveToCorner(dialog);
-    const HWND window = OpenCameraThroughExecute(dialog, [](DelayTimeSetupDlg*) {});
+    HWND window = nullptr;
+    VeskPhaseCalibratorMainDlg* dialog = DialogWaitingForCamera(window);
     ASSERT_TRUE(window != nullptr);
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     {
         ModalScript script;
@@ -241,20 +216,10 @@ void TryEveryCommand(VeskPhaseCalibratorMainDlg* dialog)
 // the run has stored its calibration under the controller it was started for.
 TEST(CameraWait, NoRunUnderTheUnsupportedBoxAndNoCommandDuringTheRun)
 {
-    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
-    store->Reset();
-    store->ControllersList = {L"Default"};
-    store->SaveControllersList();
-    store->CameraModelName = L"usb-VX1612";
-    store->ControllerName = L"Default";
-    store->CalibrationTable = {{0, 0.0f}, {100, 0.25f}};
-    store->UnwrapPhases();
-    store->Save();
-    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
-    MoveToCorner(dialog);
-    const HWND window = OpenCameraThroughExecute(dialog, [](DelayTimeSetupDlg*) {});
+    HWND window = nullptr;
+    VeskPhaseCalibratorMainDlg* dialog = DialogWaitingForCamera(window);
     ASSERT_TRUE(window != nullptr);
-    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    OCalibrationDataStorage* store = OCalibrationDataStorage::GetInstance();
 
     {
         // Only the box: a frequency selector here is a run started inside the box's loop.
