@@ -402,11 +402,16 @@ void CoverTheBoxAndClickTheDialog(HWND box, void* context)
             if (GetAncestor(WindowFromPoint(POINT{x, y}), GA_ROOT) == main)
                 at = POINT{x, y};
     ASSERT_GE(at.x, 0) << "the box and the other window cover the whole dialog";
-    SendClickAt(at.x, at.y);
-    const DWORD until = GetTickCount() + 5000;
-    while (!(HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) & QS_MOUSEBUTTON) && GetTickCount() < until)
-        SwitchToThread();
-    EXPECT_TRUE(HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) & QS_MOUSEBUTTON) << "the click went to another window";
+    // Again when it does not come: the test programs beside this one move the one pointer of the desktop.
+    const auto clickQueued = [] { return (HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) & QS_MOUSEBUTTON) != 0; };
+    for (int attempt = 0; attempt < 5 && !clickQueued(); ++attempt)
+    {
+        SendClickAt(at.x, at.y);
+        const DWORD until = GetTickCount() + 1000;
+        while (!clickQueued() && GetTickCount() < until)
+            SwitchToThread();
+    }
+    EXPECT_TRUE(clickQueued()) << "the click went to another window";
     b.answer->BeforeNextAnswer(&LookAtTheBox, context);
 }
 }  // namespace
