@@ -101,12 +101,10 @@ void DelayTimeSetupDlg::OnCaptureImage()
 
 void DelayTimeSetupDlg::OnCaptureLastVideoFrame()
 {
-    wxMessageBox(_("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"), wxOK | wxICON_EXCLAMATION,
-                 this);
-    // Closing, the box enabled this dialog: an OK under the open camera window would end the dialog that
-    // the window still reports to.
-    if (m_cameraShown)
-        ShutUnderOwnedCameraWindow(*this);
+    // Closing, the box enables this dialog: it is shut again, as an OK under the open camera window would
+    // end the dialog that the window still reports to.
+    ShowBoxOverOwnedCameraWindow(*this, _("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"),
+                                 wxOK | wxICON_EXCLAMATION);
 }
 
 bool DelayTimeSetupDlg::OnAbout(HWND, int)

@@ -87,6 +87,7 @@ void DialogOperator::WaitFor(const std::function<bool()>& done)
             DispatchMessageW(&message);
         DropQueuedInput();
     }
+    // What came after the last look, as the work ended.
     DropQueuedInput();
 }
 
@@ -94,13 +95,7 @@ void DialogOperator::GiveBack(bool refreshStatus)
 {
     // Read once the dialog is enabled, a click or a Return of the run's last steps would press "Execute".
     DropQueuedInput();
-    m_dialog.Enable(true);
-    if (refreshStatus)
-        m_owner.UpdateStatus();
-    m_dialog.Raise();
-    m_dialog.SetFocus();
-    if (refreshStatus)
-        m_dialog.Update();
+    m_owner.GiveBack(refreshStatus);
 }
 
 void DialogOperator::UseController(const std::wstring& controller, bool makeActive)

@@ -8,8 +8,10 @@ class IDialogOperatorOwner
 {
 public:
     virtual ~IDialogOperatorOwner() = default;
-    // Status texts renewed (the store's record reloaded while the camera is online).
-    virtual void UpdateStatus() = 0;
+    // The hold of the run or load ends: the dialog is the operator's again, enabled, in front, with the
+    // focus; refreshStatus renews its status from the store (the record reloaded while the camera is
+    // online), else the status shows the record it showed before.
+    virtual void GiveBack(bool refreshStatus) = 0;
     // Lists name when it was missing; with makeActive it also becomes the active controller.
     virtual void UseController(const std::wstring& name, bool makeActive) = 0;
     // A close of the program came while the run was under way.

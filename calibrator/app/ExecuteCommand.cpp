@@ -20,10 +20,10 @@ const int kPhaseShiftsFilter = 1;
 void VeskPhaseCalibratorMainDlg::OnExecute(wxCommandEvent&)
 {
     // Only one Execute or run at a time, however the command arrives.
-    if (IsBusy() || m_waitingForCamera)
+    if (!AcceptsCommands())
         return;
     BusyScope busy(*this);
-    Enable(false);
+    Shut();
     m_cameraIndex = -1;
     if (IsCameraReady())
         m_cameraIndex = m_cameraChoice->GetSelection();
@@ -59,6 +59,8 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
         Reactivate();
         return;
     }
+    // From the file's choice until the load gives the dialog back, as during a run.
+    const WorkHold hold(*this, true);
     const std::wstring path = fileDialog.GetPath().ToStdWstring();
     // The chosen filter decides the format, not the file's extension.
     const SavedFileKind kind = fileDialog.GetFilterIndex() == kPhaseShiftsFilter ? SavedFileKind::PhaseShiftsTable

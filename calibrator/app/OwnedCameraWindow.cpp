@@ -1,35 +1,43 @@
 #include "calibrator/app/OwnedCameraWindow.h"
 
+#include <wx/msgdlg.h>
+
+#include "calibrator/app/OwnedWindows.h"
+
 // Last: its renaming macros must not reach the wx headers.
 #include <windows.h>
 
 namespace
 {
-struct OwnedSearch
+// The camera window: it has a caption (tool tips have none).
+bool IsCaptioned(HWND window)
 {
-    HWND owner;
-    HWND found;
-};
+    return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+}
 
-// A visible window with a caption that the owner owns: the camera window (tool tips have no caption).
-BOOL CALLBACK FindOwnedWindow(HWND window, LPARAM search)
+HWND OwnedCameraWindow(wxWindow& dialog)
 {
-    OwnedSearch& s = *reinterpret_cast<OwnedSearch*>(search);
-    const LONG style = GetWindowLongW(window, GWL_STYLE);
-    if (GetWindow(window, GW_OWNER) != s.owner || !IsWindowVisible(window) || (style & WS_CAPTION) != WS_CAPTION)
-        return TRUE;
-    s.found = window;
-    return FALSE;
+    return FindOwnedWindow(static_cast<HWND>(dialog.GetHWND()), &IsCaptioned);
 }
 }  // namespace
 
 void ShutUnderOwnedCameraWindow(wxWindow& dialog)
 {
     dialog.Enable(false);
-    OwnedSearch search{static_cast<HWND>(dialog.GetHWND()), nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), &FindOwnedWindow, reinterpret_cast<LPARAM>(&search));
-    if (!search.found)
+    const HWND camera = OwnedCameraWindow(dialog);
+    if (!camera)
         return;
-    SetWindowPos(search.found, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetActiveWindow(search.found);
+    // Activated, it also comes above the dialog (an owned window stands above its owner anyway).
+    SetActiveWindow(camera);
+}
+
+void ShowBoxOverOwnedCameraWindow(wxWindow& dialog, const wxString& text, const wxString& caption, long style)
+{
+    const HWND camera = OwnedCameraWindow(dialog);
+    const bool cameraWasEnabled = camera && EnableWindow(camera, FALSE) == 0;
+    wxMessageBox(text, caption, style, &dialog);
+    if (cameraWasEnabled)
+        EnableWindow(camera, TRUE);
+    if (camera)
+        ShutUnderOwnedCameraWindow(dialog);
 }

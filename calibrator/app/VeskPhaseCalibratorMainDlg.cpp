@@ -47,7 +47,10 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
       m_cameraLibraryFailed(false),
       m_busyDepth(0),
       m_closeRequested(false),
-      m_waitingForCamera(false)
+      m_waitingForCamera(false),
+      m_held(false),
+      m_shut(false),
+      m_activationKeeper(*this)
 {
     wxIcon icon(wxT("VESKPHASECALIBRATORICON"), wxBITMAP_TYPE_ICO_RESOURCE);
     if (icon.IsOk())
@@ -180,6 +183,7 @@ void VeskPhaseCalibratorMainDlg::UseController(const std::wstring& name, bool ma
 
 void VeskPhaseCalibratorMainDlg::Reactivate()
 {
+    m_shut = false;
     Enable(true);
     Raise();
     SetFocus();
@@ -219,6 +223,8 @@ void VeskPhaseCalibratorMainDlg::OnClose(wxCloseEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnCameraChoice(wxCommandEvent&)
 {
+    if (!AcceptsCommands())
+        return;
     const int index = m_cameraChoice->GetSelection();
     if (index >= 0 && index < static_cast<int>(m_cameraNames.size()))
     {
@@ -230,12 +236,14 @@ void VeskPhaseCalibratorMainDlg::OnCameraChoice(wxCommandEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnControllerChoice(wxCommandEvent&)
 {
+    if (!AcceptsCommands())
+        return;
     UpdateStatus();
 }
 
 void VeskPhaseCalibratorMainDlg::OnEditControllers(wxCommandEvent&)
 {
-    if (m_waitingForCamera)
+    if (!AcceptsCommands())
         return;
     // A close (end task) that comes while the editor is open waits for it, as during Execute: carried out
     // at once, it would end this dialog under the editor's loop and leave the program running unseen.
@@ -250,7 +258,7 @@ void VeskPhaseCalibratorMainDlg::OnEditControllers(wxCommandEvent&)
 
 void VeskPhaseCalibratorMainDlg::OnShowResults(wxCommandEvent&)
 {
-    if (m_waitingForCamera)
+    if (!AcceptsCommands())
         return;
     // A close that comes meanwhile waits for the info dialog (see OnEditControllers).
     BusyScope busy(*this);
@@ -274,11 +282,12 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
         return;
     m_waitingForCamera = false;
     BusyScope busy(*this);
-    // The window procedure destroys the window after the run has returned.
-    CameraLibrary::HideMainWindow();
     // The run renews the status when it gives the dialog back, however it ends.
-    if (m_captureRequested)
-        ShowCalibrationInProgress();
+    const WorkHold hold(*this, m_captureRequested);
+    // The window procedure destroys the window after the run has returned. The operator's "Capture" was
+    // given to this program: the run keeps the activation that the hidden window leaves.
+    CameraLibrary::HideMainWindow();
+    TakeBackActivation();
     CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
     LibraryCamera camera;
@@ -313,11 +322,14 @@ void VeskPhaseCalibratorMainDlg::KeepRunSettings(const CalibrationSettings& sett
 
 void VeskPhaseCalibratorMainDlg::OnCaptureLastVideoFrame()
 {
-    ShowMessage(_("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"), wxOK | wxICON_EXCLAMATION);
-    // Closing, the box enabled its parent: under the open camera window a second Execute could change
-    // the settings that the waiting run will capture with.
-    if (m_waitingForCamera)
-        ShutUnderOwnedCameraWindow(*this);
+    if (IsBusy())
+        return;
+    // Nothing of the dialog's own acts under the box, and the camera window takes no command: a "Capture"
+    // would run a whole calibration inside the box's loop. Closing, the box enables its parent: under the
+    // open camera window a second Execute could change the settings that the waiting run captures with.
+    BusyScope busy(*this);
+    ShowBoxOverOwnedCameraWindow(*this, _("This option is unsupported by VeskPhaseCalibrator"), _("Unsupported"),
+                                 wxOK | wxICON_EXCLAMATION);
 }
 
 bool VeskPhaseCalibratorMainDlg::OnAbout(HWND, int)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/modalhook.h>
+
 #include "calibrator/app/DialogOperatorOwner.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlgBase.h"
 #include "calibrator/run/CalibrationSettings.h"
@@ -23,7 +25,7 @@ public:
     ~VeskPhaseCalibratorMainDlg() override;
 
     // Camera status first (reloads the store while online), then calibration status.
-    void UpdateStatus() override;
+    void UpdateStatus();
     // The module handle is known, the camera manager is initialised and its current camera is compatible.
     static bool IsCameraReady();
     // Refills the controller choice from the store, keeping the selected name when it is still listed.
@@ -41,8 +43,16 @@ public:
     void OnCaptureLastVideoFrame() override;
     bool OnAbout(HWND owner, int language) override;
 
-    // Execute, a calibration run, the controllers editor or the info dialog is under way.
+    // Execute, a calibration run, the controllers editor, the info dialog or a box is under way.
     bool IsBusy() const { return m_busyDepth > 0; }
+    // The dialog's commands act: nothing is under way and no camera window opened by Execute is open.
+    // Every command handler asks this one state.
+    bool AcceptsCommands() const { return !IsBusy() && !m_waitingForCamera; }
+    // From Execute until it, the run of its camera window or its load gives the dialog back, nothing
+    // enables it: not wx, not the system's boxes and file dialogs, which enable their owner as they close.
+    bool Enable(bool enable = true) override;
+    // The work holding the dialog ends (see HoldForWork).
+    void GiveBack(bool refreshStatus) override;
     // A close arrived while busy; it is carried out once the work under way has stopped.
     bool IsCloseRequested() const override { return m_closeRequested; }
 
@@ -63,6 +73,7 @@ public:
     std::vector<std::string> m_cameraNames;
 
 protected:
+    WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
     void OnClose(wxCloseEvent& event) override;
     void OnCameraChoice(wxCommandEvent& event) override;
     void OnControllerChoice(wxCommandEvent& event) override;
@@ -85,6 +96,46 @@ private:
         VeskPhaseCalibratorMainDlg& m_dialog;
     };
 
+    // Holds the dialog for a run or a load, from "Capture" or the file's choice until the work gives it
+    // back, whatever box, file dialog or dialog of its own it shows meanwhile: shut, the busy cursor on
+    // and, for a calibration, the status "in progress". Given back at the latest when the scope ends.
+    class WorkHold
+    {
+    public:
+        WorkHold(VeskPhaseCalibratorMainDlg& dialog, bool calibrating);
+        ~WorkHold();
+
+    private:
+        VeskPhaseCalibratorMainDlg& m_dialog;
+    };
+
+    // A dialog of the program that closes over the shut dialog hands the activation to another window
+    // that can take it: another program's (the shut dialog cannot). It is taken back for the dialog, as
+    // a closing box gives it to its disabled owner, so that what the work shows next is in front.
+    class ActivationKeeper : public wxModalDialogHook
+    {
+    public:
+        explicit ActivationKeeper(VeskPhaseCalibratorMainDlg& dialog) : m_dialog(dialog) { Register(); }
+        ~ActivationKeeper() override { Unregister(); }
+
+    protected:
+        int Enter(wxDialog*) override { return wxID_NONE; }
+        void Exit(wxDialog*) override;
+
+    private:
+        VeskPhaseCalibratorMainDlg& m_dialog;
+    };
+
+    // The activation back with the shut dialog when a window of the program that had it went away and
+    // another program's window took it (see ActivationKeeper).
+    void TakeBackActivation();
+    // Shuts the dialog from Execute until Execute, its camera window's run or its load gives it back
+    // (Reactivate, GiveBack): the file dialogs and boxes in between cannot enable it.
+    void Shut();
+    // A click on the shut dialog: its open box or dialog comes to the front, as the system does for an
+    // owner that a box disabled (where it does not, as under Wine).
+    void BringOwnedWindowForward();
+
     void UpdateCameraStatus();
     void UpdateCalibrationStatus();
     // From "Capture" until the run ends the record on show may be replaced: the status says so, painted
@@ -101,4 +152,9 @@ private:
     // "Execute" opened the camera window, whose close runs the calibration with the settings entered:
     // the dialog stays shut until then, so that nothing can change them or start a second Execute.
     bool m_waitingForCamera;
+    // A run or a load holds the dialog (WorkHold).
+    bool m_held;
+    // Execute, its camera wait, its run or its load keeps the dialog shut (Shut).
+    bool m_shut;
+    ActivationKeeper m_activationKeeper;
 };

@@ -49,3 +49,23 @@ TEST(DialogWait, PaintsUnderTheBusyCursorDropsInputAndLeavesTheCloseQueued)
     EXPECT_FALSE(dialog->IsCloseRequested());
     CloseMainDialog(dialog);
 }
+
+// Keys given as the work ends, after the wait's last look at the queue, go too: the wait's input is
+// never left for what the run shows next.
+TEST(DialogWait, DropsTheInputGivenAsTheWorkEnds)
+{
+    VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
+    MoveToCorner(dialog);
+    int looks = 0;
+    DialogOperator(*dialog, *dialog).WaitFor([&] {
+        if (looks++ == 0)
+            return false;
+        SendKeys({VK_ESCAPE, VK_RETURN});
+        EXPECT_TRUE(IsInputQueued()) << "the input went to another program";
+        return true;
+    });
+    EXPECT_EQ(2, looks);
+    EXPECT_FALSE(IsInputQueued()) << "keys given as the work ended are left for the next dialog";
+    DropQueuedInput();
+    CloseMainDialog(dialog);
+}

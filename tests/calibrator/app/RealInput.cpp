@@ -44,6 +44,12 @@ void SendClick(wxWindow* window)
     POINT at = {rect.x + rect.width / 2, rect.y + rect.height / 2};
     const HWND root = GetAncestor(static_cast<HWND>(window->GetHWND()), GA_ROOT);
     ASSERT_EQ(root, GetAncestor(WindowFromPoint(at), GA_ROOT)) << "another window lies over the click's target";
+    SendClickAt(at.x, at.y);
+}
+
+void SendClickAt(int x, int y)
+{
+    const POINT at = {x, y};
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     INPUT inputs[3] = {};
     for (INPUT& input : inputs)

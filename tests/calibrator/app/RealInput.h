@@ -10,6 +10,8 @@ class wxWindow;
 // must not lie under another program's window.
 void SendKeys(std::initializer_list<unsigned short> virtualKeys);
 void SendClick(wxWindow* window);
+// A click at a point of the screen, whatever window lies there.
+void SendClickAt(int x, int y);
 // Moves a top-level window to the screen's lower right corner, away from where other programs' windows
 // open (the test programs share one desktop).
 void MoveToCorner(wxWindow* window);
