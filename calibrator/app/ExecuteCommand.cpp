@@ -67,7 +67,7 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
                                                                                 : SavedFileKind::ImagesArchive;
     CalibrationSettings settings = RunSettings();
     if (!m_cameraLibraryFailed && IsCameraReady())
-        settings.connectedCameraModel = NarrowToWide(GetCameraModelName(CameraLibrary::GetCurrentCameraName()));
+        settings.connectedCameraModel = NarrowToWide(CameraLibrary::GetCameraModelName(CameraLibrary::GetCurrentCameraName()));
     DialogOperator dialogs(*this, *this);
     CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).LoadFromFile(path, kind);
     KeepRunSettings(settings);
@@ -87,7 +87,7 @@ void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)
 
     CameraLibrary::SelectCamera(m_cameraIndex);
     // The run enables the dialog again when the camera window closes; without a window nobody would.
-    if (!IsCameraReady() || !OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
+    if (!IsCameraReady() || !CameraLibrary::OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
         Reactivate();
     else
         m_waitingForCamera = true;

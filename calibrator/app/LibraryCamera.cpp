@@ -21,7 +21,7 @@ bool LibraryCamera::IsReady()
 
 std::string LibraryCamera::ModelName()
 {
-    return GetCameraModelName(CameraLibrary::GetCurrentCameraName());
+    return CameraLibrary::GetCameraModelName(CameraLibrary::GetCurrentCameraName());
 }
 
 CameraFrameSize LibraryCamera::FrameSize()

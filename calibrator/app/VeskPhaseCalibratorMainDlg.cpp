@@ -70,7 +70,7 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
         if (currentIndex >= 0 && currentIndex < static_cast<int>(m_cameraNames.size()))
         {
             m_cameraChoice->SetSelection(currentIndex);
-            m_cameraModelText->SetValue(wxString(GetCameraModelName(m_cameraNames[currentIndex]).c_str()));
+            m_cameraModelText->SetValue(wxString(CameraLibrary::GetCameraModelName(m_cameraNames[currentIndex]).c_str()));
         }
         FillControllersChoice();
         UpdateStatus();
@@ -118,7 +118,7 @@ void VeskPhaseCalibratorMainDlg::UpdateCameraStatus()
     m_cameraStatusText->SetForegroundColour(kBlue);
     m_cameraStatusText->SetLabel(_("online"));
 
-    const std::string model = GetCameraModelName(CameraLibrary::GetCurrentCameraName());
+    const std::string model = CameraLibrary::GetCameraModelName(CameraLibrary::GetCurrentCameraName());
     wxString controller = m_controllerChoice->GetStringSelection();
     if (controller.empty())
         controller = wxT("Default");
@@ -229,7 +229,7 @@ void VeskPhaseCalibratorMainDlg::OnCameraChoice(wxCommandEvent&)
     if (index >= 0 && index < static_cast<int>(m_cameraNames.size()))
     {
         CameraLibrary::SelectCamera(index);
-        m_cameraModelText->SetValue(wxString(GetCameraModelName(m_cameraNames[index]).c_str()));
+        m_cameraModelText->SetValue(wxString(CameraLibrary::GetCameraModelName(m_cameraNames[index]).c_str()));
     }
     UpdateStatus();
 }
