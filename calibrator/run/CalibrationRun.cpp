@@ -11,12 +11,12 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/ControllerNames.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
 #include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/core/PhaseUnwrapping.h"
 #include "calibrator/core/RunLogFile.h"
 #include "calibrator/core/UnwritableFileMessage.h"
 #include "calibrator/run/ArchiveInFlight.h"
@@ -506,11 +506,11 @@ bool CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std:
 {
     if (series.empty())
         return false;
-    OCalibrationDataStorage::UnwrapSeries(series[0], m_settings.phaseSignPlus);
+    UnwrapSeries(series[0], m_settings.phaseSignPlus);
     bool sameLength = true;
     for (size_t k = 1; k < series.size() && sameLength; ++k)
     {
-        OCalibrationDataStorage::UnwrapSeries(series[k], m_settings.phaseSignPlus);
+        UnwrapSeries(series[k], m_settings.phaseSignPlus);
         sameLength = series[k - 1].size() == series[k].size();
     }
     if (!sameLength || series[0].size() != dacValues.size() || dacValues.empty())
