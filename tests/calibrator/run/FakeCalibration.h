@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/CalibrationStore.h"
 #include "calibrator/run/CalibrationCamera.h"
 #include "calibrator/run/CalibrationOperator.h"
 
@@ -116,11 +116,11 @@ private:
     void Asked(const std::string& what);
 };
 
-// The store in memory: records saved by camera model and controller, and the current record, which a
-// store of its own keeps as the program's store does (its Replace unwraps the phases). Nothing reaches
-// the configuration. It starts out holding a record saved nowhere (another camera's, deleted since), as
-// the program's store may hold whatever its last user loaded: a Save of a record that the run neither
-// loaded nor replaced fails the test.
+// The store in memory: records saved by camera model and controller, and the current record, whose phases
+// Replace unwraps with its sign as the program's store does. Nothing reaches the configuration. It starts
+// out holding a record saved nowhere (another camera's, deleted since), as the program's store may hold
+// whatever its last user loaded: a Save of a record that the run neither loaded nor replaced fails the
+// test.
 class FakeStore : public ICalibrationStore
 {
 public:
@@ -128,7 +128,7 @@ public:
 
     std::vector<std::wstring> controllers{L"Default"};
     std::map<std::pair<std::wstring, std::wstring>, CalibrationRecord> saved;
-    OCalibrationDataStorage current;
+    CalibrationRecord current;
 
     std::vector<std::wstring> Controllers() const override { return controllers; }
     void Load(const std::wstring& model, const std::wstring& controller) override;

@@ -7,6 +7,7 @@
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 
+#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/run/CalibrationRun.h"
