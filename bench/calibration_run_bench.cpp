@@ -278,14 +278,19 @@ bool VariableSet(const char* name)
     return GetEnvironmentVariableA(name, nullptr, 0) > 0;
 }
 
-// Without the overlap: the run's free-memory probe reports one byte less than the overlap asks for beside
-// the set in flight (only the message of a capture that failed for lack of memory reads it otherwise).
-void RefuseOverlap()
+// Without the overlap (when set): the run's measure of free memory reports one byte less than the overlap
+// asks for beside the set in flight.
+bool g_refuseOverlap = false;
+
+RunServices BenchRunServices()
 {
-    const FreeMemoryProbe measured = SetFreeMemoryProbeForTests(nullptr);
-    const uint64_t setBytes = uint64_t(DAC_SERIES_FRAMES) * uint64_t(g_width) * uint64_t(g_height) * 2;
-    SetFreeMemoryProbeForTests(
-        [measured, setBytes] { return std::min(measured(), MemoryForOverlap(setBytes) - 1); });
+    RunServices services;
+    if (g_refuseOverlap)
+    {
+        const uint64_t setBytes = uint64_t(DAC_SERIES_FRAMES) * uint64_t(g_width) * uint64_t(g_height) * 2;
+        services.freeMemory = [setBytes] { return std::min(FreeImageMemory(), MemoryForOverlap(setBytes) - 1); };
+    }
+    return services;
 }
 
 // Dispatches the GUI thread's messages until every archive begun has been written (or half a minute
@@ -400,6 +405,7 @@ bool TimedRun(double (&figures)[kFigureCount])
     const wxString lastArchive = folder + wxT("\\calibration_images_last.dat");
 
     VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    dialog->SetRunServices(BenchRunServices());
     ModalScript script;
     script.Inside([](wxDialog* shown) {
         DelayTimeSetupDlg* setup = dynamic_cast<DelayTimeSetupDlg*>(shown);
@@ -492,8 +498,7 @@ int RunProcess(const std::string& resultPath)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     WriteCamSimConfig();
     ClearCameraFlips();
-    if (VariableSet(kNoOverlapVariable))
-        RefuseOverlap();
+    g_refuseOverlap = VariableSet(kNoOverlapVariable);
 
     double figures[kFigureCount] = {};
     bool ok = TimedRun(figures);

@@ -69,7 +69,7 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
     if (!m_cameraLibraryFailed && IsCameraReady())
         settings.connectedCameraModel = NarrowToWide(CameraLibrary::GetCameraModelName(CameraLibrary::GetCurrentCameraName()));
     DialogOperator dialogs(*this, *this);
-    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).LoadFromFile(path, kind);
+    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, m_runServices).LoadFromFile(path, kind);
     KeepRunSettings(settings);
 }
 

@@ -291,7 +291,7 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
     LibraryCamera camera;
-    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).RunFromCamera(camera);
+    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, m_runServices).RunFromCamera(camera);
     KeepRunSettings(settings);
 }
 

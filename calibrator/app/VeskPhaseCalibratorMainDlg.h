@@ -3,6 +3,7 @@
 // It is the camera window's command target: the window's closing starts the calibration run.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/modalhook.h>
@@ -10,6 +11,7 @@
 #include "calibrator/app/DialogOperatorOwner.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlgBase.h"
 #include "calibrator/run/CalibrationSettings.h"
+#include "calibrator/run/RunServices.h"
 #include "camera/CameraLibrary.h"
 // windows.h, included once here for the whole file, renames FindWindow, GetMessage and others that wx
 // classes use: winundef.h takes them back.
@@ -55,6 +57,9 @@ public:
     void GiveBack(bool refreshStatus) override;
     // A close arrived while busy; it is carried out once the work under way has stopped.
     bool IsCloseRequested() const override { return m_closeRequested; }
+    // What the runs and loads of this dialog write their archives with and measure free memory by: the
+    // program's own unless a test or a bench hands stand-ins.
+    void SetRunServices(RunServices services) { m_runServices = std::move(services); }
 
     // Run settings: written by Execute (and the archive reader), read by the run.
     CalibrationSettings RunSettings() const;
@@ -157,4 +162,5 @@ private:
     // Execute, its camera wait, its run or its load keeps the dialog shut (Shut).
     bool m_shut;
     ActivationKeeper m_activationKeeper;
+    RunServices m_runServices;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -42,8 +43,9 @@ int Megabytes(double bytes)
 }
 }
 
-CalibrationRun::CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings)
-    : m_operator(op), m_store(store), m_settings(settings)
+CalibrationRun::CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings,
+                               RunServices services)
+    : m_operator(op), m_store(store), m_settings(settings), m_services(std::move(services))
 {
 }
 
@@ -65,7 +67,10 @@ std::wstring CalibrationRun::CycleArchivePath(const std::wstring& chosen, int cy
 // What a run carries from cycle to cycle.
 struct CalibrationRun::RunState
 {
-    explicit RunState(ICalibrationCamera& c) : camera(c) {}
+    RunState(ICalibrationCamera& c, const ArchiveInFlight::Writer& writer)
+        : camera(c), firstArchive(writer), lastArchive(writer)
+    {
+    }
 
     ICalibrationCamera& camera;
     OLogWriter log;
@@ -102,7 +107,7 @@ struct CalibrationRun::CycleCapture
 void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
 {
     m_operator.ShowBusy(true);
-    RunState run(camera);
+    RunState run(camera, m_services.writeArchive);
     m_run = &run;
     StartRun(run);
     for (int cycle = 0; cycle < m_settings.cycles && run.ready; ++cycle)
@@ -145,7 +150,7 @@ bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& captur
     // The archive of an earlier cycle goes on being written during this capture when a second image
     // set fits beside the capture's; otherwise it is finished first, as the capture would have to
     // share the memory with it.
-    if (run.firstArchive.IsStarted() && !SecondImageSetFits(run.firstArchive.SetBytes()))
+    if (run.firstArchive.IsStarted() && !SecondImageSetFits(run.firstArchive.SetBytes(), m_services.freeMemory()))
         FinishArchive(run.firstArchive);
     run.log.WriteString("Cycle ").WriteInt(cycle).WriteString("\n");
     OCameraImages& images = *capture.images;

@@ -15,6 +15,7 @@
 #include "calibrator/run/CalibrationCamera.h"
 #include "calibrator/run/CalibrationOperator.h"
 #include "calibrator/run/CalibrationSettings.h"
+#include "calibrator/run/RunServices.h"
 
 enum class SavedFileKind
 {
@@ -28,7 +29,9 @@ public:
     // store and settings must outlive the run. The run loads from the store the record of the camera model
     // and controller that it stores under, and saves it back (replaced when the operator accepted the new
     // calibration); it writes back the capturing time into settings (a loaded archive its settings).
-    CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings);
+    // services writes its archives and measures the memory free for them.
+    CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings,
+                   RunServices services = RunServices());
 
     // The run from the camera window's close to the operator's dialog given back and the log file written.
     void RunFromCamera(ICalibrationCamera& camera);
@@ -102,6 +105,7 @@ private:
     ICalibrationOperator& m_operator;
     ICalibrationStore& m_store;
     CalibrationSettings& m_settings;
+    const RunServices m_services;
     // The run from the camera under way; null during a file load.
     RunState* m_run = nullptr;
 };

@@ -254,10 +254,10 @@ TEST_P(RunRules, Hold)
     camera.captures = rule.captures;
     camera.frameSize = rule.frameSize;
     const uint64_t freeMemory = rule.freeMemory;
-    // No figure: the measured free memory (a null probe).
-    const SeamGuard memory(SetFreeMemoryProbeForTests,
-                           freeMemory ? FreeMemoryProbe([freeMemory] { return freeMemory; }) : FreeMemoryProbe(),
-                           FreeMemoryProbe());
+    RunServices services;
+    // No figure: the measured free memory.
+    if (freeMemory)
+        services.freeMemory = [freeMemory] { return freeMemory; };
     FakeOperator op;
     op.carrierAnswer = rule.carrier;
     op.accept = rule.accept;
@@ -277,7 +277,7 @@ TEST_P(RunRules, Hold)
     settings.saveImages = rule.save;
     settings.controller = rule.controller;
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
+    CalibrationRun(op, store, settings, services).RunFromCamera(camera);
 
     std::string events = rule.events;
     for (size_t at = events.find("{folder}"); at != std::string::npos; at = events.find("{folder}"))

@@ -14,7 +14,6 @@
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
-#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -45,7 +44,8 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     RussianCatalog catalog;
     ASSERT_TRUE(catalog.loaded);
     const wxString folder = FreshRunFolder(wxT("russian"));
-    const SeamGuard memory(SetFreeMemoryProbeForTests, [] { return uint64_t(100) << 20; }, FreeMemoryProbe());
+    RunServices services;
+    services.freeMemory = [] { return uint64_t(100) << 20; };
 
     FakeCamera tooLarge;
     tooLarge.frameSize = {3072, 3072, 16};
@@ -59,7 +59,7 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     settings.controller = L"Default";
     settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdWstring();
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(tooLarge);
+    CalibrationRun(op, store, settings, services).RunFromCamera(tooLarge);
 
     ASSERT_EQ(5u, op.events.size()) << op.Events();
     EXPECT_EQ("msg:" + Utf8(wxString::FromUTF8("Недостаточно памяти для кадров камеры 3072 x 3072 пикселей, 16 бит. "

@@ -1,0 +1,13 @@
+#pragma once
+// What a run or a file load uses beside its camera, operator and store, handed to it in one object: the
+// program's own by default, stand-ins of a test or a bench otherwise.
+#include "calibrator/run/ArchiveInFlight.h"
+#include "calibrator/run/ImageMemory.h"
+
+struct RunServices
+{
+    // Writes a cycle's archive, on the archive's own thread.
+    ArchiveInFlight::Writer writeArchive = WriteArchiveJob;
+    // The bytes free for image sets now, which decide whether an archive is written during the next capture.
+    FreeMemoryProbe freeMemory = FreeImageMemory;
+};
