@@ -127,7 +127,7 @@ bool CalibrationRun::Stopping(RunState& run)
 {
     // A close of the program ends the run after the step under way: nothing more is captured, asked
     // or processed.
-    if (!m_operator.IsCloseRequested())
+    if (!m_operator.PollCloseRequest())
         return false;
     run.ready = false;
     return true;
@@ -401,7 +401,7 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     if (archive)
     {
         CarrierFrequency carrier;
-        success = SelectCarrier(images, carrier) && !m_operator.IsCloseRequested();
+        success = SelectCarrier(images, carrier) && !m_operator.PollCloseRequest();
         series.assign(1, std::vector<float>());
         if (success)
             success = ComputeShifts(images, carrier, series[0], cameraModel, controller);

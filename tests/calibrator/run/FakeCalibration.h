@@ -97,7 +97,7 @@ public:
     bool ConfirmResults(const std::vector<unsigned>& dacValues, const std::vector<std::vector<float>>& series,
                         std::vector<float>& result, const std::wstring& cameraModel,
                         const std::wstring& controller) override;
-    bool IsCloseRequested() override { return closeRequested; }
+    bool PollCloseRequest() override { return closeRequested; }
     void ShowBusy(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
     // Not an event: whether the run has to wait depends on the writer's pace.
     void WaitFor(const std::function<bool()>& done) override;
