@@ -123,7 +123,7 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
     m_run = nullptr;
 }
 
-bool CalibrationRun::Stopping(RunState& run)
+bool CalibrationRun::StopIfCloseRequested(RunState& run)
 {
     // A close of the program ends the run after the step under way: nothing more is captured, asked
     // or processed.
@@ -163,7 +163,7 @@ bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& captur
                                             m_settings.additionalFrames, run.log);
     // An archive that failed before the capture ended is told before what the capture has to say.
     NoteFailedArchives(run);
-    if (Stopping(run))
+    if (StopIfCloseRequested(run))
         return false;
     if (capture.result == CAPTURE_OUT_OF_MEMORY)
     {
@@ -212,7 +212,7 @@ bool CalibrationRun::TakeReference(RunState& run, CycleCapture& capture)
         return false;
     }
     m_settings.capturingTimeMs = static_cast<int>(RunClockMs() - capture.startMs);
-    return !Stopping(run);
+    return !StopIfCloseRequested(run);
 }
 
 bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCapture& capture)
@@ -245,7 +245,7 @@ bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCaptur
                 run.firstArchive.Start(std::move(job));
         }
     }
-    return !Stopping(run);
+    return !StopIfCloseRequested(run);
 }
 
 bool CalibrationRun::AddSeries(RunState& run, const CycleCapture& capture)
@@ -253,7 +253,7 @@ bool CalibrationRun::AddSeries(RunState& run, const CycleCapture& capture)
     run.series.push_back(std::vector<float>());
     if (run.ready)
         run.ready = ComputeShifts(*capture.images, run.carrier, run.series.back(), run.cameraModel, run.controller);
-    return !Stopping(run);
+    return !StopIfCloseRequested(run);
 }
 
 bool CalibrationRun::EndCycle(RunState& run, const CycleCapture& capture)
@@ -270,7 +270,8 @@ bool CalibrationRun::EndCycle(RunState& run, const CycleCapture& capture)
 
 void CalibrationRun::EndRun(RunState& run)
 {
-    Stopping(run);
+    // A close during the last cycle's steps: its series are not processed.
+    StopIfCloseRequested(run);
     m_operator.ShowBusy(false);
     // The last archive is written while the series are processed; the run ends when it is whole. Failures
     // not told yet come first: they happened before any still to be known.

@@ -68,8 +68,9 @@ private:
     bool EndCycle(RunState& run, const CycleCapture& capture);
     // The series processed, the last archive finished, the dialog given back, the log written.
     void EndRun(RunState& run);
-    // A close was requested: the run is no longer ready.
-    bool Stopping(RunState& run);
+    // When a close was requested, the run is no longer ready (nothing more is captured, asked or
+    // processed); true then.
+    bool StopIfCloseRequested(RunState& run);
 
     // ReadImagesArchive into the settings, with the windows kept painted; the reader's messages go to
     // report once it has returned.
