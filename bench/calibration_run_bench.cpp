@@ -169,7 +169,7 @@ void REAL(SLEEP_SYMBOL)(DWORD ms);
 bool REAL(SELECT_SYMBOL)(wxWindow*, const OCameraImages&, CarrierFrequency&);
 bool REAL(SERIES_SYMBOL)(const OCameraImages&, const CarrierFrequency&, std::vector<float>&);
 bool REAL(ARCHIVE_SYMBOL)(const std::wstring&, const OCameraImages&, const std::wstring&, const std::wstring&,
-                          const std::vector<unsigned>&, int, int, bool, int);
+                          const std::vector<unsigned>&, int, int, bool, int, OCaptureActivity*);
 
 int __attribute__((thiscall)) WRAP(CAPTURE_SYMBOL)(OCameraManager* manager, ICapturedImageData* images,
                                                    const void* ignored, std::vector<uint32_t>* dacValues,
@@ -224,7 +224,8 @@ bool WRAP(SERIES_SYMBOL)(const OCameraImages& images, const CarrierFrequency& fr
 
 bool WRAP(ARCHIVE_SYMBOL)(const std::wstring& path, const OCameraImages& images, const std::wstring& cameraModel,
                           const std::wstring& controller, const std::vector<unsigned>& dacValues,
-                          int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs)
+                          int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs,
+                          OCaptureActivity* beside)
 {
     const Clock::time_point start = Clock::now();
     {
@@ -232,7 +233,7 @@ bool WRAP(ARCHIVE_SYMBOL)(const std::wstring& path, const OCameraImages& images,
         ++g_seen.archivesStarted;
     }
     const bool written = REAL(ARCHIVE_SYMBOL)(path, images, cameraModel, controller, dacValues, additionalFrames,
-                                              delaySteps, phaseSignPlus, capturingTimeMs);
+                                              delaySteps, phaseSignPlus, capturingTimeMs, beside);
     const Clock::time_point end = Clock::now();
     Count(kArchiving, "archive", start, end, &Observed::archivesEnded);
     std::lock_guard<std::mutex> lock(g_seen.mutex);

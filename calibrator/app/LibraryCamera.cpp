@@ -35,6 +35,6 @@ int LibraryCamera::Capture(OCameraImages& images, std::vector<unsigned>& dacValu
                            int additionalFrames, ILogWriter& log)
 {
     // An archive still being written steps back for it.
-    const OCaptureUnderWay capturing;
+    const OCaptureActivity::Capture capturing(m_captures);
     return CameraLibrary::CaptureImageDAC(&images, &dacValues, delaySteps, additionalFrames, &log);
 }

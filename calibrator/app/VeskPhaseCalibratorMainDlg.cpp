@@ -290,8 +290,11 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     TakeBackActivation();
     CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
-    LibraryCamera camera;
-    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, m_runServices).RunFromCamera(camera);
+    // The run's archives step back for its camera's captures.
+    LibraryCamera camera(m_captureActivity);
+    RunServices services = m_runServices;
+    services.captureActivity = &m_captureActivity;
+    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, services).RunFromCamera(camera);
     KeepRunSettings(settings);
 }
 

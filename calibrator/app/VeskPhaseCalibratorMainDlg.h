@@ -10,6 +10,7 @@
 
 #include "calibrator/app/DialogOperatorOwner.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlgBase.h"
+#include "calibrator/core/CapturePace.h"
 #include "calibrator/run/CalibrationSettings.h"
 #include "calibrator/run/RunServices.h"
 #include "camera/CameraLibrary.h"
@@ -163,4 +164,6 @@ private:
     bool m_shut;
     ActivationKeeper m_activationKeeper;
     RunServices m_runServices;
+    // The captures of the runs' camera, which the runs' archive writing steps back for.
+    OCaptureActivity m_captureActivity;
 };

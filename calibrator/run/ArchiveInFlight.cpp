@@ -6,7 +6,8 @@
 bool WriteArchiveJob(const ArchiveJob& job)
 {
     return WriteImagesArchive(job.path, *job.images, job.cameraModel, job.controller, job.dacValues,
-                              job.additionalFrames, job.delaySteps, job.phaseSignPlus, job.capturingTimeMs);
+                              job.additionalFrames, job.delaySteps, job.phaseSignPlus, job.capturingTimeMs,
+                              job.beside);
 }
 
 ArchiveInFlight::~ArchiveInFlight()

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calibrator/core/CameraImages.h"
+#include "calibrator/core/CapturePace.h"
 
 // Everything an archive is written from, taken when the cycle's archive step comes.
 struct ArchiveJob
@@ -27,9 +28,11 @@ struct ArchiveJob
     int delaySteps = 0;
     bool phaseSignPlus = true;
     int capturingTimeMs = 0;
+    // The captures that the writing steps back for; none: it never does.
+    OCaptureActivity* beside = nullptr;
 };
 
-// The program's archive writer: WriteImagesArchive of the job.
+// The program's archive writer: WriteImagesArchive of the job, stepping back for its captures.
 bool WriteArchiveJob(const ArchiveJob& job);
 
 class ArchiveInFlight

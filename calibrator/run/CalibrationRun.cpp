@@ -237,6 +237,7 @@ bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCaptur
             job.delaySteps = m_settings.delaySteps;
             job.phaseSignPlus = m_settings.phaseSignPlus;
             job.capturingTimeMs = m_settings.capturingTimeMs;
+            job.beside = m_services.captureActivity;
             // The last cycle's set is held for its series anyway: its archive is queued behind the first,
             // which goes on being written (one writer at a time, no more memory than one set beside it).
             if (cycle == m_settings.cycles - 1)

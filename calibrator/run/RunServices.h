@@ -10,4 +10,6 @@ struct RunServices
     ArchiveInFlight::Writer writeArchive = WriteArchiveJob;
     // The bytes free for image sets now, which decide whether an archive is written during the next capture.
     FreeMemoryProbe freeMemory = FreeImageMemory;
+    // The captures of the run's camera, which its archives step back for; none: they never do.
+    OCaptureActivity* captureActivity = nullptr;
 };

@@ -117,19 +117,20 @@ struct ArchiveWatch
     bool Write(const ArchiveJob& job)
     {
         if (job.path.find(L"_last") == std::wstring::npos)
-            WatchTheCycles();
+            WatchTheCycles(job.beside);
         else
             WatchTheWait();
         return WriteArchiveJob(job);
     }
 
-    void WatchTheCycles()
+    // captures: those of the run's camera, which the archive steps back for.
+    void WatchTheCycles(const OCaptureActivity* captures)
     {
         // Until the data-processing dialog: the phase series and the captures of the later cycles.
         bool inCapture = false;
         while (!processingOpened)
         {
-            const bool capturing = CaptureUnderWay();
+            const bool capturing = captures && captures->UnderWay();
             const bool enabled = IsWindowEnabled(main) != FALSE;
             if (capturing && !inCapture)
                 ++looksDuringCaptures;

@@ -14,6 +14,7 @@
 
 #include <wx/filefn.h>
 
+#include "calibrator/core/CapturePace.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/CalibrationRun.h"
@@ -172,6 +173,32 @@ TEST(ArchiveQueue, LastArchiveIsQueuedBehindTheFirstWithoutAWaitMidRun)
         ExpectSameAsWrittenAtOnce(folder + wxT("\\run.dat"));
         ExpectSameAsWrittenAtOnce(folder + wxT("\\run_last.dat"));
     }
+}
+
+// Every archive of a run steps back for the captures of the run's camera: its job carries the capture
+// activity that the run was handed.
+TEST(ArchiveQueue, EveryArchiveStepsBackForTheRunsCaptures)
+{
+    const wxString folder = FreshRunFolder(wxT("beside-captures"));
+    OCaptureActivity captures;
+    std::mutex seenLock;
+    std::vector<const OCaptureActivity*> seen;
+    RunServices services = ImageSetRoomFixed(true, [&](const ArchiveJob& job) {
+        {
+            std::lock_guard<std::mutex> lock(seenLock);
+            seen.push_back(job.beside);
+        }
+        return WriteArchiveJob(job);
+    });
+    services.captureActivity = &captures;
+    FakeCamera camera;
+    FakeOperator op;
+    op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
+    CalibrationSettings settings = SavingSettings(3);
+    FakeStore store;
+    CalibrationRun(op, store, settings, services).RunFromCamera(camera);
+
+    EXPECT_EQ((std::vector<const OCaptureActivity*>{&captures, &captures}), seen);
 }
 
 // An archive that fails on its writer's thread (a disk that fills up midway) is told at the run's first word to
