@@ -69,8 +69,8 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
     if (!m_cameraLibraryFailed && IsCameraReady())
         settings.connectedCameraModel = NarrowToWide(CameraLibrary::GetCameraModelName(CameraLibrary::GetCurrentCameraName()));
     DialogOperator dialogs(*this, *this);
-    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, m_runServices).LoadFromFile(path, kind);
-    KeepRunSettings(settings);
+    KeepRunSettings(
+        CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, m_runServices).LoadFromFile(path, kind));
 }
 
 void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)

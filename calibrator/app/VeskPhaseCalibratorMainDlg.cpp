@@ -288,14 +288,14 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     // given to this program: the run keeps the activation that the hidden window leaves.
     CameraLibrary::HideMainWindow();
     TakeBackActivation();
-    CalibrationSettings settings = RunSettings();
+    const CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
     // The run's archives step back for its camera's captures.
     LibraryCamera camera(m_captureActivity);
     RunServices services = m_runServices;
     services.captureActivity = &m_captureActivity;
-    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, services).RunFromCamera(camera);
-    KeepRunSettings(settings);
+    KeepRunSettings(CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, services)
+                        .RunFromCamera(camera));
 }
 
 CalibrationSettings VeskPhaseCalibratorMainDlg::RunSettings() const

@@ -43,7 +43,7 @@ int Megabytes(double bytes)
 }
 }
 
-CalibrationRun::CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings,
+CalibrationRun::CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, const CalibrationSettings& settings,
                                RunServices services)
     : m_operator(op), m_store(store), m_settings(settings), m_services(std::move(services))
 {
@@ -104,7 +104,7 @@ struct CalibrationRun::CycleCapture
     int64_t startMs = 0;
 };
 
-void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
+CalibrationSettings CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
 {
     m_operator.ShowBusy(true);
     RunState run(camera, m_services.writeArchive);
@@ -121,6 +121,7 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
     }
     EndRun(run);
     m_run = nullptr;
+    return m_settings;
 }
 
 bool CalibrationRun::StopIfCloseRequested(RunState& run)
@@ -332,7 +333,7 @@ void CalibrationRun::ReportUnwritten(const std::wstring& path)
     m_operator.ShowMessage(UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR);
 }
 
-void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
+CalibrationSettings CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
 {
     std::vector<unsigned> dacValues;
     std::vector<std::vector<float>> series;
@@ -377,7 +378,7 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
                                                   "loaded as calibration data."),
                                                 wxString(path)),
                                _("Error"), wxOK | wxICON_ERROR);
-        return;
+        return m_settings;
     }
     for (const ArchiveMessage& message : archiveMessages)
     {
@@ -395,7 +396,7 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
         }
     }
     if (!table && !archive)
-        return;
+        return m_settings;
     if (!IsOfferedControllerName(controller))
         controller = firstController;
 
@@ -416,7 +417,7 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
     if (!Conclude(success, dacValues, series, cameraModel, controller))
     {
         m_operator.GiveBack(true);
-        return;
+        return m_settings;
     }
     const std::wstring& connected = m_settings.connectedCameraModel;
     const bool forConnectedCamera = connected.empty() || connected == cameraModel;
@@ -428,6 +429,7 @@ void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
                                                   "controller \"%s\". The connected camera is another model (\"%s\")."),
                                                 wxString(cameraModel), wxString(controller), wxString(connected)),
                                _("Message"), wxOK | wxICON_INFORMATION | wxCENTRE);
+    return m_settings;
 }
 
 bool CalibrationRun::ReadArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,

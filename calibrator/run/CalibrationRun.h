@@ -26,18 +26,19 @@ enum class SavedFileKind
 class CalibrationRun
 {
 public:
-    // store and settings must outlive the run. The run loads from the store the record of the camera model
-    // and controller that it stores under, and saves it back (replaced when the operator accepted the new
-    // calibration); it writes back the capturing time into settings (a loaded archive its settings).
-    // services writes its archives and measures the memory free for them.
-    CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings,
+    // store must outlive the run; the run works with its own copy of settings. It stores the new record in
+    // the store when the operator accepted the new calibration. services writes its archives and measures
+    // the memory free for them.
+    CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, const CalibrationSettings& settings,
                    RunServices services = RunServices());
 
     // The run from the camera window's close to the operator's dialog given back and the log file written.
-    void RunFromCamera(ICalibrationCamera& camera);
+    // Returns the settings it was given with what it changed: the capturing time of the run.
+    CalibrationSettings RunFromCamera(ICalibrationCamera& camera);
     // A saved archive or table, processed and stored like a run of one cycle. kind is tried first; a file
     // that its reader refuses is read as the other kind, and only one that neither reads is broken.
-    void LoadFromFile(const std::wstring& path, SavedFileKind kind);
+    // Returns the settings it was given with what it changed: those of an archive that was read.
+    CalibrationSettings LoadFromFile(const std::wstring& path, SavedFileKind kind);
 
     // The archive of a cycle: the chosen file for the first cycle, its "_last" variant for the last one
     // (a single cycle writes only "_last"), none in between or when nothing was chosen.
@@ -105,7 +106,7 @@ private:
 
     ICalibrationOperator& m_operator;
     ICalibrationStore& m_store;
-    CalibrationSettings& m_settings;
+    CalibrationSettings m_settings;
     const RunServices m_services;
     // The run from the camera under way; null during a file load.
     RunState* m_run = nullptr;

@@ -136,7 +136,7 @@ TEST_P(LoadRules, Hold)
     settings.phaseSignPlus = true;
     settings.capturingTimeMs = 5;
     FakeStore store;
-    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), rule.kind);
+    settings = CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), rule.kind);
 
     std::string events = rule.events;
     const size_t file = events.find("{file}");

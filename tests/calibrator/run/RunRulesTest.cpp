@@ -310,7 +310,7 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
     settings.phaseSignPlus = false;
     settings.controller = L"Bench";
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
+    settings = CalibrationRun(op, store, settings).RunFromCamera(camera);
 
     ASSERT_EQ(2u, op.confirmedSeries.size()) << "one series per cycle";
     for (const std::vector<float>& series : op.confirmedSeries)
