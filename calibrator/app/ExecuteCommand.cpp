@@ -9,7 +9,7 @@
 #include "calibrator/app/DialogOperator.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/NarrowToWide.h"
-#include "calibrator/run/CalibrationRun.h"
+#include "calibrator/run/CalibrationFileLoad.h"
 
 namespace
 {
@@ -69,8 +69,7 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
     if (!m_cameraLibraryFailed && IsCameraReady())
         settings.connectedCameraModel = NarrowToWide(CameraLibrary::GetCameraModelName(CameraLibrary::GetCurrentCameraName()));
     DialogOperator dialogs(*this, *this);
-    KeepRunSettings(
-        CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, m_runServices).LoadFromFile(path, kind));
+    KeepRunSettings(CalibrationFileLoad(dialogs, *OCalibrationDataStorage::GetInstance(), settings).Load(path, kind));
 }
 
 void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)

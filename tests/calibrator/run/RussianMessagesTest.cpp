@@ -10,6 +10,7 @@
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/run/CalibrationFileLoad.h"
 #include "calibrator/run/CalibrationRun.h"
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
@@ -109,7 +110,7 @@ TEST(RussianRunMessages, NameWhereARecordOfAnotherCameraModelWent)
     FakeStore store;
     CalibrationSettings settings;
     settings.connectedCameraModel = L"usb-VX1612";
-    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
+    CalibrationFileLoad(op, store, settings).Load(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
 
     EXPECT_EQ("confirm listed:Bench 2 back msg:" +
                   Utf8(wxString::FromUTF8("Калибровка сохранена для модели камеры \"VX9\" и контроллера \"Bench 2\". "
@@ -130,7 +131,7 @@ TEST(RussianRunMessages, NameAnInfoFileLoadedAsCalibrationData)
     FakeOperator op;
     FakeStore store;
     CalibrationSettings settings;
-    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::ImagesArchive);
+    CalibrationFileLoad(op, store, settings).Load(path.ToStdWstring(), SavedFileKind::ImagesArchive);
 
     EXPECT_EQ("back0 msg:" + Utf8(wxString::FromUTF8("Файл \"") + path +
                                   wxString::FromUTF8("\" — файл сведений о калибровке, его нельзя загрузить как "
