@@ -62,21 +62,14 @@ public:
     // program's own unless a test or a bench hands stand-ins.
     void SetRunServices(RunServices services) { m_runServices = std::move(services); }
 
-    // Run settings: written by Execute (and the archive reader), read by the run.
+    // The settings a run or a load starts with: those Execute took (and a loaded archive's), the
+    // controller chosen.
     CalibrationSettings RunSettings() const;
-    // Takes back what a run or a load changed: the capturing time, and a loaded archive's settings.
+    // Takes back what a run or a load returned as changed: the capturing time, and a loaded archive's
+    // settings.
     void KeepRunSettings(const CalibrationSettings& settings);
-    bool m_captureRequested;
-    int m_cameraIndex;
-    int m_additionalFrames;
-    int m_delaySteps;
-    int m_cycles;
-    int m_capturingTimeMs;
-    bool m_phaseSignPlus;
-    bool m_saveImages;
-    bool m_cameraLibraryFailed;
-    std::wstring m_logFilePath;
-    std::vector<std::string> m_cameraNames;
+    // The camera library could not be loaded at the start: the camera stays offline.
+    bool CameraLibraryFailed() const { return m_cameraLibraryFailed; }
 
 protected:
     WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
@@ -153,6 +146,11 @@ private:
     void StartCameraRoad(class DelayTimeSetupDlg& setup);
     void ShowMessage(const wxString& text, const wxString& caption, long style);
 
+    // Written by Execute and "Capture", and by what a run or a load returned (KeepRunSettings); the
+    // controller is the choice's.
+    CalibrationSettings m_runSettings;
+    bool m_cameraLibraryFailed;
+    std::vector<std::string> m_cameraNames;
     int m_busyDepth;
     bool m_closeRequested;
     // "Execute" opened the camera window, whose close runs the calibration with the settings entered:
