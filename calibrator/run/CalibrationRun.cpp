@@ -14,7 +14,6 @@
 #include "calibrator/core/UnwritableFileMessage.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/ImageMemory.h"
-#include "calibrator/run/RunClock.h"
 #include "camera/CaptureInterfaces.h"
 
 namespace
@@ -148,7 +147,7 @@ bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& captur
     run.log.WriteString("Cycle ").WriteInt(cycle).WriteString("\n");
     OCameraImages& images = *capture.images;
 
-    capture.startMs = RunClockMs();
+    capture.startMs = m_services.clockMs();
     if (!run.camera.Initialise())
         capture.result = 1;
     else
@@ -204,7 +203,7 @@ bool CalibrationRun::TakeReference(RunState& run, CycleCapture& capture)
         run.ready = false;
         return false;
     }
-    m_settings.capturingTimeMs = static_cast<int>(RunClockMs() - capture.startMs);
+    m_settings.capturingTimeMs = static_cast<int>(m_services.clockMs() - capture.startMs);
     return !StopIfCloseRequested(run);
 }
 

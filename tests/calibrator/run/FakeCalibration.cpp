@@ -8,11 +8,10 @@
 
 #include "calibrator/core/CameraImages.h"
 #include "calibrator/core/PhaseUnwrapping.h"
-#include "calibrator/run/RunClock.h"
 
 namespace
 {
-// The time of the FakeRunClock in use; the run's own clock while none is.
+// The time of the FakeRunClock in use.
 bool g_fakeClockInUse = false;
 int64_t g_fakeNowMs = 0;
 }
@@ -21,13 +20,18 @@ FakeRunClock::FakeRunClock()
 {
     g_fakeNowMs = 0;
     g_fakeClockInUse = true;
-    SetRunClockForTests([] { return g_fakeNowMs; });
 }
 
 FakeRunClock::~FakeRunClock()
 {
-    SetRunClockForTests(nullptr);
     g_fakeClockInUse = false;
+}
+
+RunServices FakeRunClock::Services() const
+{
+    RunServices services;
+    services.clockMs = [] { return g_fakeNowMs; };
+    return services;
 }
 
 void FakeRunClock::Pass(int ms)

@@ -10,13 +10,14 @@
 #include "calibrator/core/CalibrationStore.h"
 #include "calibrator/run/CalibrationCamera.h"
 #include "calibrator/run/CalibrationOperator.h"
+#include "calibrator/run/RunServices.h"
 
 // The fake camera's frames: 16x16, one byte per sample, fringes along x at this carrier.
 const int kFakeFrameSize = 16;
 const CarrierFrequency kFakeCarrier{0.25f, 0.0f};
 
-// The run's clock for the scope of a test: it stands still but for the time that the fake camera's
-// captures and the fake operator's carrier choices take.
+// A clock for the run of a test, handed to it in its services: it stands still but for the time that the
+// fake camera's captures and the fake operator's carrier choices take while it lives.
 class FakeRunClock
 {
 public:
@@ -24,6 +25,8 @@ public:
     ~FakeRunClock();
     FakeRunClock(const FakeRunClock&) = delete;
     FakeRunClock& operator=(const FakeRunClock&) = delete;
+    // The run's services with this clock.
+    RunServices Services() const;
     // Moves the clock on, when one is in use.
     static void Pass(int ms);
 };

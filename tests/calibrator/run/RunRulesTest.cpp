@@ -310,7 +310,7 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
     settings.phaseSignPlus = false;
     settings.controller = L"Bench";
     FakeStore store;
-    settings = CalibrationRun(op, store, settings).RunFromCamera(camera);
+    settings = CalibrationRun(op, store, settings, clock.Services()).RunFromCamera(camera);
 
     ASSERT_EQ(2u, op.confirmedSeries.size()) << "one series per cycle";
     for (const std::vector<float>& series : op.confirmedSeries)
@@ -532,7 +532,7 @@ TEST(RunResult, ArchivesHoldTheirCycles)
     settings.delaySteps = 1101;
     settings.controller = L"Bench";
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
+    CalibrationRun(op, store, settings, clock.Services()).RunFromCamera(camera);
 
     OCameraImages expected;
     FillFakeFrames(expected, 3);
