@@ -58,8 +58,9 @@ public:
     void GiveBack(bool refreshStatus) override;
     // A close arrived while busy; it is carried out once the work under way has stopped.
     bool IsCloseRequested() const override { return m_closeRequested; }
-    // What the runs and loads of this dialog write their archives with and measure free memory by: the
-    // program's own unless a test or a bench hands stand-ins.
+    // What the runs of this dialog write their archives with, measure free memory by and time their
+    // captures with: the program's own unless a test or a bench hands stand-ins. The capture activity is
+    // always the dialog's own.
     void SetRunServices(RunServices services) { m_runServices = std::move(services); }
 
     // The settings a run or a load starts with: those Execute took (and a loaded archive's), the

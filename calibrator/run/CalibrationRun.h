@@ -15,8 +15,8 @@ class CalibrationRun : private CalibrationSteps
 {
 public:
     // store must outlive the run; the run works with its own copy of settings. It stores the new record in
-    // the store when the operator accepted the new calibration. services writes its archives and measures
-    // the memory free for them.
+    // the store when the operator accepted the new calibration. services writes its archives, measures
+    // the memory free for them and times the captures.
     CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, const CalibrationSettings& settings,
                    RunServices services = RunServices());
 

@@ -1,6 +1,6 @@
 #pragma once
-// What a run or a file load uses beside its camera, operator and store, handed to it in one object: the
-// program's own by default, stand-ins of a test or a bench otherwise.
+// What a run uses beside its camera, operator and store, handed to it in one object: the program's own by
+// default, stand-ins of a test or a bench otherwise.
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/ImageMemory.h"
 #include "calibrator/run/RunClock.h"
