@@ -169,7 +169,7 @@ void REAL(SLEEP_SYMBOL)(DWORD ms);
 bool REAL(SELECT_SYMBOL)(wxWindow*, const OCameraImages&, CarrierFrequency&);
 bool REAL(SERIES_SYMBOL)(const OCameraImages&, const CarrierFrequency&, std::vector<float>&);
 bool REAL(ARCHIVE_SYMBOL)(const std::wstring&, const OCameraImages&, const std::wstring&, const std::wstring&,
-                          const std::vector<unsigned>&, int, int, bool, int);
+                          const std::vector<unsigned>&, int, int, bool, int, OCaptureActivity*);
 
 int __attribute__((thiscall)) WRAP(CAPTURE_SYMBOL)(OCameraManager* manager, ICapturedImageData* images,
                                                    const void* ignored, std::vector<uint32_t>* dacValues,
@@ -224,7 +224,8 @@ bool WRAP(SERIES_SYMBOL)(const OCameraImages& images, const CarrierFrequency& fr
 
 bool WRAP(ARCHIVE_SYMBOL)(const std::wstring& path, const OCameraImages& images, const std::wstring& cameraModel,
                           const std::wstring& controller, const std::vector<unsigned>& dacValues,
-                          int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs)
+                          int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs,
+                          OCaptureActivity* beside)
 {
     const Clock::time_point start = Clock::now();
     {
@@ -232,7 +233,7 @@ bool WRAP(ARCHIVE_SYMBOL)(const std::wstring& path, const OCameraImages& images,
         ++g_seen.archivesStarted;
     }
     const bool written = REAL(ARCHIVE_SYMBOL)(path, images, cameraModel, controller, dacValues, additionalFrames,
-                                              delaySteps, phaseSignPlus, capturingTimeMs);
+                                              delaySteps, phaseSignPlus, capturingTimeMs, beside);
     const Clock::time_point end = Clock::now();
     Count(kArchiving, "archive", start, end, &Observed::archivesEnded);
     std::lock_guard<std::mutex> lock(g_seen.mutex);
@@ -278,14 +279,19 @@ bool VariableSet(const char* name)
     return GetEnvironmentVariableA(name, nullptr, 0) > 0;
 }
 
-// Without the overlap: the run's free-memory probe reports one byte less than the overlap asks for beside
-// the set in flight (only the message of a capture that failed for lack of memory reads it otherwise).
-void RefuseOverlap()
+// Without the overlap (when set): the run's measure of free memory reports one byte less than the overlap
+// asks for beside the set in flight.
+bool g_refuseOverlap = false;
+
+RunServices BenchRunServices()
 {
-    const FreeMemoryProbe measured = SetFreeMemoryProbeForTests(nullptr);
-    const uint64_t setBytes = uint64_t(DAC_SERIES_FRAMES) * uint64_t(g_width) * uint64_t(g_height) * 2;
-    SetFreeMemoryProbeForTests(
-        [measured, setBytes] { return std::min(measured(), MemoryForOverlap(setBytes) - 1); });
+    RunServices services;
+    if (g_refuseOverlap)
+    {
+        const uint64_t setBytes = uint64_t(DAC_SERIES_FRAMES) * uint64_t(g_width) * uint64_t(g_height) * 2;
+        services.freeMemory = [setBytes] { return std::min(FreeImageMemory(), MemoryForOverlap(setBytes) - 1); };
+    }
+    return services;
 }
 
 // Dispatches the GUI thread's messages until every archive begun has been written (or half a minute
@@ -400,6 +406,7 @@ bool TimedRun(double (&figures)[kFigureCount])
     const wxString lastArchive = folder + wxT("\\calibration_images_last.dat");
 
     VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    dialog->SetRunServices(BenchRunServices());
     ModalScript script;
     script.Inside([](wxDialog* shown) {
         DelayTimeSetupDlg* setup = dynamic_cast<DelayTimeSetupDlg*>(shown);
@@ -492,8 +499,7 @@ int RunProcess(const std::string& resultPath)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     WriteCamSimConfig();
     ClearCameraFlips();
-    if (VariableSet(kNoOverlapVariable))
-        RefuseOverlap();
+    g_refuseOverlap = VariableSet(kNoOverlapVariable);
 
     double figures[kFigureCount] = {};
     bool ok = TimedRun(figures);

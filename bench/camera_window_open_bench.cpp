@@ -5,6 +5,7 @@
 // registry key (also at the end): run it in a test prefix. Figures vary with the machine's load;
 // compare runs made side by side.
 #include "bench/BenchCameraWindow.h"
+#include "camera/CameraLibrary.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "camsim/CamSim.h"
@@ -110,18 +111,19 @@ int main(int argc, char** argv)
     RegisterClassA(&plain);
 
     ONoTarget target;
-    OCamGUIRedirector::GetInstance()->SetMessageProcessor(&target);
-    OGUIMainWnd* camera = OCamGUIRedirector::GetInstance()->GetMainWindow();
+    CameraLibrary::SetCommandTarget(&target);
 
     // The manager's start (DLL, camera list) and the first window of the process are not what is
     // measured: one open and close first.
     const double initStart = Now();
-    if (!OpenCameraWindow(nullptr, "Camera window"))
+    if (!CameraLibrary::OpenCameraWindow(nullptr, "Camera window"))
     {
         std::fprintf(stderr, "the camera window could not be opened\n");
         return 1;
     }
     const double initEnd = Now();
+    // The library's own window object, built by the open above; it stays for the whole run.
+    OGUIMainWnd* camera = OCamGUIRedirector::GetExistingInstance()->GetMainWindow();
     PumpUntilIdle();
     std::vector<std::string> classes;
     EnumChildWindows(camera->GetHWND(), &CollectChild, reinterpret_cast<LPARAM>(&classes));
@@ -137,7 +139,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < opens; ++i)
     {
         double start = Now();
-        OpenCameraWindow(nullptr, "Camera window");
+        CameraLibrary::OpenCameraWindow(nullptr, "Camera window");
         double opened = Now();
         PumpUntilIdle();
         cameraFigures.open.push_back(opened - start);
@@ -155,7 +157,7 @@ int main(int argc, char** argv)
         PumpUntilIdle();
     }
 
-    OCamGUIRedirector::DestroyInstance();
+    CameraLibrary::ShutDown();
     RegDeleteKeyA(HKEY_CURRENT_USER, kCameraSettingsKey);
     DeleteFileA(ini.c_str());
 

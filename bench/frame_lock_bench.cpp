@@ -16,6 +16,7 @@
 #include "bench/BenchCameraWindow.h"
 #include "bench/ChildProcess.h"
 #include "bench/FrameSizeArgument.h"
+#include "camera/CameraLibrary.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "camera/window/PictureWnd.h"
@@ -137,13 +138,15 @@ static int MeasureSize(int samples, int width, int height)
     WriteSetting("FitImageToWindow", 1);
 
     ONoTarget target;
-    OCamGUIRedirector::GetInstance()->SetMessageProcessor(&target);
-    if (!OpenCameraWindow(nullptr, "Frame lock benchmark"))
+    CameraLibrary::SetCommandTarget(&target);
+    if (!CameraLibrary::OpenCameraWindow(nullptr, "Frame lock benchmark"))
     {
         std::fprintf(stderr, "the camera window could not be opened\n");
         return 1;
     }
-    OCameraManager* manager = OCamGUIRedirector::GetInstance()->GetCameraManager();
+    // The library's own objects, built by the open above.
+    OCamGUIRedirector* redirector = OCamGUIRedirector::GetExistingInstance();
+    OCameraManager* manager = redirector->GetCameraManager();
     Pump(1000);
     if (!manager->m_streaming)
     {
@@ -193,7 +196,7 @@ static int MeasureSize(int samples, int width, int height)
     // none of these is dropped.
     std::vector<double> passes;
     {
-        OPictureWnd& picture = OCamGUIRedirector::GetInstance()->GetMainWindow()->GetPictureWnd();
+        OPictureWnd& picture = redirector->GetMainWindow()->GetPictureWnd();
         OFrameLockGuard guard(OCameraManager::GetFrameLock());
         EnterAnsweringSentMessages(g_pictureLock);
         for (int i = 0; i < 50; ++i)
@@ -233,9 +236,9 @@ static int MeasureSize(int samples, int width, int height)
     std::sort(sampleCopies.begin(), sampleCopies.end());
     std::sort(pictureCopies.begin(), pictureCopies.end());
 
-    OCamGUIRedirector::GetInstance()->GetMainWindow()->Close();
+    CameraLibrary::CloseMainWindow();
     Pump(200);
-    OCamGUIRedirector::DestroyInstance();
+    CameraLibrary::ShutDown();
     RegDeleteKeyA(HKEY_CURRENT_USER, kCameraSettingsKey);
     DeleteFileA(ini.c_str());
 

@@ -5,10 +5,10 @@
 // several runs after a warm-up run, with the peak of the process's committed memory while they ran (the
 // bench's own copy of the table's text included).
 //   hostile_files_bench [runs=5]
-#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/DacSeriesLimit.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/core/PhaseUnwrapping.h"
 #include "bench/CommittedMemory.h"
 #include "bench/MedianTiming.h"
 #include "tests/calibrator/core/ArchiveTestFiles.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     MeasureAndPrint("UnwrapSeries, 256 values, a jump every step", runs * 20, [&] {
         for (size_t i = 0; i < jumps.size(); ++i)
             jumps[i] = i % 2 ? 0.6f : 0.0f;
-        OCalibrationDataStorage::UnwrapSeries(jumps, true);
+        UnwrapSeries(jumps, true);
     }, [] { return ""; });
     return 0;
 }

@@ -11,14 +11,14 @@
 #include "camera/CaptureInterfaces.h"
 #include "camera/window/CameraGUIMessageProcessor.h"
 
+namespace CameraLibrary
+{
 // Opens the camera control window owned by owner (or shows the open one); false when the camera
 // cannot be used.
 bool OpenCameraWindow(HWND owner, const std::string& title);
 // The camera name up to its last '-', or the whole name.
 std::string GetCameraModelName(const std::string& cameraName);
 
-namespace CameraLibrary
-{
 // The target of the camera window's commands; null for none. Not owned.
 void SetCommandTarget(ICameraGUIMessageProcessor* target);
 ICameraGUIMessageProcessor* GetCommandTarget();

@@ -69,7 +69,7 @@ void DelayTimeSetupDlg::OnShowCamera(wxCommandEvent&)
     m_previousProcessor = CameraLibrary::GetCommandTarget();
     CameraLibrary::SetCommandTarget(this);
     // No window will report back when it cannot open: return at once.
-    if (!OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
+    if (!CameraLibrary::OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
     {
         CameraLibrary::SetCommandTarget(m_previousProcessor);
         m_cameraShown = false;

@@ -54,7 +54,7 @@ bool DialogOperator::ConfirmResults(const std::vector<unsigned>& dacValues,
     return dialog.ShowModal() == wxID_OK;
 }
 
-bool DialogOperator::IsCloseRequested()
+bool DialogOperator::PollCloseRequest()
 {
     // A close posted while a capture held the GUI thread waits in the queue until some dialog's loop
     // runs, which may be only after every remaining cycle: it is taken from there first.

@@ -20,7 +20,7 @@ public:
     bool ConfirmResults(const std::vector<unsigned>& dacValues, const std::vector<std::vector<float>>& series,
                         std::vector<float>& result, const std::wstring& cameraModel,
                         const std::wstring& controller) override;
-    bool IsCloseRequested() override;
+    bool PollCloseRequest() override;
     void ShowBusy(bool busy) override;
     void WaitFor(const std::function<bool()>& done) override;
     void GiveBack(bool refreshStatus) override;

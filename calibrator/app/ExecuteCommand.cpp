@@ -9,7 +9,7 @@
 #include "calibrator/app/DialogOperator.h"
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/NarrowToWide.h"
-#include "calibrator/run/CalibrationRun.h"
+#include "calibrator/run/CalibrationFileLoad.h"
 
 namespace
 {
@@ -24,17 +24,17 @@ void VeskPhaseCalibratorMainDlg::OnExecute(wxCommandEvent&)
         return;
     BusyScope busy(*this);
     Shut();
-    m_cameraIndex = -1;
+    m_runSettings.cameraIndex = -1;
     if (IsCameraReady())
-        m_cameraIndex = m_cameraChoice->GetSelection();
+        m_runSettings.cameraIndex = m_cameraChoice->GetSelection();
 
-    DelayTimeSetupDlg setup(this, m_cameraIndex < 0);
+    DelayTimeSetupDlg setup(this, m_runSettings.cameraIndex < 0);
     setup.Fit();
     if (setup.ShowModal() != wxID_OK)
     {
         Reactivate();
         // Undoes a camera change made in the window of "Show camera...".
-        CameraLibrary::SelectCamera(m_cameraIndex);
+        CameraLibrary::SelectCamera(m_runSettings.cameraIndex);
         return;
     }
     // The dialog is closing: neither read a file nor open the camera window.
@@ -67,27 +67,26 @@ void VeskPhaseCalibratorMainDlg::LoadFromFile()
                                                                                 : SavedFileKind::ImagesArchive;
     CalibrationSettings settings = RunSettings();
     if (!m_cameraLibraryFailed && IsCameraReady())
-        settings.connectedCameraModel = NarrowToWide(GetCameraModelName(CameraLibrary::GetCurrentCameraName()));
+        settings.connectedCameraModel = NarrowToWide(CameraLibrary::GetCameraModelName(CameraLibrary::GetCurrentCameraName()));
     DialogOperator dialogs(*this, *this);
-    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).LoadFromFile(path, kind);
-    KeepRunSettings(settings);
+    KeepRunSettings(CalibrationFileLoad(dialogs, *OCalibrationDataStorage::GetInstance(), settings).Load(path, kind));
 }
 
 void VeskPhaseCalibratorMainDlg::StartCameraRoad(DelayTimeSetupDlg& setup)
 {
-    m_additionalFrames = setup.m_additionalFramesSpin->GetValue();
-    m_delaySteps = DelayMsToSteps(ParseDelayText(setup.m_delayTimeText->GetValue().ToStdWstring()));
-    m_cycles = setup.m_cyclesSpin->GetValue();
-    m_phaseSignPlus = setup.m_phaseSignChoice->GetSelection() == 0;
-    m_saveImages = setup.m_saveImagesCheck->GetValue();
-    m_logFilePath.clear();
+    m_runSettings.additionalFrames = setup.m_additionalFramesSpin->GetValue();
+    m_runSettings.delaySteps = DelayMsToSteps(ParseDelayText(setup.m_delayTimeText->GetValue().ToStdWstring()));
+    m_runSettings.cycles = setup.m_cyclesSpin->GetValue();
+    m_runSettings.phaseSignPlus = setup.m_phaseSignChoice->GetSelection() == 0;
+    m_runSettings.saveImages = setup.m_saveImagesCheck->GetValue();
+    m_runSettings.logFilePath.clear();
     if (setup.m_saveLogCheck->GetValue())
-        m_logFilePath = setup.m_logFileText->GetValue().ToStdWstring();
-    m_captureRequested = false;
+        m_runSettings.logFilePath = setup.m_logFileText->GetValue().ToStdWstring();
+    m_runSettings.captureRequested = false;
 
-    CameraLibrary::SelectCamera(m_cameraIndex);
+    CameraLibrary::SelectCamera(m_runSettings.cameraIndex);
     // The run enables the dialog again when the camera window closes; without a window nobody would.
-    if (!IsCameraReady() || !OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
+    if (!IsCameraReady() || !CameraLibrary::OpenCameraWindow(static_cast<HWND>(GetHWND()), std::string()))
         Reactivate();
     else
         m_waitingForCamera = true;

@@ -21,7 +21,7 @@ bool LibraryCamera::IsReady()
 
 std::string LibraryCamera::ModelName()
 {
-    return GetCameraModelName(CameraLibrary::GetCurrentCameraName());
+    return CameraLibrary::GetCameraModelName(CameraLibrary::GetCurrentCameraName());
 }
 
 CameraFrameSize LibraryCamera::FrameSize()
@@ -35,6 +35,6 @@ int LibraryCamera::Capture(OCameraImages& images, std::vector<unsigned>& dacValu
                            int additionalFrames, ILogWriter& log)
 {
     // An archive still being written steps back for it.
-    const OCaptureUnderWay capturing;
+    const OCaptureActivity::Capture capturing(m_captures);
     return CameraLibrary::CaptureImageDAC(&images, &dacValues, delaySteps, additionalFrames, &log);
 }

@@ -36,14 +36,6 @@ void RelayStatusRows(wxDialog* dialog)
 
 VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
     : VeskPhaseCalibratorMainDlgBase(nullptr, ID_DIALOG, _("VeskPhaseCalibrator"), wxDefaultPosition, wxSize(473, 215)),
-      m_captureRequested(false),
-      m_cameraIndex(-1),
-      m_additionalFrames(20),
-      m_delaySteps(0),
-      m_cycles(1),
-      m_capturingTimeMs(0),
-      m_phaseSignPlus(true),
-      m_saveImages(false),
       m_cameraLibraryFailed(false),
       m_busyDepth(0),
       m_closeRequested(false),
@@ -70,7 +62,7 @@ VeskPhaseCalibratorMainDlg::VeskPhaseCalibratorMainDlg()
         if (currentIndex >= 0 && currentIndex < static_cast<int>(m_cameraNames.size()))
         {
             m_cameraChoice->SetSelection(currentIndex);
-            m_cameraModelText->SetValue(wxString(GetCameraModelName(m_cameraNames[currentIndex]).c_str()));
+            m_cameraModelText->SetValue(wxString(CameraLibrary::GetCameraModelName(m_cameraNames[currentIndex]).c_str()));
         }
         FillControllersChoice();
         UpdateStatus();
@@ -118,7 +110,7 @@ void VeskPhaseCalibratorMainDlg::UpdateCameraStatus()
     m_cameraStatusText->SetForegroundColour(kBlue);
     m_cameraStatusText->SetLabel(_("online"));
 
-    const std::string model = GetCameraModelName(CameraLibrary::GetCurrentCameraName());
+    const std::string model = CameraLibrary::GetCameraModelName(CameraLibrary::GetCurrentCameraName());
     wxString controller = m_controllerChoice->GetStringSelection();
     if (controller.empty())
         controller = wxT("Default");
@@ -229,7 +221,7 @@ void VeskPhaseCalibratorMainDlg::OnCameraChoice(wxCommandEvent&)
     if (index >= 0 && index < static_cast<int>(m_cameraNames.size()))
     {
         CameraLibrary::SelectCamera(index);
-        m_cameraModelText->SetValue(wxString(GetCameraModelName(m_cameraNames[index]).c_str()));
+        m_cameraModelText->SetValue(wxString(CameraLibrary::GetCameraModelName(m_cameraNames[index]).c_str()));
     }
     UpdateStatus();
 }
@@ -270,7 +262,7 @@ void VeskPhaseCalibratorMainDlg::OnCaptureImage()
 {
     if (IsBusy())
         return;
-    m_captureRequested = true;
+    m_runSettings.captureRequested = true;
     // The close is sent synchronously: the whole run happens before Close returns.
     CameraLibrary::CloseMainWindow();
 }
@@ -283,30 +275,24 @@ void VeskPhaseCalibratorMainDlg::OnCameraWindowClosed()
     m_waitingForCamera = false;
     BusyScope busy(*this);
     // The run renews the status when it gives the dialog back, however it ends.
-    const WorkHold hold(*this, m_captureRequested);
+    const WorkHold hold(*this, m_runSettings.captureRequested);
     // The window procedure destroys the window after the run has returned. The operator's "Capture" was
     // given to this program: the run keeps the activation that the hidden window leaves.
     CameraLibrary::HideMainWindow();
     TakeBackActivation();
-    CalibrationSettings settings = RunSettings();
+    const CalibrationSettings settings = RunSettings();
     DialogOperator dialogs(*this, *this);
-    LibraryCamera camera;
-    CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings).RunFromCamera(camera);
-    KeepRunSettings(settings);
+    // The run's archives step back for its camera's captures.
+    LibraryCamera camera(m_captureActivity);
+    RunServices services = m_runServices;
+    services.captureActivity = &m_captureActivity;
+    KeepRunSettings(CalibrationRun(dialogs, *OCalibrationDataStorage::GetInstance(), settings, services)
+                        .RunFromCamera(camera));
 }
 
 CalibrationSettings VeskPhaseCalibratorMainDlg::RunSettings() const
 {
-    CalibrationSettings settings;
-    settings.captureRequested = m_captureRequested;
-    settings.cameraIndex = m_cameraIndex;
-    settings.additionalFrames = m_additionalFrames;
-    settings.delaySteps = m_delaySteps;
-    settings.cycles = m_cycles;
-    settings.capturingTimeMs = m_capturingTimeMs;
-    settings.phaseSignPlus = m_phaseSignPlus;
-    settings.saveImages = m_saveImages;
-    settings.logFilePath = m_logFilePath;
+    CalibrationSettings settings = m_runSettings;
     // Used unchanged: an empty text stays empty.
     settings.controller = m_controllerChoice->GetStringSelection().ToStdWstring();
     return settings;
@@ -314,10 +300,10 @@ CalibrationSettings VeskPhaseCalibratorMainDlg::RunSettings() const
 
 void VeskPhaseCalibratorMainDlg::KeepRunSettings(const CalibrationSettings& settings)
 {
-    m_additionalFrames = settings.additionalFrames;
-    m_delaySteps = settings.delaySteps;
-    m_phaseSignPlus = settings.phaseSignPlus;
-    m_capturingTimeMs = settings.capturingTimeMs;
+    m_runSettings.additionalFrames = settings.additionalFrames;
+    m_runSettings.delaySteps = settings.delaySteps;
+    m_runSettings.phaseSignPlus = settings.phaseSignPlus;
+    m_runSettings.capturingTimeMs = settings.capturingTimeMs;
 }
 
 void VeskPhaseCalibratorMainDlg::OnCaptureLastVideoFrame()

@@ -3,13 +3,16 @@
 // It is the camera window's command target: the window's closing starts the calibration run.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/modalhook.h>
 
 #include "calibrator/app/DialogOperatorOwner.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlgBase.h"
+#include "calibrator/core/CapturePace.h"
 #include "calibrator/run/CalibrationSettings.h"
+#include "calibrator/run/RunServices.h"
 #include "camera/CameraLibrary.h"
 // windows.h, included once here for the whole file, renames FindWindow, GetMessage and others that wx
 // classes use: winundef.h takes them back.
@@ -55,22 +58,19 @@ public:
     void GiveBack(bool refreshStatus) override;
     // A close arrived while busy; it is carried out once the work under way has stopped.
     bool IsCloseRequested() const override { return m_closeRequested; }
+    // What the runs of this dialog write their archives with, measure free memory by and time their
+    // captures with: the program's own unless a test or a bench hands stand-ins. The capture activity is
+    // always the dialog's own.
+    void SetRunServices(RunServices services) { m_runServices = std::move(services); }
 
-    // Run settings: written by Execute (and the archive reader), read by the run.
+    // The settings a run or a load starts with: those Execute took (and a loaded archive's), the
+    // controller chosen.
     CalibrationSettings RunSettings() const;
-    // Takes back what a run or a load changed: the capturing time, and a loaded archive's settings.
+    // Takes back what a run or a load returned as changed: the capturing time, and a loaded archive's
+    // settings.
     void KeepRunSettings(const CalibrationSettings& settings);
-    bool m_captureRequested;
-    int m_cameraIndex;
-    int m_additionalFrames;
-    int m_delaySteps;
-    int m_cycles;
-    int m_capturingTimeMs;
-    bool m_phaseSignPlus;
-    bool m_saveImages;
-    bool m_cameraLibraryFailed;
-    std::wstring m_logFilePath;
-    std::vector<std::string> m_cameraNames;
+    // The camera library could not be loaded at the start: the camera stays offline.
+    bool CameraLibraryFailed() const { return m_cameraLibraryFailed; }
 
 protected:
     WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
@@ -147,6 +147,11 @@ private:
     void StartCameraRoad(class DelayTimeSetupDlg& setup);
     void ShowMessage(const wxString& text, const wxString& caption, long style);
 
+    // Written by Execute and "Capture", and by what a run or a load returned (KeepRunSettings); the
+    // controller is the choice's.
+    CalibrationSettings m_runSettings;
+    bool m_cameraLibraryFailed;
+    std::vector<std::string> m_cameraNames;
     int m_busyDepth;
     bool m_closeRequested;
     // "Execute" opened the camera window, whose close runs the calibration with the settings entered:
@@ -157,4 +162,7 @@ private:
     // Execute, its camera wait, its run or its load keeps the dialog shut (Shut).
     bool m_shut;
     ActivationKeeper m_activationKeeper;
+    RunServices m_runServices;
+    // The captures of the runs' camera, which the runs' archive writing steps back for.
+    OCaptureActivity m_captureActivity;
 };

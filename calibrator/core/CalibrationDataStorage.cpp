@@ -3,11 +3,13 @@
 #include "calibrator/core/ConfigGroups.h"
 #include "calibrator/core/ControllerNames.h"
 #include "calibrator/core/ControllersEdit.h"
+#include "calibrator/core/PhaseUnwrapping.h"
 #include "calibrator/core/StoreLock.h"
 
 #include <wx/config.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -138,6 +140,30 @@ void OCalibrationDataStorage::Replace(const CalibrationRecord& record)
     CapturingTime = record.capturingTimeMs;
     CalibrationTable = record.rows;
     UnwrapPhases();
+}
+
+bool OCalibrationDataStorage::UnwrapPhases()
+{
+    std::vector<float> phases;
+    phases.reserve(CalibrationTable.size());
+    for (const CalibrationRow& row : CalibrationTable)
+        phases.push_back(row.PhaseValue);
+    if (!UnwrapSeries(phases, PhaseSign))
+        return false;
+    for (size_t i = 0; i < phases.size(); ++i)
+        CalibrationTable[i].PhaseValue = phases[i];
+
+    // The usable range ends before the first index whose shift reaches one wavelength.
+    LastVoltageIndex = int(phases.size()) - 1;
+    for (size_t k = 1; k < phases.size(); ++k)
+    {
+        if (std::fabs(phases[k]) >= 1.0f)
+        {
+            LastVoltageIndex = int(k) - 1;
+            break;
+        }
+    }
+    return true;
 }
 
 std::vector<std::wstring> OCalibrationDataStorage::Controllers() const

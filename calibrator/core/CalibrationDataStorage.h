@@ -48,10 +48,7 @@ public:
     // any point leaves the old list or the new one (see ControllersEdit).
     int SaveControllersList();
 
-    // Removes whole-wavelength jumps (steps of more than 0.5) and turns the series so that its first step
-    // has the chosen sign (true = "+"). False, series unchanged, for fewer than 2 values.
-    static bool UnwrapSeries(std::vector<float>& series, bool phaseSign);
-    // UnwrapSeries on the PhaseValue column with PhaseSign, then sets LastVoltageIndex to the last index
+    // UnwrapSeries (calibrator/core/PhaseUnwrapping.h) on the PhaseValue column with PhaseSign, then sets LastVoltageIndex to the last index
     // before the phase reaches one wavelength. False, nothing changed, for fewer than 2 rows.
     bool UnwrapPhases();
 

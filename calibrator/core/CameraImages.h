@@ -99,6 +99,8 @@ private:
     static int64_t BlockSize(bool colour, int bytesPerPixel, int width, int height, int count);
 };
 
+// Process-wide, not handed in: the blocks are allocated deep inside the image set, for whichever capture,
+// archive reader or test fills it, and no object of theirs reaches the allocation.
 namespace CameraImagesTesting
 {
 // Lets the block allocation number n from now on (0: the next one) fail as if memory had run out;

@@ -4,37 +4,65 @@
 // only as many of them go on as the machine has idle cores, none on a machine without one: a priority
 // alone holds nothing back where the scheduler ignores it (Wine gives every thread the same share), and
 // idle cores are what a lower priority would leave it. Captures end, so the work always goes on after.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
-// Marks a capture under way for its lifetime; captures may overlap.
-class OCaptureUnderWay
+// The captures under way and how much of the work beside them goes on: the camera marks its captures
+// here, the work beside them asks. The program has one, which the main dialog hands to its run's camera
+// and, through the run, to the archive writer.
+class OCaptureActivity
 {
 public:
-    OCaptureUnderWay();
-    ~OCaptureUnderWay();
-    OCaptureUnderWay(const OCaptureUnderWay&) = delete;
-    OCaptureUnderWay& operator=(const OCaptureUnderWay&) = delete;
+    // idleCores gives the machine's idle cores since its previous call (none at the first); by default
+    // they are measured.
+    explicit OCaptureActivity(std::function<double()> idleCores = MeasuredIdleCores());
+    OCaptureActivity(const OCaptureActivity&) = delete;
+    OCaptureActivity& operator=(const OCaptureActivity&) = delete;
+
+    // Marks a capture under way for its lifetime; captures may overlap.
+    class Capture
+    {
+    public:
+        explicit Capture(OCaptureActivity& activity);
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+
+    private:
+        OCaptureActivity& m_activity;
+    };
+
+    bool UnderWay() const;
+    // How many of workers threads of the work beside a capture go on now: all without a capture; during
+    // one, those that the idle cores measured since the last look allow.
+    unsigned WorkersBeside(unsigned workers);
+
+    // The machine's idle cores since the previous call of the function returned, on average.
+    static std::function<double()> MeasuredIdleCores();
+
+private:
+    std::atomic<int> m_captures{0};
+    std::mutex m_mutex;
+    const std::function<double()> m_idleCores;
+    std::chrono::steady_clock::time_point m_looked;
+    unsigned m_running = 0;
 };
 
-bool CaptureUnderWay();
-
-// How many of workers threads of the work beside a capture go on now: all without a capture; during
-// one, those that the idle cores measured since the last look allow.
-unsigned WorkersBesideCapture(unsigned workers);
-// The rule behind it: running threads went on while the machine left idleCores cores idle. A machine
-// without a whole idle core gets none; otherwise the running ones and the idle cores but one, kept for the
-// capture.
+// The rule behind WorkersBeside: running threads went on while the machine left idleCores cores idle. A
+// machine without a whole idle core gets none; otherwise the running ones and the idle cores but one, kept
+// for the capture.
 unsigned WorkersForIdleCores(double idleCores, unsigned running, unsigned workers);
-// Test seam: replaces the measurement of idle cores since the last call (null restores it).
-void SetIdleCoresProbeForTests(std::function<double()> probe);
 
-// One thread of the work beside a capture: Step before each piece of work sets the thread's priority
-// below normal during a capture and back to what it was after; the priority is restored at the end.
+// One thread of the work beside the captures of activity (none: it never steps back): Step before each
+// piece of work sets the thread's priority below normal during a capture and back to what it was after;
+// the priority is restored at the end.
 class OCapturePace
 {
 public:
-    OCapturePace();
+    explicit OCapturePace(const OCaptureActivity* activity);
     ~OCapturePace();
     OCapturePace(const OCapturePace&) = delete;
     OCapturePace& operator=(const OCapturePace&) = delete;
@@ -42,6 +70,7 @@ public:
     void Step();
 
 private:
+    const OCaptureActivity* m_activity;
     int m_own;
     int m_current;
 };

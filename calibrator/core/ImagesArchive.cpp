@@ -205,7 +205,8 @@ void Report(const ArchiveMessageSink& report, ArchiveMessage::Kind kind)
 
 bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, const std::wstring& cameraModel,
                         const std::wstring& controller, const std::vector<unsigned>& dacValues,
-                        int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs)
+                        int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs,
+                        OCaptureActivity* beside)
 {
     WholeFile file(path, false);
     if (!file.IsOpen())
@@ -243,9 +244,9 @@ bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, c
         if (have < imageSize)
             segments.push_back(DeflateSegment{nullptr, imageSize - have});
     }
-    ok = ok && ParallelDeflate(segments, [&out](const unsigned char* data, size_t size) {
-             return WriteAll(out, data, size);
-         });
+    ok = ok && ParallelDeflate(
+                   segments, [&out](const unsigned char* data, size_t size) { return WriteAll(out, data, size); }, 0,
+                   kDeflateChunkSize, beside);
     // An archive that stops early would still read, with zero frames: unless whole, none is left behind.
     return ok && file.Commit();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class OCaptureActivity;
+
 // Something the archive reader wants the operator to see. The texts are English catalog sources:
 // the caller translates them (wxGetTranslation) and shows them in a message box.
 struct ArchiveMessage
@@ -23,11 +25,13 @@ struct ArchiveMessage
 using ArchiveMessageSink = std::function<void(const ArchiveMessage&)>;
 
 // Writes the frames and run settings as a version 6 calibration images archive, compressing on all
-// cores. Reports nothing itself: false when the file cannot be created or finished, and then no file of
-// that name is left behind but one that was there before (see WholeFile).
+// cores; the compression steps back during the captures of beside (calibrator/core/CapturePace.h).
+// Reports nothing itself: false when the file cannot be created or finished, and then no file of that
+// name is left behind but one that was there before (see WholeFile).
 bool WriteImagesArchive(const std::wstring& path, const OCameraImages& images, const std::wstring& cameraModel,
                         const std::wstring& controller, const std::vector<unsigned>& dacValues,
-                        int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs);
+                        int additionalFrames, int delaySteps, bool phaseSignPlus, int capturingTimeMs,
+                        OCaptureActivity* beside = nullptr);
 
 // Reads an archive of version 1 to 6 into an empty image set. cameraModel and controller come preset
 // with the caller's defaults; the four settings are the main dialog's members and change as the

@@ -178,8 +178,9 @@ void CompressSafely(const Input& input, size_t index, size_t chunkSize, size_t c
 class Pipeline
 {
 public:
-    Pipeline(const Input& input, size_t chunkSize, size_t count, size_t window)
-        : m_input(input), m_chunkSize(chunkSize), m_count(count), m_slots(window), m_ready(window, false)
+    Pipeline(const Input& input, size_t chunkSize, size_t count, size_t window, OCaptureActivity* beside)
+        : m_input(input), m_chunkSize(chunkSize), m_count(count), m_beside(beside), m_slots(window),
+          m_ready(window, false)
     {
     }
 
@@ -236,7 +237,7 @@ private:
     // Worker number worker of threads; during a capture only those that the idle cores allow go on.
     void Work(unsigned worker, unsigned threads)
     {
-        OCapturePace pace;
+        OCapturePace pace(m_beside);
         for (;;)
         {
             size_t index;
@@ -247,7 +248,7 @@ private:
                     if (m_stop || m_next >= m_count)
                         return;
                     // Nothing tells the end of a capture: a worker that steps back looks again shortly.
-                    if (worker >= WorkersBesideCapture(threads))
+                    if (m_beside && worker >= m_beside->WorkersBeside(threads))
                         m_changed.wait_for(lock, std::chrono::milliseconds(20));
                     else if (m_next < m_taken + m_slots.size())
                         break;
@@ -275,6 +276,7 @@ private:
     const Input& m_input;
     const size_t m_chunkSize;
     const size_t m_count;
+    OCaptureActivity* const m_beside;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Chunk> m_slots;
@@ -297,7 +299,7 @@ void ParallelDeflateTesting::OnChunk(std::function<void(size_t)> call)
 }
 
 bool ParallelDeflate(const std::vector<DeflateSegment>& segments, const DeflateSink& sink, unsigned threads,
-                     size_t chunkSize)
+                     size_t chunkSize, OCaptureActivity* beside)
 {
     const Input input(segments);
     chunkSize = std::max(chunkSize, DictionarySize);
@@ -314,8 +316,8 @@ bool ParallelDeflate(const std::vector<DeflateSegment>& segments, const DeflateS
     {
         // The writing thread steps back during a capture too; it compresses only where no worker could be
         // started, and then goes on regardless.
-        OCapturePace pace;
-        Pipeline pipeline(input, chunkSize, count, size_t(threads) * 2);
+        OCapturePace pace(beside);
+        Pipeline pipeline(input, chunkSize, count, size_t(threads) * 2, beside);
         if (threads > 1)
             pipeline.Start(threads);
         for (size_t i = 0; i < count; ++i)

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+class OCaptureActivity;
+
 // A run of input bytes; a null data pointer stands for size zero bytes.
 struct DeflateSegment
 {
@@ -19,13 +21,17 @@ using DeflateSink = std::function<bool(const unsigned char* data, size_t size)>;
 // chunk is deflated on its own, primed with the 32 KiB before it as dictionary so that the ratio stays
 // that of a single stream, and ends on a sync flush, the last one on the final block; the trailer is the
 // Adler-32 of the whole run combined from the chunks'. Any zlib inflater reads the result as one stream.
-// While a camera capture is under way (CapturePace.h) the work steps back: its threads run below normal
-// priority and only the workers that the machine's idle cores allow go on, none on a busy machine.
+// While a capture of beside is under way (CapturePace.h) the work steps back: its threads run below normal
+// priority and only the workers that the machine's idle cores allow go on, none on a busy machine; without
+// beside it never steps back.
 // False when a chunk cannot get memory or the sink refuses bytes; the sink may then hold part of the
 // stream. threads 0 takes one per processor.
+const size_t kDeflateChunkSize = size_t(1) << 20;
 bool ParallelDeflate(const std::vector<DeflateSegment>& input, const DeflateSink& sink, unsigned threads = 0,
-                     size_t chunkSize = size_t(1) << 20);
+                     size_t chunkSize = kDeflateChunkSize, OCaptureActivity* beside = nullptr);
 
+// Process-wide, not handed in: a chunk's memory and its worker thread are the compression's own, with no
+// caller's object between them to carry a test's stand-in.
 namespace ParallelDeflateTesting
 {
 // Lets the worker that compresses chunk number n fail to get memory; -1 stops it.

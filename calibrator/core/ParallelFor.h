@@ -7,7 +7,8 @@
 #include <vector>
 
 // Test seam: worker threads that start before the next one fails, as thread creation can fail in a crowded
-// 32-bit process; -1, the program's setting, lets all of them start.
+// 32-bit process; -1, the program's setting, lets all of them start. Process-wide, not handed in: the
+// threads are the loop's own, started for computations that take no object of their callers.
 extern int g_parallelForThreadsThatStart;
 
 // Runs job(i) for every i in [0, count) on up to the machine's number of cores, the calling thread included.

@@ -26,5 +26,6 @@ std::vector<std::complex<double>> ComputeFourierCoefficients(const OCameraImages
 bool ComputePhaseSeries(const OCameraImages& images, const CarrierFrequency& freq, std::vector<float>& series);
 
 // Test seam: makes the factor table's allocation fail, as it can in a crowded 32-bit process.
-// The program leaves it false. (Worker threads fail through g_parallelForThreadsThatStart.)
+// The program leaves it false. Process-wide, not handed in: the table belongs to the computation, which
+// takes images and a carrier only. (Worker threads fail through g_parallelForThreadsThatStart.)
 extern bool g_phaseTableAllocationFails;

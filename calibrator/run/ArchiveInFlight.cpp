@@ -3,19 +3,11 @@
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/WholeFile.h"
 
-namespace
-{
-bool WriteJob(const ArchiveJob& job)
+bool WriteArchiveJob(const ArchiveJob& job)
 {
     return WriteImagesArchive(job.path, *job.images, job.cameraModel, job.controller, job.dacValues,
-                              job.additionalFrames, job.delaySteps, job.phaseSignPlus, job.capturingTimeMs);
-}
-
-ArchiveInFlight::Writer& CurrentWriter()
-{
-    static ArchiveInFlight::Writer writer = WriteJob;
-    return writer;
-}
+                              job.additionalFrames, job.delaySteps, job.phaseSignPlus, job.capturingTimeMs,
+                              job.beside);
 }
 
 ArchiveInFlight::~ArchiveInFlight()
@@ -32,7 +24,7 @@ void ArchiveInFlight::Start(ArchiveJob job, const ArchiveInFlight* before)
                               : 0;
     m_started = true;
     m_written = false;
-    const Writer writer = CurrentWriter();
+    const Writer writer = m_writer;
     // Kept by value: the earlier archive may be finished by the run while this one waits for it.
     const std::shared_future<void> earlier =
         before && before->m_started ? before->m_writtenSignal : std::shared_future<void>();
@@ -84,11 +76,4 @@ bool ArchiveInFlight::Finish(std::wstring& path)
     path = m_job.path;
     m_job = ArchiveJob();
     return m_result;
-}
-
-ArchiveInFlight::Writer ArchiveInFlight::SetWriterForTests(Writer writer)
-{
-    Writer previous = CurrentWriter();
-    CurrentWriter() = writer ? writer : Writer(WriteJob);
-    return previous;
 }

@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "calibrator/core/CameraImages.h"
+#include "calibrator/core/CapturePace.h"
 
 // Everything an archive is written from, taken when the cycle's archive step comes.
 struct ArchiveJob
@@ -26,14 +28,20 @@ struct ArchiveJob
     int delaySteps = 0;
     bool phaseSignPlus = true;
     int capturingTimeMs = 0;
+    // The captures that the writing steps back for; none: it never does.
+    OCaptureActivity* beside = nullptr;
 };
+
+// The program's archive writer: WriteImagesArchive of the job, stepping back for its captures.
+bool WriteArchiveJob(const ArchiveJob& job);
 
 class ArchiveInFlight
 {
 public:
     using Writer = std::function<bool(const ArchiveJob&)>;
 
-    ArchiveInFlight() = default;
+    // Archives started here are written by writer, on the thread of each.
+    explicit ArchiveInFlight(Writer writer = WriteArchiveJob) : m_writer(std::move(writer)) {}
     // Waits for the archive under way: no archive is ever left half-written behind the run.
     ~ArchiveInFlight();
     ArchiveInFlight(const ArchiveInFlight&) = delete;
@@ -52,10 +60,8 @@ public:
     // Waits for the writer and gives its result and path; nothing started gives true.
     bool Finish(std::wstring& path);
 
-    // Test seam: replaces the writer (null restores WriteImagesArchive) and returns the one in use.
-    static Writer SetWriterForTests(Writer writer);
-
 private:
+    const Writer m_writer;
     ArchiveJob m_job;
     std::thread m_thread;
     // Ready once the writer of the job started last has returned.

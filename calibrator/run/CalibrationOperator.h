@@ -32,8 +32,9 @@ public:
     virtual bool ConfirmResults(const std::vector<unsigned>& dacValues, const std::vector<std::vector<float>>& series,
                                 std::vector<float>& result, const std::wstring& cameraModel,
                                 const std::wstring& controller) = 0;
-    // The program is to close: the run stops after the step under way.
-    virtual bool IsCloseRequested() = 0;
+    // Delivers a close of the program that still waits to be handled (its handler runs now), then says
+    // whether the program is to close: the run stops after the step under way.
+    virtual bool PollCloseRequest() = 0;
     // The busy cursor while the run captures and computes.
     virtual void ShowBusy(bool busy) = 0;
     // Waits until done() is true (work on another thread, e.g. an archive being written), with the

@@ -1,27 +1,19 @@
 #include "calibrator/run/CalibrationRun.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <memory>
-#include <system_error>
-#include <thread>
+#include <utility>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 
-#include "calibrator/core/CalibrationDataStorage.h"
-#include "calibrator/core/CalibrationInfoFile.h"
-#include "calibrator/core/ControllerNames.h"
-#include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/NarrowToWide.h"
-#include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/core/RunLogFile.h"
 #include "calibrator/core/UnwritableFileMessage.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/ImageMemory.h"
-#include "calibrator/run/RunClock.h"
 #include "camera/CaptureInterfaces.h"
 
 namespace
@@ -42,8 +34,9 @@ int Megabytes(double bytes)
 }
 }
 
-CalibrationRun::CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings)
-    : m_operator(op), m_store(store), m_settings(settings)
+CalibrationRun::CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, const CalibrationSettings& settings,
+                               RunServices services)
+    : CalibrationSteps(op, store, settings), m_services(std::move(services))
 {
 }
 
@@ -65,7 +58,10 @@ std::wstring CalibrationRun::CycleArchivePath(const std::wstring& chosen, int cy
 // What a run carries from cycle to cycle.
 struct CalibrationRun::RunState
 {
-    explicit RunState(ICalibrationCamera& c) : camera(c) {}
+    RunState(ICalibrationCamera& c, const ArchiveInFlight::Writer& writer)
+        : camera(c), firstArchive(writer), lastArchive(writer)
+    {
+    }
 
     ICalibrationCamera& camera;
     OLogWriter log;
@@ -99,10 +95,10 @@ struct CalibrationRun::CycleCapture
     int64_t startMs = 0;
 };
 
-void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
+CalibrationSettings CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
 {
     m_operator.ShowBusy(true);
-    RunState run(camera);
+    RunState run(camera, m_services.writeArchive);
     m_run = &run;
     StartRun(run);
     for (int cycle = 0; cycle < m_settings.cycles && run.ready; ++cycle)
@@ -116,13 +112,14 @@ void CalibrationRun::RunFromCamera(ICalibrationCamera& camera)
     }
     EndRun(run);
     m_run = nullptr;
+    return m_settings;
 }
 
-bool CalibrationRun::Stopping(RunState& run)
+bool CalibrationRun::StopIfCloseRequested(RunState& run)
 {
     // A close of the program ends the run after the step under way: nothing more is captured, asked
     // or processed.
-    if (!m_operator.IsCloseRequested())
+    if (!m_operator.PollCloseRequest())
         return false;
     run.ready = false;
     return true;
@@ -145,12 +142,12 @@ bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& captur
     // The archive of an earlier cycle goes on being written during this capture when a second image
     // set fits beside the capture's; otherwise it is finished first, as the capture would have to
     // share the memory with it.
-    if (run.firstArchive.IsStarted() && !SecondImageSetFits(run.firstArchive.SetBytes()))
+    if (run.firstArchive.IsStarted() && !SecondImageSetFits(run.firstArchive.SetBytes(), m_services.freeMemory()))
         FinishArchive(run.firstArchive);
     run.log.WriteString("Cycle ").WriteInt(cycle).WriteString("\n");
     OCameraImages& images = *capture.images;
 
-    capture.startMs = RunClockMs();
+    capture.startMs = m_services.clockMs();
     if (!run.camera.Initialise())
         capture.result = 1;
     else
@@ -158,7 +155,7 @@ bool CalibrationRun::CaptureCycle(RunState& run, int cycle, CycleCapture& captur
                                             m_settings.additionalFrames, run.log);
     // An archive that failed before the capture ended is told before what the capture has to say.
     NoteFailedArchives(run);
-    if (Stopping(run))
+    if (StopIfCloseRequested(run))
         return false;
     if (capture.result == CAPTURE_OUT_OF_MEMORY)
     {
@@ -206,8 +203,8 @@ bool CalibrationRun::TakeReference(RunState& run, CycleCapture& capture)
         run.ready = false;
         return false;
     }
-    m_settings.capturingTimeMs = static_cast<int>(RunClockMs() - capture.startMs);
-    return !Stopping(run);
+    m_settings.capturingTimeMs = static_cast<int>(m_services.clockMs() - capture.startMs);
+    return !StopIfCloseRequested(run);
 }
 
 bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCapture& capture)
@@ -232,6 +229,7 @@ bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCaptur
             job.delaySteps = m_settings.delaySteps;
             job.phaseSignPlus = m_settings.phaseSignPlus;
             job.capturingTimeMs = m_settings.capturingTimeMs;
+            job.beside = m_services.captureActivity;
             // The last cycle's set is held for its series anyway: its archive is queued behind the first,
             // which goes on being written (one writer at a time, no more memory than one set beside it).
             if (cycle == m_settings.cycles - 1)
@@ -240,7 +238,7 @@ bool CalibrationRun::HandOverArchive(RunState& run, int cycle, const CycleCaptur
                 run.firstArchive.Start(std::move(job));
         }
     }
-    return !Stopping(run);
+    return !StopIfCloseRequested(run);
 }
 
 bool CalibrationRun::AddSeries(RunState& run, const CycleCapture& capture)
@@ -248,7 +246,7 @@ bool CalibrationRun::AddSeries(RunState& run, const CycleCapture& capture)
     run.series.push_back(std::vector<float>());
     if (run.ready)
         run.ready = ComputeShifts(*capture.images, run.carrier, run.series.back(), run.cameraModel, run.controller);
-    return !Stopping(run);
+    return !StopIfCloseRequested(run);
 }
 
 bool CalibrationRun::EndCycle(RunState& run, const CycleCapture& capture)
@@ -265,7 +263,8 @@ bool CalibrationRun::EndCycle(RunState& run, const CycleCapture& capture)
 
 void CalibrationRun::EndRun(RunState& run)
 {
-    Stopping(run);
+    // A close during the last cycle's steps: its series are not processed.
+    StopIfCloseRequested(run);
     m_operator.ShowBusy(false);
     // The last archive is written while the series are processed; the run ends when it is whole. Failures
     // not told yet come first: they happened before any still to be known.
@@ -323,229 +322,4 @@ ICalibrationOperator& CalibrationRun::Operator()
 void CalibrationRun::ReportUnwritten(const std::wstring& path)
 {
     m_operator.ShowMessage(UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR);
-}
-
-void CalibrationRun::LoadFromFile(const std::wstring& path, SavedFileKind kind)
-{
-    std::vector<unsigned> dacValues;
-    std::vector<std::vector<float>> series;
-    std::wstring cameraModel, controller;
-    OCameraImages images;
-    // A file that names no controller, or a blank one, goes under the first one that can be chosen.
-    const std::wstring firstController =
-        OfferedControllerNames(m_store.Controllers()).front();
-    const auto fresh = [&] {
-        cameraModel = L"DefaultCamera";
-        controller = firstController;
-        dacValues.clear();
-        series.clear();
-    };
-    const auto readTable = [&] {
-        fresh();
-        return ReadPhaseShiftsTable(path, cameraModel, controller, dacValues, series);
-    };
-
-    // The chosen filter decides the format, but a file that its reader refuses and that is plainly the
-    // other kind is read as what it is: only a file that is neither is broken.
-    std::vector<ArchiveMessage> archiveMessages;
-    bool table = kind == SavedFileKind::PhaseShiftsTable && readTable();
-    bool archive = false;
-    if (!table)
-    {
-        fresh();
-        const auto keep = [&archiveMessages](const ArchiveMessage& message) { archiveMessages.push_back(message); };
-        archive = ReadArchive(path, images, cameraModel, controller, dacValues, keep);
-        if (!archive && kind == SavedFileKind::ImagesArchive)
-            table = readTable();
-    }
-    // The archive reader's refusal of a table is no news.
-    if (table)
-        archiveMessages.clear();
-    // The info dialog's export shares the archives' extension but is no calibration data: said as what it
-    // is, not as a broken file.
-    if (!table && !archive && IsCalibrationInfoFile(path))
-    {
-        m_operator.GiveBack(false);
-        m_operator.ShowMessage(wxString::Format(_("The file \"%s\" is a calibration info file, which cannot be "
-                                                  "loaded as calibration data."),
-                                                wxString(path)),
-                               _("Error"), wxOK | wxICON_ERROR);
-        return;
-    }
-    for (const ArchiveMessage& message : archiveMessages)
-    {
-        if (message.kind == ArchiveMessage::FileBroken)
-        {
-            // Nothing more follows: the dialog is usable again behind the message.
-            m_operator.GiveBack(false);
-            m_operator.ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption),
-                                   wxOK | wxICON_ERROR);
-        }
-        else
-        {
-            m_operator.ShowMessage(wxGetTranslation(message.text), wxGetTranslation(message.caption),
-                                   wxOK | wxICON_EXCLAMATION);
-        }
-    }
-    if (!table && !archive)
-        return;
-    if (!IsOfferedControllerName(controller))
-        controller = firstController;
-
-    bool success = table;
-    if (archive)
-    {
-        CarrierFrequency carrier;
-        success = SelectCarrier(images, carrier) && !m_operator.IsCloseRequested();
-        series.assign(1, std::vector<float>());
-        if (success)
-            success = ComputeShifts(images, carrier, series[0], cameraModel, controller);
-    }
-
-    // The file's controller may be one this machine does not list: once a record is stored under it, it
-    // joins the list, so that the record can be seen, chosen and deleted. It becomes the active one only
-    // for the connected camera's model: the main dialog shows that camera's record, which a record of
-    // another model would leave "not done" without a word.
-    if (!Conclude(success, dacValues, series, cameraModel, controller))
-    {
-        m_operator.GiveBack(true);
-        return;
-    }
-    const std::wstring& connected = m_settings.connectedCameraModel;
-    const bool forConnectedCamera = connected.empty() || connected == cameraModel;
-    m_operator.UseController(controller, forConnectedCamera);
-    // Said over the main dialog as it now stands, the connected camera's status renewed.
-    m_operator.GiveBack(true);
-    if (!forConnectedCamera)
-        m_operator.ShowMessage(wxString::Format(_("The calibration is stored for the camera model \"%s\" and the "
-                                                  "controller \"%s\". The connected camera is another model (\"%s\")."),
-                                                wxString(cameraModel), wxString(controller), wxString(connected)),
-                               _("Message"), wxOK | wxICON_INFORMATION | wxCENTRE);
-}
-
-bool CalibrationRun::ReadArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,
-                                 std::wstring& controller, std::vector<unsigned>& dacValues,
-                                 const std::function<void(const ArchiveMessage&)>& report)
-{
-    // Read on a thread of its own while the windows are kept painted; what the reader has to say is
-    // said once it has returned.
-    std::vector<ArchiveMessage> messages;
-    const ArchiveMessageSink keep = [&messages](const ArchiveMessage& message) { messages.push_back(message); };
-    bool read = false;
-    std::atomic<bool> done{false};
-    const auto readIt = [&] {
-        read = ReadImagesArchive(path, images, cameraModel, controller, dacValues, m_settings.additionalFrames,
-                                 m_settings.delaySteps, m_settings.phaseSignPlus, m_settings.capturingTimeMs, keep);
-        done = true;
-    };
-    std::thread reader;
-    try
-    {
-        reader = std::thread(readIt);
-    }
-    catch (const std::system_error&)
-    {
-        // No thread to be had: read here.
-        readIt();
-    }
-    if (reader.joinable())
-    {
-        m_operator.WaitFor([&done] { return done.load(); });
-        reader.join();
-    }
-    for (const ArchiveMessage& message : messages)
-        report(message);
-    return read;
-}
-
-bool CalibrationRun::SelectCarrier(const OCameraImages& images, CarrierFrequency& carrier)
-{
-    switch (Operator().ChooseCarrier(images, carrier))
-    {
-    case CarrierAnswer::Chosen:
-        return true;
-    case CarrierAnswer::NoSpectrum:
-        Operator().ShowMessage(_("The amplitude spectrum can't be computed. Calibration is terminated."), _("Error"),
-                               wxOK | wxICON_ERROR);
-        return false;
-    case CarrierAnswer::Cancelled:
-        break;
-    }
-    return false;
-}
-
-bool CalibrationRun::ComputeShifts(const OCameraImages& images, const CarrierFrequency& carrier,
-                                   std::vector<float>& series, const std::wstring& cameraModel,
-                                   const std::wstring& controller)
-{
-    if (!cameraModel.empty() && !controller.empty())
-    {
-        if (images.GetCount() > 0)
-        {
-            ComputePhaseSeries(images, carrier, series);
-            return true;
-        }
-        if (!m_settings.captureRequested)
-            return true;
-        Operator().ShowMessage(_("No images available."), _("Error"), wxOK | wxICON_ERROR);
-        return false;
-    }
-    if (!m_settings.captureRequested)
-        return true;
-    if (cameraModel.empty())
-        Operator().ShowMessage(_("Can't define Camera name. Calibration is terminated."), _("Error"),
-                               wxOK | wxICON_ERROR);
-    else
-        Operator().ShowMessage(_("Can't define Controller name. Calibration is terminated."), _("Error"),
-                               wxOK | wxICON_ERROR);
-    return false;
-}
-
-bool CalibrationRun::ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
-                                    const std::wstring& cameraModel, const std::wstring& controller)
-{
-    if (series.empty())
-        return false;
-    OCalibrationDataStorage::UnwrapSeries(series[0], m_settings.phaseSignPlus);
-    bool sameLength = true;
-    for (size_t k = 1; k < series.size() && sameLength; ++k)
-    {
-        OCalibrationDataStorage::UnwrapSeries(series[k], m_settings.phaseSignPlus);
-        sameLength = series[k - 1].size() == series[k].size();
-    }
-    if (!sameLength || series[0].size() != dacValues.size() || dacValues.empty())
-    {
-        Operator().ShowMessage(_("Part of images are broken."), _("Error"), wxOK | wxICON_ERROR);
-        return false;
-    }
-
-    std::vector<float> result(dacValues.size(), 0.0f);
-    if (!Operator().ConfirmResults(dacValues, series, result, cameraModel, controller))
-        return false;
-
-    CalibrationRecord record;
-    record.cameraModel = cameraModel;
-    record.controller = controller;
-    record.additionalFrames = m_settings.additionalFrames;
-    record.delaySteps = m_settings.delaySteps;
-    record.phaseSignPlus = m_settings.phaseSignPlus;
-    record.capturingTimeMs = m_settings.capturingTimeMs;
-    for (size_t i = 0; i < dacValues.size(); ++i)
-        record.rows.push_back(CalibrationRow{static_cast<int>(dacValues[i]), result[i]});
-    m_store.Replace(record);
-    return true;
-}
-
-bool CalibrationRun::Conclude(bool success, const std::vector<unsigned>& dacValues,
-                              std::vector<std::vector<float>>& series, const std::wstring& cameraModel,
-                              const std::wstring& controller)
-{
-    if (!success)
-        return false;
-    // Only an accepted result is written: after a cancel the stored record stays as it is now, which may
-    // be one that another copy of the program stored while the dialog was open.
-    const bool stored = ProcessResults(dacValues, series, cameraModel, controller);
-    if (stored)
-        m_store.Save();
-    return stored;
 }

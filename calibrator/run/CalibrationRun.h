@@ -1,40 +1,28 @@
 #pragma once
-// The calibration run and the loading of a saved file: their steps and rules, with the camera and the
-// operator behind the interfaces they are given. The run: cycles of DAC-stepped captures, the carrier
-// chosen on the first cycle, the first cycle's DAC list as the reference of the others, the first and
-// last cycles' archives, the phase series of every cycle, the processing of the series and the stored
-// calibration, the run log. A file load reads an archive or a table and ends like a run of one cycle.
-#include <functional>
+// The calibration run: its steps and rules, with the camera and the operator behind the interfaces they
+// are given. Cycles of DAC-stepped captures, the carrier chosen on the first cycle, the first cycle's DAC
+// list as the reference of the others, the first and last cycles' archives, the phase series of every
+// cycle, the processing of the series and the stored calibration, the run log. The load of a saved file,
+// which ends like a run of one cycle, is CalibrationFileLoad.
 #include <string>
 #include <vector>
 
-#include "calibrator/core/CalibrationStore.h"
-#include "calibrator/core/CameraImages.h"
-#include "calibrator/core/ImagesArchive.h"
-#include "calibrator/core/PhaseExtraction.h"
 #include "calibrator/run/CalibrationCamera.h"
-#include "calibrator/run/CalibrationOperator.h"
-#include "calibrator/run/CalibrationSettings.h"
+#include "calibrator/run/CalibrationSteps.h"
+#include "calibrator/run/RunServices.h"
 
-enum class SavedFileKind
-{
-    ImagesArchive,
-    PhaseShiftsTable
-};
-
-class CalibrationRun
+class CalibrationRun : private CalibrationSteps
 {
 public:
-    // store and settings must outlive the run. The run loads from the store the record of the camera model
-    // and controller that it stores under, and saves it back (replaced when the operator accepted the new
-    // calibration); it writes back the capturing time into settings (a loaded archive its settings).
-    CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, CalibrationSettings& settings);
+    // store must outlive the run; the run works with its own copy of settings. It stores the new record in
+    // the store when the operator accepted the new calibration. services writes its archives, measures
+    // the memory free for them and times the captures.
+    CalibrationRun(ICalibrationOperator& op, ICalibrationStore& store, const CalibrationSettings& settings,
+                   RunServices services = RunServices());
 
     // The run from the camera window's close to the operator's dialog given back and the log file written.
-    void RunFromCamera(ICalibrationCamera& camera);
-    // A saved archive or table, processed and stored like a run of one cycle. kind is tried first; a file
-    // that its reader refuses is read as the other kind, and only one that neither reads is broken.
-    void LoadFromFile(const std::wstring& path, SavedFileKind kind);
+    // Returns the settings it was given with what it changed: the capturing time of the run.
+    CalibrationSettings RunFromCamera(ICalibrationCamera& camera);
 
     // The archive of a cycle: the chosen file for the first cycle, its "_last" variant for the last one
     // (a single cycle writes only "_last"), none in between or when nothing was chosen.
@@ -65,27 +53,10 @@ private:
     bool EndCycle(RunState& run, const CycleCapture& capture);
     // The series processed, the last archive finished, the dialog given back, the log written.
     void EndRun(RunState& run);
-    // A close was requested: the run is no longer ready.
-    bool Stopping(RunState& run);
+    // When a close was requested, the run is no longer ready (nothing more is captured, asked or
+    // processed); true then.
+    bool StopIfCloseRequested(RunState& run);
 
-    // ReadImagesArchive into the settings, with the windows kept painted; the reader's messages go to
-    // report once it has returned.
-    bool ReadArchive(const std::wstring& path, OCameraImages& images, std::wstring& cameraModel,
-                     std::wstring& controller, std::vector<unsigned>& dacValues,
-                     const std::function<void(const ArchiveMessage&)>& report);
-    // The carrier on image 0; false when cancelled or when the spectrum cannot be computed (reported).
-    bool SelectCarrier(const OCameraImages& images, CarrierFrequency& carrier);
-    // Phase series of one image set relative to its first image; false stops the run.
-    bool ComputeShifts(const OCameraImages& images, const CarrierFrequency& carrier, std::vector<float>& series,
-                       const std::wstring& cameraModel, const std::wstring& controller);
-    // Unwraps the series, checks them, asks the operator to confirm and on OK replaces the store's record
-    // (Conclude saves it); true when a new record went into the store.
-    bool ProcessResults(const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
-                        const std::wstring& cameraModel, const std::wstring& controller);
-    // What a run and a load share at their end: on success the results processed and, when accepted, the
-    // new record saved (a cancel writes nothing); true when a new record was stored.
-    bool Conclude(bool success, const std::vector<unsigned>& dacValues, std::vector<std::vector<float>>& series,
-                  const std::wstring& cameraModel, const std::wstring& controller);
     // Waits for the archive being written, if any, and reports a failure to write it.
     void FinishArchive(class ArchiveInFlight& archive);
     // Archives found written and failed (without waiting) join the run's failures not yet told.
@@ -95,13 +66,11 @@ private:
     // The operator, for anything the run asks or shows: during a run, every archive failure known by now
     // has been told first, so that no failure waits for the run's end (nor the operator's accepting its
     // results) to be told.
-    ICalibrationOperator& Operator();
+    ICalibrationOperator& Operator() override;
     // One message naming a file that the operator asked for and that could not be written.
     void ReportUnwritten(const std::wstring& path);
 
-    ICalibrationOperator& m_operator;
-    ICalibrationStore& m_store;
-    CalibrationSettings& m_settings;
-    // The run from the camera under way; null during a file load.
+    const RunServices m_services;
+    // The run from the camera under way; null before and after it.
     RunState* m_run = nullptr;
 };

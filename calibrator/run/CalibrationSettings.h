@@ -1,6 +1,6 @@
 #pragma once
 // What a calibration run or a file load works with: set by "Execute" (and by a loaded archive), read by
-// the run; the run writes back the capturing time.
+// the run; the run returns it with the capturing time it took, a load with a loaded archive's settings.
 #include <string>
 
 struct CalibrationSettings

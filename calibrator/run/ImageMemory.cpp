@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-namespace
-{
-uint64_t MeasureFreeMemory()
+uint64_t FreeImageMemory()
 {
     MEMORYSTATUSEX status;
     status.dwLength = sizeof(status);
@@ -13,28 +11,9 @@ uint64_t MeasureFreeMemory()
     return FreeMemoryWithin(status.ullAvailVirtual, status.ullAvailPageFile);
 }
 
-FreeMemoryProbe& CurrentProbe()
-{
-    static FreeMemoryProbe probe = MeasureFreeMemory;
-    return probe;
-}
-}
-
 uint64_t FreeMemoryWithin(uint64_t freeAddressSpace, uint64_t freeCommit)
 {
     return freeAddressSpace < freeCommit ? freeAddressSpace : freeCommit;
-}
-
-uint64_t FreeImageMemory()
-{
-    return CurrentProbe()();
-}
-
-FreeMemoryProbe SetFreeMemoryProbeForTests(FreeMemoryProbe probe)
-{
-    FreeMemoryProbe previous = CurrentProbe();
-    CurrentProbe() = probe ? probe : FreeMemoryProbe(MeasureFreeMemory);
-    return previous;
 }
 
 uint64_t MemoryForOverlap(uint64_t setBytes)
@@ -42,7 +21,7 @@ uint64_t MemoryForOverlap(uint64_t setBytes)
     return setBytes + setBytes / 5 + kOverlapFixedOverheadBytes + kOverlapMarginBytes;
 }
 
-bool SecondImageSetFits(uint64_t setBytes)
+bool SecondImageSetFits(uint64_t setBytes, uint64_t freeBytes)
 {
-    return MemoryForOverlap(setBytes) <= FreeImageMemory();
+    return MemoryForOverlap(setBytes) <= freeBytes;
 }

@@ -8,9 +8,8 @@
 uint64_t FreeImageMemory();
 // What of the free address space and the free commit charge image sets can use: the smaller of them.
 uint64_t FreeMemoryWithin(uint64_t freeAddressSpace, uint64_t freeCommit);
-// Test seam: replaces the measurement (null restores it) and returns the one in use.
+// A measure of the bytes free for image sets: FreeImageMemory for the program.
 using FreeMemoryProbe = std::function<uint64_t()>;
-FreeMemoryProbe SetFreeMemoryProbeForTests(FreeMemoryProbe probe);
 
 // Whether the next capture may run while the archive of a set of setBytes is still being written. That
 // set is already held, so what has to be free beside it is what the overlapped cycle adds: the capture's
@@ -19,8 +18,8 @@ FreeMemoryProbe SetFreeMemoryProbeForTests(FreeMemoryProbe probe);
 // tables, 8 frames' worth, the live video's 3 frames and the capture's frame in hand), the fixed overhead
 // measured beside them (the writer's chunks, thread stacks), and a margin for the address space not being
 // one block and for others' use of the commit meanwhile.
-// Compared with the smaller of the free address space and the free commit, it fits within both.
-bool SecondImageSetFits(uint64_t setBytes);
+// Compared with freeBytes, the smaller of the free address space and the free commit, it fits within both.
+bool SecondImageSetFits(uint64_t setBytes, uint64_t freeBytes);
 // The free memory that rule asks for beside the set in flight.
 uint64_t MemoryForOverlap(uint64_t setBytes);
 // Its fixed overhead and margin.

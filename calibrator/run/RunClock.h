@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 
+// The program's clock: the steady clock.
 int64_t RunClockMs();
-// Test seam: replaces the clock (null restores it) and returns the one in use.
 using RunClock = std::function<int64_t()>;
-RunClock SetRunClockForTests(RunClock clock);

@@ -26,6 +26,8 @@ private:
     size_t m_size = 0;
 };
 
+// Process-wide, not handed in: the buffers are allocated by the camera library's capture, behind the
+// library's plain functions, where no object of the calibrator reaches.
 namespace CaptureBufferTesting
 {
 // Lets allocation number n from now on (0: the next one) fail as if memory had run out; -1 stops it.

@@ -38,6 +38,8 @@ void ConvertSamples(const int16_t* rows, uint32_t width, uint32_t height, int sh
 // through here.
 void ConvertForDisplay(const int16_t* rows, uint32_t width, uint32_t height, int shift, uint8_t* image);
 // Puts a test's converter in place of ConvertSamples (null: ConvertSamples again); returns the one before.
+// Process-wide, not handed in: the conversion runs on the library's own capture thread, started by the
+// camera manager, which the calibrator reaches only through the library's plain functions.
 typedef void (*SampleConverter)(const int16_t* rows, uint32_t width, uint32_t height, int shift, uint8_t* image);
 SampleConverter SetSampleConverterForTests(SampleConverter converter);
 

@@ -58,8 +58,3 @@ private:
     // Declared after the manager: the windows go first, the manager's shut-down last.
     OGUIMainWnd m_mainWindow;
 };
-
-// Opens the camera control window owned by owner; false when the camera cannot be used.
-bool OpenCameraWindow(HWND owner, const std::string& title);
-// The camera name up to its last '-', or the whole name.
-std::string GetCameraModelName(const std::string& cameraName);

@@ -83,7 +83,7 @@ const RunFiles& FullRun()
         SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
     files.runMs = run.Time();
     EXPECT_EQ(0u, script.Remaining());
-    EXPECT_TRUE(dialog->m_captureRequested);
+    EXPECT_TRUE(dialog->RunSettings().captureRequested);
     EXPECT_TRUE(dialog->IsEnabled());
     EXPECT_EQ(_("done"), dialog->m_calibrationStatusText->GetLabel());
     EXPECT_TRUE(dialog->m_showResultsButton->IsEnabled());
@@ -366,7 +366,7 @@ TEST(CalibrationRun, ShowCameraLendsTheCommandsToTheSetupDialog)
     ClickButton(dialog->m_executeButton);
     EXPECT_EQ(0u, script.Remaining());
     EXPECT_EQ(_("This option is unsupported by VeskPhaseCalibrator"), unsupported);
-    EXPECT_FALSE(dialog->m_captureRequested);
+    EXPECT_FALSE(dialog->RunSettings().captureRequested);
     EXPECT_TRUE(dialog->IsEnabled());
     CloseMainDialog(dialog);
 }

@@ -63,7 +63,7 @@ TEST(NoCameraLibrary, InformsStaysOfflineAndStillLoadsATable)
     script.Message(&information);
     VeskPhaseCalibratorMainDlg* dialog = CreateMainDialog();
     EXPECT_EQ(_("Camera management library dcamapi.dll can't be loaded"), information);
-    EXPECT_TRUE(dialog->m_cameraLibraryFailed);
+    EXPECT_TRUE(dialog->CameraLibraryFailed());
     EXPECT_EQ(_("offline"), dialog->m_cameraStatusText->GetLabel());
     EXPECT_EQ(0u, dialog->m_cameraChoice->GetCount());
     EXPECT_FALSE(dialog->m_showResultsButton->IsEnabled());

@@ -10,11 +10,10 @@
 #include "calibrator/app/DelayTimeSetupDlg.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
 #include "calibrator/core/ImagesArchive.h"
-#include "calibrator/run/ArchiveInFlight.h"
+#include "calibrator/run/RunServices.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
-#include "tests/support/SeamGuard.h"
 
 TEST(RunArchiveClose, CloseDuringASavingRunLeavesWholeArchivesOnly)
 {
@@ -28,14 +27,12 @@ TEST(RunArchiveClose, CloseDuringASavingRunLeavesWholeArchivesOnly)
     const HWND main = static_cast<HWND>(dialog->GetHWND());
 
     // The close arrives as the first archive begins to be written, while the next cycle captures.
-    const SeamGuard closeWhileWriting(
-        ArchiveInFlight::SetWriterForTests,
-        [main](const ArchiveJob& job) {
-            PostMessageW(main, WM_CLOSE, 0, 0);
-            return WriteImagesArchive(job.path, *job.images, job.cameraModel, job.controller, job.dacValues,
-                                      job.additionalFrames, job.delaySteps, job.phaseSignPlus, job.capturingTimeMs);
-        },
-        ArchiveInFlight::Writer());
+    RunServices closeWhileWriting;
+    closeWhileWriting.writeArchive = [main](const ArchiveJob& job) {
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        return WriteArchiveJob(job);
+    };
+    dialog->SetRunServices(closeWhileWriting);
     ModalScript script;
     script.Inside([](wxDialog* selector) { SelectCarrier(selector); }).ChooseFile(folder + wxT("\\run.dat"));
     SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);

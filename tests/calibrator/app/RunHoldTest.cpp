@@ -22,7 +22,7 @@
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CapturePace.h"
 #include "calibrator/core/ImagesArchive.h"
-#include "calibrator/run/ArchiveInFlight.h"
+#include "calibrator/run/RunServices.h"
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
 #include "camera/window/MainWnd.h"
 #include "tests/calibrator/app/AppTestSupport.h"
@@ -32,12 +32,6 @@
 
 namespace
 {
-bool WriteJob(const ArchiveJob& job)
-{
-    return WriteImagesArchive(job.path, *job.images, job.cameraModel, job.controller, job.dacValues,
-                              job.additionalFrames, job.delaySteps, job.phaseSignPlus, job.capturingTimeMs);
-}
-
 // What the operator sees of the main dialog at one moment of the work; empty when it is held.
 std::string NotHeld(VeskPhaseCalibratorMainDlg* dialog)
 {
@@ -123,19 +117,20 @@ struct ArchiveWatch
     bool Write(const ArchiveJob& job)
     {
         if (job.path.find(L"_last") == std::wstring::npos)
-            WatchTheCycles();
+            WatchTheCycles(job.beside);
         else
             WatchTheWait();
-        return WriteJob(job);
+        return WriteArchiveJob(job);
     }
 
-    void WatchTheCycles()
+    // captures: those of the run's camera, which the archive steps back for.
+    void WatchTheCycles(const OCaptureActivity* captures)
     {
         // Until the data-processing dialog: the phase series and the captures of the later cycles.
         bool inCapture = false;
         while (!processingOpened)
         {
-            const bool capturing = CaptureUnderWay();
+            const bool capturing = captures && captures->UnderWay();
             const bool enabled = IsWindowEnabled(main) != FALSE;
             if (capturing && !inCapture)
                 ++looksDuringCaptures;
@@ -240,8 +235,9 @@ TEST(RunHold, MainDialogIsHeldFromCaptureUntilTheRunHasEnded)
         });
         g_activationLeftAtCapture = false;
         const SeamGuard spectrum(SetSpectrumBuilderForTests, &SpectrumAfterCapture, nullptr);
-        const SeamGuard writer(ArchiveInFlight::SetWriterForTests,
-                               [&watch](const ArchiveJob& job) { return watch.Write(job); }, ArchiveInFlight::Writer());
+        RunServices services;
+        services.writeArchive = [&watch](const ArchiveJob& job) { return watch.Write(job); };
+        dialog->SetRunServices(services);
 
         HWND camera = nullptr;
         if (c.road != Road::Load)

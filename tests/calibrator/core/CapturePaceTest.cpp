@@ -25,14 +25,14 @@ int OwnPriority()
     return GetThreadPriority(GetCurrentThread());
 }
 
-Bytes Deflated(const Bytes& input, unsigned threads, size_t chunkSize)
+Bytes Deflated(const Bytes& input, unsigned threads, size_t chunkSize, OCaptureActivity* beside = nullptr)
 {
     Bytes out;
     const std::vector<DeflateSegment> segments{{input.data(), input.size()}};
     EXPECT_TRUE(ParallelDeflate(segments, [&out](const unsigned char* data, size_t size) {
         out.insert(out.end(), data, data + size);
         return true;
-    }, threads, chunkSize));
+    }, threads, chunkSize, beside));
     return out;
 }
 
@@ -105,16 +105,17 @@ private:
 TEST(CapturePace, BelowNormalWhileACaptureIsUnderWayOnly)
 {
     std::thread([] {
+        OCaptureActivity captures;
         {
-            OCapturePace pace;
+            OCapturePace pace(&captures);
             pace.Step();
             EXPECT_EQ(THREAD_PRIORITY_NORMAL, OwnPriority());
             {
-                const OCaptureUnderWay first;
+                const OCaptureActivity::Capture first(captures);
                 pace.Step();
                 EXPECT_EQ(THREAD_PRIORITY_LOWEST, OwnPriority());
                 {
-                    const OCaptureUnderWay second;
+                    const OCaptureActivity::Capture second(captures);
                 }
                 pace.Step();
                 EXPECT_EQ(THREAD_PRIORITY_LOWEST, OwnPriority()) << "the first capture is still under way";
@@ -122,9 +123,9 @@ TEST(CapturePace, BelowNormalWhileACaptureIsUnderWayOnly)
             pace.Step();
             EXPECT_EQ(THREAD_PRIORITY_NORMAL, OwnPriority());
         }
-        const OCaptureUnderWay capturing;
+        const OCaptureActivity::Capture capturing(captures);
         {
-            OCapturePace pace;
+            OCapturePace pace(&captures);
             pace.Step();
         }
         EXPECT_EQ(THREAD_PRIORITY_NORMAL, OwnPriority()) << "the pace left the thread behind the capture";
@@ -136,7 +137,7 @@ TEST(CapturePace, BelowNormalWhileACaptureIsUnderWayOnly)
 TEST(CapturePace, CompressionWaitsForTheCaptureOnABusyMachine)
 {
     CountedProbe probe(0.0);
-    SeamGuard busy(SetIdleCoresProbeForTests, probe.Probe(), nullptr);
+    OCaptureActivity captures(probe.Probe());
     Bytes input(64 * 32768);
     unsigned noise = 7;
     for (unsigned char& byte : input)
@@ -150,15 +151,15 @@ TEST(CapturePace, CompressionWaitsForTheCaptureOnABusyMachine)
     SeamGuard seen(ParallelDeflateTesting::OnChunk,
                    std::function<void(size_t)>([&](size_t) {
                        ++chunks;
-                       if (CaptureUnderWay())
+                       if (captures.UnderWay())
                            ++duringCapture;
                    }),
                    nullptr);
     Bytes afterCapture;
     int priority = 0;
-    std::unique_ptr<OCaptureUnderWay> capturing(new OCaptureUnderWay);
+    std::unique_ptr<OCaptureActivity::Capture> capturing(new OCaptureActivity::Capture(captures));
     std::thread writer([&] {
-        afterCapture = Deflated(input, 4, 32768);
+        afterCapture = Deflated(input, 4, 32768, &captures);
         priority = OwnPriority();
     });
     // Several looks at the idle cores, each finding none.
@@ -175,14 +176,14 @@ TEST(CapturePace, CompressionWaitsForTheCaptureOnABusyMachine)
 // On a machine with idle cores the workers that go on during a capture run below normal priority.
 TEST(CapturePace, WorkersThatGoOnDuringACaptureRunBelowNormal)
 {
-    SeamGuard idle(SetIdleCoresProbeForTests, std::function<double()>([] { return 7.0; }), nullptr);
+    OCaptureActivity captures([] { return 7.0; });
     const Bytes input(64 * 32768, 5);
     std::atomic<int> duringCapture{0}, normalDuringCapture{0};
     Signal wentOn;
     SeamGuard seen(ParallelDeflateTesting::OnChunk,
                    std::function<void(size_t)>([&](size_t) {
                        // A capture that is under way here was under way when the worker set its priority.
-                       if (!CaptureUnderWay())
+                       if (!captures.UnderWay())
                            return;
                        ++duringCapture;
                        if (OwnPriority() != THREAD_PRIORITY_LOWEST)
@@ -190,8 +191,8 @@ TEST(CapturePace, WorkersThatGoOnDuringACaptureRunBelowNormal)
                        wentOn.Set();
                    }),
                    nullptr);
-    std::unique_ptr<OCaptureUnderWay> capturing(new OCaptureUnderWay);
-    std::thread writer([&] { Deflated(input, 4, 32768); });
+    std::unique_ptr<OCaptureActivity::Capture> capturing(new OCaptureActivity::Capture(captures));
+    std::thread writer([&] { Deflated(input, 4, 32768, &captures); });
     // The looks at the idle cores let workers go on during the capture.
     wentOn.Wait();
     capturing.reset();
@@ -233,22 +234,22 @@ TEST(CapturePace, WorkersBesideACaptureFollowTheIdleCores)
 TEST(CapturePace, ACaptureStartsWithNoWorkerAndGrowsIntoTheIdleCores)
 {
     CountedProbe probe(5.0);
-    SeamGuard idle(SetIdleCoresProbeForTests, probe.Probe(), nullptr);
-    EXPECT_EQ(8u, WorkersBesideCapture(8));
+    OCaptureActivity captures(probe.Probe());
+    EXPECT_EQ(8u, captures.WorkersBeside(8));
     EXPECT_EQ(0, probe.Looks()) << "no look without a capture";
     {
-        const OCaptureUnderWay capturing;
-        EXPECT_EQ(0u, WorkersBesideCapture(8));
+        const OCaptureActivity::Capture capturing(captures);
+        EXPECT_EQ(0u, captures.WorkersBeside(8));
         EXPECT_EQ(1, probe.Looks()) << "the capture's first look starts the span";
         // Asked on until the next look at the idle cores, which comes after a while.
         unsigned workers = 0;
         while (probe.Looks() < 2 && workers == 0)
         {
-            workers = WorkersBesideCapture(8);
+            workers = captures.WorkersBeside(8);
             std::this_thread::yield();
         }
         EXPECT_EQ(2, probe.Looks()) << "workers went on before the next look";
         EXPECT_EQ(4u, workers);
     }
-    EXPECT_EQ(8u, WorkersBesideCapture(8));
+    EXPECT_EQ(8u, captures.WorkersBeside(8));
 }

@@ -1,3 +1,5 @@
+#include "calibrator/core/PhaseUnwrapping.h"
+
 #include "calibrator/core/CalibrationDataStorage.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +38,11 @@ TEST(PhaseUnwrapping, RemovesJumpsAndOrientsTheFirstStep)
     for (const Case& c : cases)
     {
         std::vector<float> series = c.in;
-        EXPECT_TRUE(OCalibrationDataStorage::UnwrapSeries(series, c.sign));
+        EXPECT_TRUE(UnwrapSeries(series, c.sign));
         ExpectSeries(c.out, series);
     }
     std::vector<float> one{0.7f};
-    EXPECT_FALSE(OCalibrationDataStorage::UnwrapSeries(one, true));
+    EXPECT_FALSE(UnwrapSeries(one, true));
     EXPECT_EQ(std::vector<float>{0.7f}, one);
 }
 
@@ -53,7 +55,7 @@ TEST(PhaseUnwrapping, EachCorrectionIsAddedInSinglePrecision)
     const float twice = once + 1.0f;
     ASSERT_NE(float(double(last) + 2.0), twice);
     std::vector<float> series{0.0f, 0.45f, -0.1f, 0.35f, last};
-    ASSERT_TRUE(OCalibrationDataStorage::UnwrapSeries(series, true));
+    ASSERT_TRUE(UnwrapSeries(series, true));
     EXPECT_EQ((std::vector<float>{0.0f, 0.45f, -0.1f + 1.0f, 0.35f + 1.0f, twice}), series);
 }
 

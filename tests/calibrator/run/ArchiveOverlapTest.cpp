@@ -8,59 +8,51 @@
 #include <string>
 #include <vector>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
 
+#include "calibrator/core/CapturePace.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/run/ArchiveInFlight.h"
 #include "calibrator/run/CalibrationRun.h"
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
-#include "tests/support/SeamGuard.h"
 
 namespace
 {
-// Holds every archive writer until released, and counts the archives written.
+// The program's archive writer, holding every archive until released, and the archives written counted.
 class HeldWriter
 {
 public:
-    HeldWriter()
+    ArchiveInFlight::Writer Held()
     {
-        m_real = ArchiveInFlight::SetWriterForTests([this](const ArchiveJob& job) {
+        return [this](const ArchiveJob& job) {
             // Bounded, so that a run which never lets it go fails its test instead of hanging.
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
             while (!released && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const bool written = m_real(job);
+            const bool written = WriteArchiveJob(job);
             ++finished;
             return written;
-        });
+        };
     }
-    ~HeldWriter() { ArchiveInFlight::SetWriterForTests(m_real); }
 
     std::atomic<bool> released{false};
     std::atomic<int> finished{0};
-
-private:
-    ArchiveInFlight::Writer m_real;
 };
 
-// Free memory for a second set of the fake's frames, or not.
-class ImageSetRoomFixed
+// The run's services with free memory for a second set of the fake's frames, or not, and writer.
+RunServices ImageSetRoomFixed(bool fits, ArchiveInFlight::Writer writer)
 {
-public:
-    explicit ImageSetRoomFixed(bool fits)
-        : m_previous(SetFreeMemoryProbeForTests([fits] { return fits ? uint64_t(1) << 40 : uint64_t(1000); }))
-    {
-    }
-    ~ImageSetRoomFixed() { SetFreeMemoryProbeForTests(m_previous); }
-
-private:
-    FreeMemoryProbe m_previous;
-};
+    RunServices services;
+    services.freeMemory = [fits] { return fits ? uint64_t(1) << 40 : uint64_t(1000); };
+    services.writeArchive = std::move(writer);
+    return services;
+}
 
 CalibrationSettings SavingSettings(int cycles)
 {
@@ -107,7 +99,6 @@ TEST_P(ArchiveOverlap, FirstArchiveOverlapsTheNextCaptureOnlyWhenASecondSetFits)
 {
     const bool fits = GetParam();
     const wxString folder = FreshRunFolder(fits ? wxT("overlap") : wxT("no-overlap"));
-    ImageSetRoomFixed room(fits);
     HeldWriter writer;
     FakeCamera camera;
     FakeOperator op;
@@ -125,7 +116,7 @@ TEST_P(ArchiveOverlap, FirstArchiveOverlapsTheNextCaptureOnlyWhenASecondSetFits)
     op.onGiveBack = [&] { writtenAtGiveBack = writer.finished; };
     CalibrationSettings settings = SavingSettings(3);
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
+    CalibrationRun(op, store, settings, ImageSetRoomFixed(fits, writer.Held())).RunFromCamera(camera);
 
     EXPECT_EQ(fits ? 0 : 1, writtenAtSecondCapture);
     EXPECT_EQ(2, writtenAtGiveBack) << "the dialog was given back with an archive still being written";
@@ -148,7 +139,6 @@ TEST(ArchiveQueue, LastArchiveIsQueuedBehindTheFirstWithoutAWaitMidRun)
     {
         SCOPED_TRACE(testing::Message() << cycles << " cycles");
         const wxString folder = FreshRunFolder(wxT("queued-last"));
-        ImageSetRoomFixed room(true);
         HeldWriter writer;
         std::mutex orderLock;
         std::vector<std::string> order;
@@ -157,16 +147,13 @@ TEST(ArchiveQueue, LastArchiveIsQueuedBehindTheFirstWithoutAWaitMidRun)
             order.push_back(what);
         };
         // Between the held writer and the run: each archive's start and end, by its file's last letters.
-        const SeamGuard noted(
-            ArchiveInFlight::SetWriterForTests,
-            [&, held = ArchiveInFlight::SetWriterForTests(nullptr)](const ArchiveJob& job) {
-                const std::string name = job.path.find(L"_last") != std::wstring::npos ? "last" : "first";
-                note("start " + name);
-                const bool written = held(job);
-                note("end " + name);
-                return written;
-            },
-            ArchiveInFlight::Writer());
+        const ArchiveInFlight::Writer noted = [&, held = writer.Held()](const ArchiveJob& job) {
+            const std::string name = job.path.find(L"_last") != std::wstring::npos ? "last" : "first";
+            note("start " + name);
+            const bool written = held(job);
+            note("end " + name);
+            return written;
+        };
         FakeCamera camera;
         FakeOperator op;
         op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
@@ -178,7 +165,7 @@ TEST(ArchiveQueue, LastArchiveIsQueuedBehindTheFirstWithoutAWaitMidRun)
         };
         CalibrationSettings settings = SavingSettings(cycles);
         FakeStore store;
-        CalibrationRun(op, store, settings).RunFromCamera(camera);
+        CalibrationRun(op, store, settings, ImageSetRoomFixed(true, noted)).RunFromCamera(camera);
 
         EXPECT_EQ("busy carrier path idle confirm", eventsAtFirstWait) << "the run waited for an archive mid-run";
         EXPECT_EQ((std::vector<std::string>{"start first", "end first", "start last", "end last"}), order);
@@ -188,13 +175,38 @@ TEST(ArchiveQueue, LastArchiveIsQueuedBehindTheFirstWithoutAWaitMidRun)
     }
 }
 
+// Every archive of a run steps back for the captures of the run's camera: its job carries the capture
+// activity that the run was handed.
+TEST(ArchiveQueue, EveryArchiveStepsBackForTheRunsCaptures)
+{
+    const wxString folder = FreshRunFolder(wxT("beside-captures"));
+    OCaptureActivity captures;
+    std::mutex seenLock;
+    std::vector<const OCaptureActivity*> seen;
+    RunServices services = ImageSetRoomFixed(true, [&](const ArchiveJob& job) {
+        {
+            std::lock_guard<std::mutex> lock(seenLock);
+            seen.push_back(job.beside);
+        }
+        return WriteArchiveJob(job);
+    });
+    services.captureActivity = &captures;
+    FakeCamera camera;
+    FakeOperator op;
+    op.archivePaths = {(folder + wxT("\\run.dat")).ToStdWstring()};
+    CalibrationSettings settings = SavingSettings(3);
+    FakeStore store;
+    CalibrationRun(op, store, settings, services).RunFromCamera(camera);
+
+    EXPECT_EQ((std::vector<const OCaptureActivity*>{&captures, &captures}), seen);
+}
+
 // An archive that fails on its writer's thread (a disk that fills up midway) is told at the run's first word to
 // the operator after the failure is known: one known during the captures before the processing dialog, one
 // known only while that dialog was open after it, before the dialog is given back.
 TEST(ArchiveFailure, FailureOnTheWritersThreadIsToldAtTheRunsNextWord)
 {
     const wxString folder = FreshRunFolder(wxT("failed-in-flight"));
-    ImageSetRoomFixed room(true);
     std::atomic<bool> firstFailed{false}, lastReleased{false};
     // Bounded, so that a run which never lets a writer go fails its test instead of hanging.
     const auto waitFor = [](const std::atomic<bool>& flag) {
@@ -202,16 +214,13 @@ TEST(ArchiveFailure, FailureOnTheWritersThreadIsToldAtTheRunsNextWord)
         while (!flag && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
-    const SeamGuard failing(
-        ArchiveInFlight::SetWriterForTests,
-        [&](const ArchiveJob& job) {
-            if (job.path.find(L"_last") == std::wstring::npos)
-                firstFailed = true;
-            else
-                waitFor(lastReleased);
-            return false;
-        },
-        ArchiveInFlight::Writer());
+    const ArchiveInFlight::Writer failing = [&](const ArchiveJob& job) {
+        if (job.path.find(L"_last") == std::wstring::npos)
+            firstFailed = true;
+        else
+            waitFor(lastReleased);
+        return false;
+    };
     FakeCamera camera;
     camera.afterCapture = [&](int n) {
         if (n == 3)
@@ -222,7 +231,7 @@ TEST(ArchiveFailure, FailureOnTheWritersThreadIsToldAtTheRunsNextWord)
     op.onWait = [&] { lastReleased = true; };
     CalibrationSettings settings = SavingSettings(3);
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
+    CalibrationRun(op, store, settings, ImageSetRoomFixed(true, failing)).RunFromCamera(camera);
 
     const std::string first = (folder + wxT("\\run.dat")).ToStdString();
     const std::string last = (folder + wxT("\\run_last.dat")).ToStdString();
@@ -236,7 +245,6 @@ TEST(ArchiveFailure, FailureOnTheWritersThreadIsToldAtTheRunsNextWord)
 TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
 {
     const wxString folder = FreshRunFolder(wxT("close-in-flight"));
-    ImageSetRoomFixed room(true);
     HeldWriter writer;
     FakeCamera camera;
     FakeOperator op;
@@ -254,7 +262,7 @@ TEST(ArchiveOverlapClose, CloseWithAnArchiveInFlightLeavesWholeFilesOnly)
     op.onGiveBack = [&] { writtenAtGiveBack = writer.finished; };
     CalibrationSettings settings = SavingSettings(3);
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
+    CalibrationRun(op, store, settings, ImageSetRoomFixed(true, writer.Held())).RunFromCamera(camera);
 
     EXPECT_EQ(0, writtenAtClose) << "the archive was not in flight at the close";
     EXPECT_EQ(1, writtenAtGiveBack) << "the dialog was given back with the archive still being written";
@@ -270,7 +278,7 @@ TEST(ArchiveInFlightBegin, FileThatCannotBeBegunHasFailedWhenHandedOver)
 {
     HeldWriter writer;
     const wxString folder = FreshRunFolder(wxT("cannot-begin"));
-    ArchiveInFlight archive;
+    ArchiveInFlight archive(writer.Held());
     ArchiveJob job;
     job.path = (folder + wxT("\\missing\\run.dat")).ToStdWstring();
     job.images = std::make_shared<OCameraImages>();
@@ -287,11 +295,9 @@ TEST(ArchiveInFlightBegin, FileThatCannotBeBegunHasFailedWhenHandedOver)
 // archive done early in the next capture would keep a second set alive through the cycles after it.
 TEST(ArchiveInFlightSet, ImageSetGoesAsSoonAsItsArchiveIsWritten)
 {
-    const SeamGuard writer(ArchiveInFlight::SetWriterForTests, [](const ArchiveJob&) { return true; },
-                           ArchiveInFlight::Writer());
     std::weak_ptr<const OCameraImages> set;
     {
-        ArchiveInFlight archive;
+        ArchiveInFlight archive([](const ArchiveJob&) { return true; });
         {
             std::shared_ptr<OCameraImages> images = std::make_shared<OCameraImages>();
             FillFakeFrames(*images, 3);

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "calibrator/core/CameraImages.h"
-#include "calibrator/run/RunClock.h"
+#include "calibrator/core/PhaseUnwrapping.h"
 
 namespace
 {
-// The time of the FakeRunClock in use; the run's own clock while none is.
+// The time of the FakeRunClock in use.
 bool g_fakeClockInUse = false;
 int64_t g_fakeNowMs = 0;
 }
@@ -20,13 +20,18 @@ FakeRunClock::FakeRunClock()
 {
     g_fakeNowMs = 0;
     g_fakeClockInUse = true;
-    SetRunClockForTests([] { return g_fakeNowMs; });
 }
 
 FakeRunClock::~FakeRunClock()
 {
-    SetRunClockForTests(nullptr);
     g_fakeClockInUse = false;
+}
+
+RunServices FakeRunClock::Services() const
+{
+    RunServices services;
+    services.clockMs = [] { return g_fakeNowMs; };
+    return services;
 }
 
 void FakeRunClock::Pass(int ms)
@@ -67,49 +72,44 @@ int FakeCamera::Capture(OCameraImages& images, std::vector<unsigned>& dacValues,
 
 FakeStore::FakeStore()
 {
-    current.CameraModelName = L"usb-VX1612";
-    current.ControllerName = L"Removed";
-    current.CalibrationTable = {CalibrationRow{17, 0.0f}, CalibrationRow{87, 0.5f}};
+    current.cameraModel = L"usb-VX1612";
+    current.controller = L"Removed";
+    current.rows = {CalibrationRow{17, 0.0f}, CalibrationRow{87, 0.5f}};
 }
 
 void FakeStore::Replace(const CalibrationRecord& record)
 {
-    current.Replace(record);
+    current = record;
+    std::vector<float> phases;
+    for (const CalibrationRow& row : current.rows)
+        phases.push_back(row.PhaseValue);
+    if (UnwrapSeries(phases, current.phaseSignPlus))
+        for (size_t i = 0; i < phases.size(); ++i)
+            current.rows[i].PhaseValue = phases[i];
     m_currentIsTheRuns = true;
 }
 
 void FakeStore::Load(const std::wstring& model, const std::wstring& controller)
 {
     m_currentIsTheRuns = true;
-    current.Reset();
-    current.CameraModelName = model;
-    current.ControllerName = controller;
     const auto found = saved.find({model, controller});
+    // The sign stays when nothing is stored under the names, as the program's store keeps it.
+    const bool phaseSignPlus = current.phaseSignPlus;
+    current = found == saved.end() ? CalibrationRecord() : found->second;
     if (found == saved.end())
-        return;
-    const CalibrationRecord& record = found->second;
-    current.CalibrationTable = record.rows;
-    current.AdditionalFramesNumber = record.additionalFrames;
-    current.DelayTime = record.delaySteps;
-    current.PhaseSign = record.phaseSignPlus;
-    current.CapturingTime = record.capturingTimeMs;
+        current.phaseSignPlus = phaseSignPlus;
+    current.cameraModel = model;
+    current.controller = controller;
 }
 
 void FakeStore::Save()
 {
     if (!m_currentIsTheRuns)
-        ADD_FAILURE() << "saved the record of " << wxString(current.CameraModelName) << " / "
-                      << wxString(current.ControllerName) << ", which the run did not load";
-    if (current.CameraModelName.empty() || current.ControllerName.empty() || current.CalibrationTable.empty())
+        ADD_FAILURE() << "saved the record of " << wxString(current.cameraModel) << " / "
+                      << wxString(current.controller) << ", which the run did not load";
+    if (current.cameraModel.empty() || current.controller.empty() || current.rows.empty())
         return;
-    CalibrationRecord& record = saved[{current.CameraModelName, current.ControllerName}];
-    record.cameraModel = current.CameraModelName;
-    record.controller = current.ControllerName;
-    record.rows = current.CalibrationTable;
-    record.additionalFrames = current.AdditionalFramesNumber;
-    record.delaySteps = current.DelayTime;
-    record.phaseSignPlus = current.PhaseSign;
-    record.capturingTimeMs = current.CapturingTime;
+    saved[{current.cameraModel, current.controller}] = current;
 }
 
 std::vector<CalibrationRow> FakeStore::Rows(const std::wstring& model, const std::wstring& controller) const

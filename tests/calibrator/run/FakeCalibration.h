@@ -7,16 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "calibrator/core/CalibrationDataStorage.h"
+#include "calibrator/core/CalibrationStore.h"
 #include "calibrator/run/CalibrationCamera.h"
 #include "calibrator/run/CalibrationOperator.h"
+#include "calibrator/run/RunServices.h"
 
 // The fake camera's frames: 16x16, one byte per sample, fringes along x at this carrier.
 const int kFakeFrameSize = 16;
 const CarrierFrequency kFakeCarrier{0.25f, 0.0f};
 
-// The run's clock for the scope of a test: it stands still but for the time that the fake camera's
-// captures and the fake operator's carrier choices take.
+// A clock for the run of a test, handed to it in its services: it stands still but for the time that the
+// fake camera's captures and the fake operator's carrier choices take while it lives.
 class FakeRunClock
 {
 public:
@@ -24,6 +25,8 @@ public:
     ~FakeRunClock();
     FakeRunClock(const FakeRunClock&) = delete;
     FakeRunClock& operator=(const FakeRunClock&) = delete;
+    // The run's services with this clock.
+    RunServices Services() const;
     // Moves the clock on, when one is in use.
     static void Pass(int ms);
 };
@@ -97,7 +100,7 @@ public:
     bool ConfirmResults(const std::vector<unsigned>& dacValues, const std::vector<std::vector<float>>& series,
                         std::vector<float>& result, const std::wstring& cameraModel,
                         const std::wstring& controller) override;
-    bool IsCloseRequested() override { return closeRequested; }
+    bool PollCloseRequest() override { return closeRequested; }
     void ShowBusy(bool busy) override { events.push_back(busy ? "busy" : "idle"); }
     // Not an event: whether the run has to wait depends on the writer's pace.
     void WaitFor(const std::function<bool()>& done) override;
@@ -116,11 +119,11 @@ private:
     void Asked(const std::string& what);
 };
 
-// The store in memory: records saved by camera model and controller, and the current record, which a
-// store of its own keeps as the program's store does (its Replace unwraps the phases). Nothing reaches
-// the configuration. It starts out holding a record saved nowhere (another camera's, deleted since), as
-// the program's store may hold whatever its last user loaded: a Save of a record that the run neither
-// loaded nor replaced fails the test.
+// The store in memory: records saved by camera model and controller, and the current record, whose phases
+// Replace unwraps with its sign as the program's store does. Nothing reaches the configuration. It starts
+// out holding a record saved nowhere (another camera's, deleted since), as the program's store may hold
+// whatever its last user loaded: a Save of a record that the run neither loaded nor replaced fails the
+// test.
 class FakeStore : public ICalibrationStore
 {
 public:
@@ -128,7 +131,7 @@ public:
 
     std::vector<std::wstring> controllers{L"Default"};
     std::map<std::pair<std::wstring, std::wstring>, CalibrationRecord> saved;
-    OCalibrationDataStorage current;
+    CalibrationRecord current;
 
     std::vector<std::wstring> Controllers() const override { return controllers; }
     void Load(const std::wstring& model, const std::wstring& controller) override;

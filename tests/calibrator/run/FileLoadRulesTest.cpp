@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/ImagesArchive.h"
 #include "calibrator/core/PhaseShiftsTable.h"
-#include "calibrator/run/CalibrationRun.h"
+#include "calibrator/run/CalibrationFileLoad.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
 
@@ -135,7 +136,7 @@ TEST_P(LoadRules, Hold)
     settings.phaseSignPlus = true;
     settings.capturingTimeMs = 5;
     FakeStore store;
-    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), rule.kind);
+    settings = CalibrationFileLoad(op, store, settings).Load(path.ToStdWstring(), rule.kind);
 
     std::string events = rule.events;
     const size_t file = events.find("{file}");
@@ -209,7 +210,7 @@ TEST(FileLoad, FileWithoutAControllerGoesUnderTheFirstChoosableController)
 
         FakeOperator op;
         CalibrationSettings settings;
-        CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), c.kind);
+        CalibrationFileLoad(op, store, settings).Load(path.ToStdWstring(), c.kind);
 
         EXPECT_EQ(c.events, op.Events());
         EXPECT_EQ(3u, store.Rows(c.model, L"Bench 9").size());
@@ -256,7 +257,7 @@ TEST(FileLoad, RecordOfAnotherCameraModelIsListedNotMadeActiveAndSaidSo)
         FakeOperator op;
         CalibrationSettings settings;
         settings.connectedCameraModel = c.connected;
-        CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), c.kind);
+        CalibrationFileLoad(op, store, settings).Load(path.ToStdWstring(), c.kind);
 
         EXPECT_EQ(c.events, op.Events());
         EXPECT_EQ(3u, store.Rows(c.kind == SavedFileKind::PhaseShiftsTable ? L"M" : L"A", L"Bench 2").size());

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "calibrator/run/ImageMemory.h"
-#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -44,11 +43,7 @@ class OverlapRule : public testing::TestWithParam<OverlapCase>
 TEST_P(OverlapRule, DecidesByWhatTheOverlappedCycleAdds)
 {
     const OverlapCase& c = GetParam();
-    const uint64_t freeBytes = c.freeBytes;
-    const FreeMemoryProbe measured = SetFreeMemoryProbeForTests([freeBytes] { return freeBytes; });
-    const bool fits = SecondImageSetFits(c.setBytes);
-    SetFreeMemoryProbeForTests(measured);
-    EXPECT_EQ(c.fits, fits);
+    EXPECT_EQ(c.fits, SecondImageSetFits(c.setBytes, c.freeBytes));
 }
 
 // A 4 GB process with about 200 MB of its own holds the first set when it decides.
@@ -90,11 +85,7 @@ TEST(FreeMemory, IsTheSmallerOfAddressSpaceAndCommit)
 // The measurement itself, not a probe: never more than the process's address space or the commit limit.
 TEST(FreeMemory, MeasuredWithinAddressSpaceAndCommit)
 {
-    uint64_t measured = 0;
-    {
-        const SeamGuard measuring(SetFreeMemoryProbeForTests, nullptr, SetFreeMemoryProbeForTests(nullptr));
-        measured = FreeImageMemory();
-    }
+    const uint64_t measured = FreeImageMemory();
     MEMORYSTATUSEX status;
     status.dwLength = sizeof(status);
     ASSERT_TRUE(GlobalMemoryStatusEx(&status));

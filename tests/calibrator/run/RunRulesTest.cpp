@@ -254,10 +254,10 @@ TEST_P(RunRules, Hold)
     camera.captures = rule.captures;
     camera.frameSize = rule.frameSize;
     const uint64_t freeMemory = rule.freeMemory;
-    // No figure: the measured free memory (a null probe).
-    const SeamGuard memory(SetFreeMemoryProbeForTests,
-                           freeMemory ? FreeMemoryProbe([freeMemory] { return freeMemory; }) : FreeMemoryProbe(),
-                           FreeMemoryProbe());
+    RunServices services;
+    // No figure: the measured free memory.
+    if (freeMemory)
+        services.freeMemory = [freeMemory] { return freeMemory; };
     FakeOperator op;
     op.carrierAnswer = rule.carrier;
     op.accept = rule.accept;
@@ -277,7 +277,7 @@ TEST_P(RunRules, Hold)
     settings.saveImages = rule.save;
     settings.controller = rule.controller;
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
+    CalibrationRun(op, store, settings, services).RunFromCamera(camera);
 
     std::string events = rule.events;
     for (size_t at = events.find("{folder}"); at != std::string::npos; at = events.find("{folder}"))
@@ -310,7 +310,7 @@ TEST(RunResult, StoresTheAcceptedAveragesWithTheRunSettings)
     settings.phaseSignPlus = false;
     settings.controller = L"Bench";
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
+    settings = CalibrationRun(op, store, settings, clock.Services()).RunFromCamera(camera);
 
     ASSERT_EQ(2u, op.confirmedSeries.size()) << "one series per cycle";
     for (const std::vector<float>& series : op.confirmedSeries)
@@ -532,7 +532,7 @@ TEST(RunResult, ArchivesHoldTheirCycles)
     settings.delaySteps = 1101;
     settings.controller = L"Bench";
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(camera);
+    CalibrationRun(op, store, settings, clock.Services()).RunFromCamera(camera);
 
     OCameraImages expected;
     FillFakeFrames(expected, 3);

@@ -7,13 +7,14 @@
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
 
+#include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/PhaseShiftsTable.h"
+#include "calibrator/run/CalibrationFileLoad.h"
 #include "calibrator/run/CalibrationRun.h"
 #include "calibrator/run/ImageMemory.h"
 #include "tests/calibrator/run/FakeCalibration.h"
 #include "tests/calibrator/run/RunTestSupport.h"
-#include "tests/support/SeamGuard.h"
 
 namespace
 {
@@ -44,7 +45,8 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     RussianCatalog catalog;
     ASSERT_TRUE(catalog.loaded);
     const wxString folder = FreshRunFolder(wxT("russian"));
-    const SeamGuard memory(SetFreeMemoryProbeForTests, [] { return uint64_t(100) << 20; }, FreeMemoryProbe());
+    RunServices services;
+    services.freeMemory = [] { return uint64_t(100) << 20; };
 
     FakeCamera tooLarge;
     tooLarge.frameSize = {3072, 3072, 16};
@@ -58,7 +60,7 @@ TEST(RussianRunMessages, NameTheUnwritableFileAndTheFramesThatDoNotFit)
     settings.controller = L"Default";
     settings.logFilePath = (folder + wxT("\\missing\\run.log")).ToStdWstring();
     FakeStore store;
-    CalibrationRun(op, store, settings).RunFromCamera(tooLarge);
+    CalibrationRun(op, store, settings, services).RunFromCamera(tooLarge);
 
     ASSERT_EQ(5u, op.events.size()) << op.Events();
     EXPECT_EQ("msg:" + Utf8(wxString::FromUTF8("Недостаточно памяти для кадров камеры 3072 x 3072 пикселей, 16 бит. "
@@ -108,7 +110,7 @@ TEST(RussianRunMessages, NameWhereARecordOfAnotherCameraModelWent)
     FakeStore store;
     CalibrationSettings settings;
     settings.connectedCameraModel = L"usb-VX1612";
-    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
+    CalibrationFileLoad(op, store, settings).Load(path.ToStdWstring(), SavedFileKind::PhaseShiftsTable);
 
     EXPECT_EQ("confirm listed:Bench 2 back msg:" +
                   Utf8(wxString::FromUTF8("Калибровка сохранена для модели камеры \"VX9\" и контроллера \"Bench 2\". "
@@ -129,7 +131,7 @@ TEST(RussianRunMessages, NameAnInfoFileLoadedAsCalibrationData)
     FakeOperator op;
     FakeStore store;
     CalibrationSettings settings;
-    CalibrationRun(op, store, settings).LoadFromFile(path.ToStdWstring(), SavedFileKind::ImagesArchive);
+    CalibrationFileLoad(op, store, settings).Load(path.ToStdWstring(), SavedFileKind::ImagesArchive);
 
     EXPECT_EQ("back0 msg:" + Utf8(wxString::FromUTF8("Файл \"") + path +
                                   wxString::FromUTF8("\" — файл сведений о калибровке, его нельзя загрузить как "

@@ -87,7 +87,7 @@ void CameraWindowTest::Rebuild()
 void CameraWindowTest::Open(const std::string& title)
 {
     Rebuild();
-    ASSERT_TRUE(OpenCameraWindow(nullptr, title));
+    ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, title));
     ASSERT_NE(nullptr, MainHwnd());
     PumpMessages();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A camera window opened on the simulated camera DLL, configured through its INI file, with a fresh
 // redirector and an empty registry key for every test.
+#include "camera/CameraLibrary.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 

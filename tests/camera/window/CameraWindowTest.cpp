@@ -307,21 +307,21 @@ TEST_F(CameraWindowTest, PlacementIsStoredOnCloseAndTheMinimumSizeHolds)
     EXPECT_TRUE(Manager()->m_streaming);
 
     // Closing maximised keeps the old placement and maximises on the next first showing.
-    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, ""));
     ShowWindow(MainHwnd(), SW_MAXIMIZE);
     Main()->Close();
     ASSERT_TRUE(ReadRegistry("IsWindowMaximized", value));
     EXPECT_EQ(1u, value);
     ASSERT_TRUE(ReadRegistry("WindowSizeX", value));
     EXPECT_EQ(500u, value);
-    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, ""));
     PumpMessages();
     EXPECT_TRUE(IsZoomed(MainHwnd()));
 
     // A hidden window is shown again instead of being made anew.
     HWND hwnd = MainHwnd();
     Main()->Show(false);
-    ASSERT_TRUE(OpenCameraWindow(nullptr, "ignored"));
+    ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, "ignored"));
     EXPECT_EQ(hwnd, MainHwnd());
     EXPECT_TRUE(IsWindowVisible(hwnd));
     EXPECT_EQ("Camera Controls", TextOf(hwnd));
@@ -415,7 +415,7 @@ TEST_F(CameraWindowTest, ClosedWhileMinimisedStoresTheRestoredPlacement)
         EXPECT_TRUE(ReadRegistry(e.name, value)) << e.name;
         EXPECT_EQ(e.value, value) << e.name;
     }
-    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, ""));
     RECT rc;
     GetWindowRect(MainHwnd(), &rc);
     EXPECT_EQ(500, rc.right - rc.left);
@@ -481,7 +481,7 @@ TEST_F(CameraWindowTest, LanguageChoiceSurvivesReopeningTheWindow)
         Command(c.chosen);
         ASSERT_EQ(1u, catcher.boxes.size());
         Main()->Close();
-        ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+        ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, ""));
         EXPECT_TRUE(MenuChecked(c.chosen));
         EXPECT_FALSE(MenuChecked(c.inUse));
 
@@ -534,7 +534,7 @@ TEST_F(CameraWindowTest, RebuiltRedirectorReadsThePictureSettingsAgain)
     EXPECT_TRUE(Main()->GetPictureWnd().IsFitToWindow());
 
     // The new redirector works: its window opens on the camera.
-    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, ""));
     EXPECT_TRUE(Manager()->m_streaming);
     EXPECT_TRUE(MenuChecked(CMD_FIT_TO_WINDOW));
 }
@@ -569,7 +569,7 @@ TEST_F(CameraWindowTest, OpeningAndClosingWhileStreamingLeaksNothing)
     GuiObjectCounts counts = {0, 0};
     for (int i = 0; i < 50; ++i)
     {
-        ASSERT_TRUE(OpenCameraWindow(nullptr, "")) << i;
+        ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, "")) << i;
         PumpMessages();
         if (i % 7 == 0)
             Command(i % 2 ? CMD_FIT_TO_WINDOW : CMD_SHOW_CROSS);
@@ -719,7 +719,7 @@ TEST_F(CameraWindowTest, OpenCameraWindowFromAnotherThreadIsRefused)
 {
     auto openOnAnotherThread = [] {
         bool opened = true;
-        std::thread other([&opened] { opened = OpenCameraWindow(nullptr, ""); });
+        std::thread other([&opened] { opened = CameraLibrary::OpenCameraWindow(nullptr, ""); });
         other.join();
         return opened;
     };
@@ -731,13 +731,13 @@ TEST_F(CameraWindowTest, OpenCameraWindowFromAnotherThreadIsRefused)
     EXPECT_EQ(nullptr, Manager()->m_eventWindow);
 
     // Nor does it show a hidden window.
-    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, ""));
     Main()->Show(false);
     EXPECT_FALSE(openOnAnotherThread());
     ASSERT_NE(nullptr, MainHwnd());
     EXPECT_FALSE(IsWindowVisible(MainHwnd()));
     EXPECT_EQ(GetCurrentThreadId(), GetWindowThreadProcessId(MainHwnd(), nullptr));
-    ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+    ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, ""));
     EXPECT_TRUE(IsWindowVisible(MainHwnd()));
     EXPECT_TRUE(Manager()->m_streaming);
 }
@@ -919,7 +919,7 @@ TEST_F(CameraWindowTest, UnreadFeatureShowsAsUnknownUntilARead)
         Manager()->CallSetAutoFeature(name, 0x80C, 1);
         Main()->Close();
         ASSERT_TRUE(CamSimFailFeatureReads(c.failing, -1, c.kinds));
-        ASSERT_TRUE(OpenCameraWindow(nullptr, ""));
+        ASSERT_TRUE(CameraLibrary::OpenCameraWindow(nullptr, ""));
         PumpMessages();
         CamSimFailFeatureReads(-1, 0);
 

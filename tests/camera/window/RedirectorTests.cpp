@@ -32,7 +32,7 @@ TEST_F(RedirectorTest, CameraModelNameIsTheNameBeforeTheLastHyphen)
     const std::pair<const char*, const char*> cases[] = {
         {"usb-VX1612", "usb"}, {"usb-VX1612-0017", "usb-VX1612"}, {"VX1612", "VX1612"}, {"-VX", ""}, {"", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(GetCameraModelName(c.first), c.second) << c.first;
+        EXPECT_EQ(CameraLibrary::GetCameraModelName(c.first), c.second) << c.first;
 }
 
 TEST_F(RedirectorTest, CommandsReachTheTargetOnlyWhenOneIsSet)
@@ -71,7 +71,7 @@ TEST_F(RedirectorTest, OpenCameraWindowWithoutTheLibraryReturnsFalse)
     for (int call = 0; call < 2; ++call)
     {
         bool opened = true;
-        EXPECT_NO_THROW(opened = OpenCameraWindow(nullptr, "")) << call;
+        EXPECT_NO_THROW(opened = CameraLibrary::OpenCameraWindow(nullptr, "")) << call;
         EXPECT_FALSE(opened) << call;
     }
     EXPECT_TRUE(Manager().m_dllMissing);

@@ -2,6 +2,7 @@
 // Usage: camera_window_demo [ready-file [milliseconds]]
 // The ready file is created once the window has shown frames for a while; the program ends after
 // the given time (6000 ms by default).
+#include "camera/CameraLibrary.h"
 #include "camera/window/CamGUIRedirector.h"
 #include "camera/window/MainWnd.h"
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
     const UINT total = argc > 2 ? static_cast<UINT>(std::atoi(argv[2])) : 6000;
     OQuitOnClose target;
     OCamGUIRedirector::GetInstance()->SetMessageProcessor(&target);
-    if (!OpenCameraWindow(nullptr, "Camera window demo"))
+    if (!CameraLibrary::OpenCameraWindow(nullptr, "Camera window demo"))
     {
         std::fprintf(stderr, "the camera window could not be opened\n");
         return 1;
