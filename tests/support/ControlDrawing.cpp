@@ -77,6 +77,20 @@ TextInk DrawnTextInk(HFONT font, const std::wstring& text)
     return ink;
 }
 
+bool DrawsWholeText(HWND control)
+{
+    RECT rect;
+    GetWindowRect(control, &rect);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    const int extra = 8 * height + 40;
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(control, nullptr, 0, 0, width + extra, height, flags);
+    const ControlDrawing wide(control);
+    SetWindowPos(control, nullptr, 0, 0, width, height, flags);
+    const int clientWidth = wide.width - extra;
+    return !wide.InkBetween(clientWidth, wide.width - 1, 0, wide.height, wide.width - 1);
+}
+
 namespace
 {
 std::wstring TextOf(HWND window)

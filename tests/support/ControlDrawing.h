@@ -38,6 +38,11 @@ struct TextInk
 };
 TextInk DrawnTextInk(HFONT font, const std::wstring& text);
 
+// A control with its text left-aligned draws it whole: widened by far more than any text overhangs,
+// it draws nothing right of its real width. Anything there is text that its real width cut off (or
+// wrapped onto an invisible line).
+bool DrawsWholeText(HWND control);
+
 // Every group box among parent's children draws its caption whole, with a column of the box's ground
 // between the caption and the frame on its right. Failures name the caption.
 void ExpectGroupCaptionsShowInFull(HWND parent);

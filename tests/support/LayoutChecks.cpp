@@ -21,20 +21,6 @@
 
 namespace
 {
-// A control with its text left-aligned: widened by far more than any text overhangs, it must draw
-// nothing right of its real width. Anything there is text that its real width cut off (or wrapped
-// onto an invisible line).
-bool DrawsWholeText(wxWindow* control)
-{
-    const wxSize size = control->GetSize();
-    const int extra = 8 * size.y + 40;
-    control->SetSize(size.x + extra, size.y);
-    const ControlDrawing wide(HWND(control->GetHWND()));
-    control->SetSize(size);
-    const int clientWidth = wide.width - extra;
-    return !wide.InkBetween(clientWidth, wide.width - 1, 0, wide.height, wide.width - 1);
-}
-
 void ExpectColumnsShowHeaders(wxListCtrl* list)
 {
     if (!list->InReportView())
@@ -90,7 +76,7 @@ void ExpectTextsShowInFull(wxWindow* window)
         if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox) ||
             wxDynamicCast(child, wxRadioButton))
         {
-            EXPECT_TRUE(DrawsWholeText(child)) << Describe(child) << " is cut off";
+            EXPECT_TRUE(DrawsWholeText(HWND(child->GetHWND()))) << Describe(child) << " is cut off";
         }
         if (wxListCtrl* list = wxDynamicCast(child, wxListCtrl))
             ExpectColumnsShowHeaders(list);

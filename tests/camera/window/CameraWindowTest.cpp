@@ -460,6 +460,32 @@ TEST_F(CameraWindowTest, LanguageChoiceShowsTheMessageOnlyForTheOtherLanguage)
     EXPECT_EQ(1u, stored);
 }
 
+// The box answers a command of the camera window, which may stand anywhere on a large screen: it opens
+// over the window, with its text whole (Wine broke the longest line before its last letter).
+TEST_F(CameraWindowTest, LanguageMessageShowsWholeOverTheCameraWindow)
+{
+    for (const DWORD language : {0u, 1u})
+    {
+        SCOPED_TRACE(language);
+        WriteRegistry("Language", language);
+        WriteRegistry("WindowPosX", 30);
+        WriteRegistry("WindowPosY", 40);
+        Open();
+        OMessageBoxCatcher catcher;
+        Command(language == 0 ? CMD_LANGUAGE_RUSSIAN : CMD_LANGUAGE_ENGLISH);
+        ASSERT_EQ(1u, catcher.boxes.size());
+        const RECT& box = catcher.boxes[0].rect;
+        RECT window;
+        GetWindowRect(MainHwnd(), &window);
+        EXPECT_NEAR((window.left + window.right) / 2, (box.left + box.right) / 2, 1);
+        EXPECT_NEAR((window.top + window.bottom) / 2, (box.top + box.bottom) / 2, 1);
+        EXPECT_TRUE(catcher.boxes[0].textWhole) << catcher.boxes[0].text;
+        OCamGUIRedirector::DestroyInstance();
+        OTranslator::GetInstance().SetLanguage(0);
+        OTranslator::GetInstance().SetSavedLanguage(0);
+    }
+}
+
 TEST_F(CameraWindowTest, LanguageChoiceSurvivesReopeningTheWindow)
 {
     // The calibrator reopens the window for every run; the choice made in an earlier one holds.
