@@ -194,7 +194,8 @@ TEST_P(MainDialogTexts, DialogNarrowsAgainWhenTheLongerTextIsGone)
 
     ChooseFromList(dialog, {L"Default", longName}, 1);
     EXPECT_GT(dialog->GetSize().x, fitted.x);
-    ChooseFromList(dialog, {L"Default", L"Second"}, 1);
+    // Back to the first list and choice, and so to the status it showed.
+    ChooseFromList(dialog, {L"Default", L"Second"}, 0);
     expectFitted();
     CloseMainDialog(dialog);
 }
