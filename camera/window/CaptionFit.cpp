@@ -2,10 +2,22 @@
 
 namespace
 {
+// A narrow text as an ANSI window shows it: read in the process's code page. The GDI's own narrow calls
+// would read it in the font's code page instead (1252 for a Western font under a Russian locale).
+std::wstring Shown(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                           static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(length > 0 ? length : 0));
+    return wide;
+}
+
 SIZE Extent(HDC dc, const std::string& text)
 {
+    const std::wstring shown = Shown(text);
     SIZE extent = {};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
     return extent;
 }
 
@@ -55,7 +67,8 @@ int DrawnTextWidth(HFONT font, const std::string& text)
     FillRect(memory.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetBkMode(memory.Get(), TRANSPARENT);
     SetTextColor(memory.Get(), RGB(0, 0, 0));
-    TextOutA(memory.Get(), 0, 0, text.c_str(), static_cast<int>(text.size()));
+    const std::wstring shown = Shown(text);
+    TextOutW(memory.Get(), 0, 0, shown.c_str(), static_cast<int>(shown.size()));
     int right = extent.cx;
     for (int x = width - 1; x >= extent.cx && right == extent.cx; --x)
         for (int y = 0; y < height; ++y)

@@ -7,6 +7,7 @@
 #include "camera/window/Translator.h"
 #include "camsim/CamSim.h"
 #include "tests/camera/window/GuiTestSupport.h"
+#include "tests/support/ControlDrawing.h"
 
 #include <commctrl.h>
 
@@ -484,6 +485,28 @@ TEST_F(CameraWindowTest, LanguageMessageShowsWholeOverTheCameraWindow)
         OTranslator::GetInstance().SetLanguage(0);
         OTranslator::GetInstance().SetSavedLanguage(0);
     }
+}
+
+// Under a Russian locale (ANSI code page 1251, its own ctest entry) the Russian captions and the message
+// are drawn as Russian letters, whose widths the fits must hold: the "р" that ends "Электронный затвор"
+// reaches past its advance.
+class RussianCodePageTest : public CameraWindowTest
+{
+};
+
+TEST_F(RussianCodePageTest, CaptionsAndLanguageMessageShowWhole)
+{
+    ASSERT_EQ(1251u, GetACP()) << "run under LC_ALL=ru_RU.UTF-8";
+    WriteRegistry("Language", 1);
+    Open();
+    ExpectGroupCaptionsShowInFull(FeatureHwnd());
+    OMessageBoxCatcher catcher;
+    Command(CMD_LANGUAGE_ENGLISH);
+    ASSERT_EQ(1u, catcher.boxes.size());
+    EXPECT_TRUE(catcher.boxes[0].textWhole);
+    OCamGUIRedirector::DestroyInstance();
+    OTranslator::GetInstance().SetLanguage(0);
+    OTranslator::GetInstance().SetSavedLanguage(0);
 }
 
 TEST_F(CameraWindowTest, LanguageChoiceSurvivesReopeningTheWindow)
