@@ -48,9 +48,9 @@ std::string CommittedRegions()
             restCount += count.second;
             continue;
         }
-        std::snprintf(line, sizeof line, "    %4d x %10zu bytes = %6.1f MB\n", count.second, count.first, bytes / 1e6);
+        std::snprintf(line, sizeof line, "    %4d x %10zu bytes = %6.1f MB\n", count.second, count.first, Megabytes(bytes));
         text += line;
     }
-    std::snprintf(line, sizeof line, "    %4d smaller regions   = %6.1f MB\n", restCount, rest / 1e6);
+    std::snprintf(line, sizeof line, "    %4d smaller regions   = %6.1f MB\n", restCount, Megabytes(rest));
     return text + line;
 }

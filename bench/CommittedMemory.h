@@ -9,6 +9,13 @@
 #include <thread>
 #include <vector>
 
+// Bytes in the benches' MB: 2^20 bytes, as Windows counts memory and as the run's messages count a set's
+// ("need N MB"), so that the benches' figures and what the operator is told agree.
+inline double Megabytes(double bytes)
+{
+    return bytes / (1024.0 * 1024.0);
+}
+
 // Committed private memory of this process now.
 double CommittedBytes();
 // The committed private regions of this process by their size: those that hold 2 MB or more together

@@ -1,6 +1,9 @@
 // Times writing and reading a calibration images archive of frames like the simulated camera's (12-bit
-// fringes with its noise, 2-byte samples) against bare zlib on the same bytes: one single-thread level-9
-// deflate stream for the writer, uncompress of the archive's own stream for the reader. Every side runs
+// fringes with its noise, 2-byte samples) against bare zlib on the same bytes: for the writer one
+// single-thread level-9 deflate stream, and the strongest fair baseline, pigz's way on 8 threads
+// (independent 1 MiB chunks, each deflated at level 9 without a dictionary and ended on a full flush, the
+// last one finished, joined into one zlib stream with the Adler-32 combined from the chunks'); for the
+// reader, uncompress of the archive's own stream. Every side runs
 // once to warm up, then N times in turn with the side it is compared with; median and minimum are printed.
 // The archive's file part (whole-file writer: temporary, flush to the disk, rename) is timed on its own
 // against a plain stream write of the same bytes (MB/s of those lines: of the archive file).
@@ -18,6 +21,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +30,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -78,6 +83,68 @@ std::vector<Timing> Measure(int runs, const std::vector<std::function<bool()>>& 
         timings.push_back(
             Timing{Median(seconds[k]), *std::min_element(seconds[k].begin(), seconds[k].end()), Median(cpu[k])});
     return timings;
+}
+
+// One zlib stream at level 9 over input, made the way pigz makes it on threads threads: the input cut into
+// chunks of chunkSize bytes, each deflated on its own (raw deflate, no dictionary from the chunk before)
+// and ended on a full flush, the last one on the final block; the chunks joined behind the zlib header, the
+// trailer the Adler-32 of the whole input combined from the chunks'. False when zlib fails.
+template <class Blocks>
+bool ChunkedDeflate(const Blocks& blocks, unsigned threads, size_t chunkSize, std::vector<unsigned char>& out)
+{
+    std::vector<const unsigned char*> starts;
+    std::vector<size_t> sizes;
+    for (const auto& block : blocks)
+        for (size_t at = 0; at < block.size(); at += chunkSize)
+        {
+            starts.push_back(block.data() + at);
+            sizes.push_back(std::min(chunkSize, block.size() - at));
+        }
+    const size_t count = starts.size();
+    std::vector<std::vector<unsigned char>> packed(count);
+    std::vector<uLong> checks(count);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (size_t k = next++; k < count; k = next++)
+        {
+            z_stream z{};
+            if (deflateInit2(&z, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            {
+                failed = true;
+                return;
+            }
+            packed[k].resize(deflateBound(&z, uLong(sizes[k])) + 16);
+            z.next_in = const_cast<unsigned char*>(starts[k]);
+            z.avail_in = uInt(sizes[k]);
+            z.next_out = packed[k].data();
+            z.avail_out = uInt(packed[k].size());
+            const int result = deflate(&z, k + 1 == count ? Z_FINISH : Z_FULL_FLUSH);
+            if ((k + 1 == count ? result != Z_STREAM_END : result != Z_OK) || z.avail_in != 0)
+                failed = true;
+            packed[k].resize(z.total_out);
+            deflateEnd(&z);
+            checks[k] = adler32(adler32(0, nullptr, 0), starts[k], uInt(sizes[k]));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failed)
+        return false;
+    out.assign({0x78, 0xDA});
+    uLong check = adler32(0, nullptr, 0);
+    for (size_t k = 0; k < count; ++k)
+    {
+        out.insert(out.end(), packed[k].begin(), packed[k].end());
+        check = adler32_combine(check, checks[k], z_off_t(sizes[k]));
+    }
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(check >> shift));
+    return true;
 }
 
 void Print(const char* name, const Timing& t, double megabytes)
@@ -141,11 +208,16 @@ int main(int argc, char** argv)
         packedSize = z.total_out;
         return deflateEnd(&z) == Z_OK && done;
     };
+    // pigz's way on 8 threads, over the same blocks.
+    const unsigned kChunkThreads = 8;
+    const size_t kChunkSize = size_t(1) << 20;
+    std::vector<unsigned char> chunked;
     const std::vector<Timing> writing = Measure(runs, {[&] {
         return WriteImagesArchive(path, set, L"C1234", L"Default", dacs, 20, 1100, true, 5000);
-    }, deflateAlone}, ok);
+    }, deflateAlone, [&] { return ChunkedDeflate(set.m_images, kChunkThreads, kChunkSize, chunked); }}, ok);
     const Timing& write = writing[0];
     const Timing& compress = writing[1];
+    const Timing& chunkedCompress = writing[2];
 
     std::vector<unsigned char> file;
     {
@@ -195,6 +267,19 @@ int main(int argc, char** argv)
     const Timing& inflate = reading[1];
     const Timing& inflateFresh = reading[2];
     {
+        // The chunked stream is one zlib stream of the same bytes.
+        std::vector<unsigned char> back(rawSize);
+        uLongf backSize = uLongf(rawSize);
+        ok = uncompress(back.data(), &backSize, chunked.data(), uLong(chunked.size())) == Z_OK && backSize == rawSize &&
+             ok;
+        size_t offset = 0;
+        for (const auto& block : set.m_images)
+        {
+            ok = ok && std::equal(block.begin(), block.end(), back.begin() + std::ptrdiff_t(offset));
+            offset += block.size();
+        }
+    }
+    {
         OCameraImages loaded;
         ok = readArchive(loaded) && loaded.m_images == set.m_images && ok;
         size_t offset = 0;
@@ -211,6 +296,7 @@ int main(int argc, char** argv)
                 count, width, height, megabytes, runs);
     Print("WriteImagesArchive", write, megabytes);
     Print("deflate level 9", compress, megabytes);
+    Print("8-way chunked level 9", chunkedCompress, megabytes);
     Print("  file part, WholeFile", filing[0], double(file.size()) / 1e6);
     Print("  same bytes, ofstream", filing[1], double(file.size()) / 1e6);
     Print("ReadImagesArchive", read, megabytes);
@@ -220,11 +306,18 @@ int main(int argc, char** argv)
                 std::max(1u, std::thread::hardware_concurrency()));
     std::printf("write speed-up over single-thread deflate: %.2fx (median), %.2fx (min)\n", compress.median / write.median,
                 compress.minimum / write.minimum);
+    std::printf("write against the 8-way chunked deflate (file included on the writer's side): %.2fx (median), "
+                "%.2fx (min)\n",
+                chunkedCompress.median / write.median, chunkedCompress.minimum / write.minimum);
+    std::printf("flush before the rename: whole-file writer %.3f s against a plain stream %.3f s (median), %+.3f s\n",
+                filing[0].median, filing[1].median, filing[0].median - filing[1].median);
     std::printf("read / bare inflate: %.3fx (median), %.3fx (min); into fresh memory %.3fx (median), %.3fx (min)\n",
                 read.median / inflate.median, read.minimum / inflate.minimum, read.median / inflateFresh.median,
                 read.minimum / inflateFresh.minimum);
-    std::printf("compressed: archive stream %.0f bytes, single deflate %lu bytes (%+.3f %%)\n", archiveStream,
-                (unsigned long)packedSize, 100.0 * (archiveStream / double(packedSize) - 1.0));
+    std::printf("compressed: archive stream %.0f bytes, single deflate %lu bytes (%+.3f %%), 8-way chunked %zu bytes "
+                "(%+.3f %%)\n",
+                archiveStream, (unsigned long)packedSize, 100.0 * (archiveStream / double(packedSize) - 1.0),
+                chunked.size(), 100.0 * (double(chunked.size()) / double(packedSize) - 1.0));
     std::printf("%s\n", ok ? "all sides gave back identical bytes" : "MISMATCH");
     return ok ? 0 : 1;
 }

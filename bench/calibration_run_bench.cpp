@@ -21,8 +21,8 @@
 // capture cannot succeed, but it has to find room for its frames first).
 //
 // Every run is a process of its own (this program, started again), as an operator's run is: a warm-up
-// round first, then the measured ones. Each prints its stages and milestones; the summary shows two whole
-// runs, the one with the median total and the one with the smallest (never a mix of columns).
+// round first, then the measured ones. Each prints its stages and milestones; the summary gives each
+// figure's median and minimum over the runs, figure by figure.
 //
 // Stages are timed by wrappers around the free functions and manager methods that the run calls for
 // them, linked into this program only (ld --wrap, see bench/CMakeLists.txt): the product's code runs
@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -97,8 +98,12 @@ double Seconds(Clock::duration span)
 // The figures of one run, in seconds unless named otherwise.
 enum Figure
 {
-    kCamera,       // the captures with their own sleeps: what a real camera would take
-    kCaptures,     // the captures without those sleeps
+    kCamera,       // what a real camera would take: the captures with their own sleeps, less the simulator's
+                   // rendering of the frames
+    kExposure,     // of that, the exposure that the simulated camera waits out in its lock calls
+    kRendering,    // the simulator's rendering of the frames: its lock calls less their exposure. It runs on
+                   // every core and grows with the machine's load, which a real camera's frames do not
+    kCaptures,     // the captures without their own sleeps (rendering included)
     kSleeps,       // the sleeps the captures make
     kSelection,    // the carrier frequency selector
     kSeries,       // the phase series of every cycle
@@ -111,13 +116,14 @@ enum Figure
     kArchiving,    // every archive written, each call from its start to its end, on the writer's thread
     kWaitOverCamera,
     kEndOverCamera,
-    kPeakMB,       // the run process's peak of committed private memory, MB
+    kPeakMB,       // the run process's peak of committed private memory, MB (Megabytes)
     kPeakToSet,    // that peak over one set of frames
     kFigureCount
 };
-const char* const kFigureNames[kFigureCount] = {"camera", "capture", "sleeps", "select", "series",
-                                                "process", "gap", "wait", "after", "end",
-                                                "archive", "wait-cam", "end-cam", "peak MB", "peak/set"};
+const char* const kFigureNames[kFigureCount] = {"camera", "expose", "render", "capture", "sleeps",
+                                                "select", "series", "process", "gap", "wait",
+                                                "after", "end", "archive", "wait-cam", "end-cam",
+                                                "peak MB", "peak/set"};
 
 // One stage call as it happened, for the timeline.
 struct Event
@@ -132,7 +138,7 @@ struct Observed
 {
     std::mutex mutex;
     double seconds[kFigureCount] = {};
-    int captures = 0, sleeps = 0, selections = 0, series = 0, archivesStarted = 0, archivesEnded = 0;
+    int captures = 0, sleeps = 0, locks = 0, selections = 0, series = 0, archivesStarted = 0, archivesEnded = 0;
     Clock::time_point lastSeriesEnd, lastArchiveEnd;
     double setBytes = 0;     // one set of frames, as the capture filled it
     std::vector<Event> events;
@@ -154,8 +160,8 @@ void Count(Figure stage, const char* name, Clock::time_point start, Clock::time_
 } // namespace
 
 // The wrappers: ld routes the run's calls of <symbol> to __wrap_<symbol>; the original is __real_<symbol>.
-// The symbols come from bench/CMakeLists.txt as CAPTURE_SYMBOL, SLEEP_SYMBOL, SELECT_SYMBOL, SERIES_SYMBOL
-// and ARCHIVE_SYMBOL.
+// The symbols come from bench/CMakeLists.txt as CAPTURE_SYMBOL, SLEEP_SYMBOL, LOCK_SYMBOL, SELECT_SYMBOL,
+// SERIES_SYMBOL and ARCHIVE_SYMBOL.
 #define JOIN(a, b) a##b
 #define REAL(symbol) JOIN(__real_, symbol)
 #define WRAP(symbol) JOIN(__wrap_, symbol)
@@ -166,6 +172,7 @@ extern "C"
 int __attribute__((thiscall)) REAL(CAPTURE_SYMBOL)(OCameraManager*, ICapturedImageData*, const void*,
                                                    std::vector<uint32_t>*, int, int, ILogWriter*);
 void REAL(SLEEP_SYMBOL)(DWORD ms);
+int __attribute__((thiscall)) REAL(LOCK_SYMBOL)(OCameraManager*, const char*, FrameLockRequestEx*);
 bool REAL(SELECT_SYMBOL)(wxWindow*, const OCameraImages&, CarrierFrequency&);
 bool REAL(SERIES_SYMBOL)(const OCameraImages&, const CarrierFrequency&, std::vector<float>&);
 bool REAL(ARCHIVE_SYMBOL)(const std::wstring&, const OCameraImages&, const std::wstring&, const std::wstring&,
@@ -201,6 +208,25 @@ void WRAP(SLEEP_SYMBOL)(DWORD ms)
         g_seen.seconds[kSleeps] += slept;
         ++g_seen.sleeps;
     }
+}
+
+// The simulated camera's lock call: it waits out the frames' exposure (kLockDelayMs for each frame it
+// takes, the additional ones included; the configuration keeps Frame Exposure at 0) and then renders them.
+int __attribute__((thiscall)) WRAP(LOCK_SYMBOL)(OCameraManager* manager, const char* name,
+                                                FrameLockRequestEx* request)
+{
+    const double exposure =
+        request && request->sequence
+            ? 1e-3 * kLockDelayMs * double(request->count) * (1.0 + double(request->sequence->additionalFrames))
+            : 0;
+    const Clock::time_point start = Clock::now();
+    const int result = REAL(LOCK_SYMBOL)(manager, name, request);
+    const double took = Seconds(Clock::now() - start);
+    std::lock_guard<std::mutex> lock(g_seen.mutex);
+    g_seen.seconds[kExposure] += std::min(exposure, took);
+    g_seen.seconds[kRendering] += std::max(0.0, took - exposure);
+    ++g_seen.locks;
+    return result;
 }
 
 bool WRAP(SELECT_SYMBOL)(wxWindow* parent, const OCameraImages& images, CarrierFrequency& freq)
@@ -261,6 +287,8 @@ void WriteCamSimConfig()
     std::remove(path.c_str());
     WritePrivateProfileStringA("CamSim", "Count", "1", path.c_str());
     WritePrivateProfileStringA("CamSim", "LockDelayMs", std::to_string(kLockDelayMs).c_str(), path.c_str());
+    // Each frame exposes for LockDelayMs times (Frame Exposure + 1): the lock wrapper counts on 0.
+    WritePrivateProfileStringA("Camera0", "Value810", "0", path.c_str());
     // The simulator renders at most kLargestRendered a side; a larger camera declares its size and cannot
     // deliver frames of it, which the capture finds out only after it has made room for them.
     const int renderedWidth = std::min(g_width, kLargestRendered), renderedHeight = std::min(g_height, kLargestRendered);
@@ -395,7 +423,7 @@ void PrintTimeline(const OPeakSampler& sampler, const OPeakSampler::Sample& peak
     std::printf("     start      end  thread  MB    stage\n");
     for (const Event& event : events)
         std::printf("  %8.0f %8.0f  %-6s %5.0f  %s\n", ms(event.start), ms(event.end), event.gui ? "GUI" : "other",
-                    sampler.Largest(event.start, event.end) / 1e6, event.name);
+                    Megabytes(sampler.Largest(event.start, event.end)), event.name);
 }
 
 // One run; false with the reason printed when the run did not go as scripted.
@@ -446,10 +474,12 @@ bool TimedRun(double (&figures)[kFigureCount])
         std::lock_guard<std::mutex> lock(g_seen.mutex);
         for (int k = 0; k < kFigureCount; ++k)
             f[k] = g_seen.seconds[k];
+        // kCamera holds the captures' whole time so far.
         f[kCaptures] = f[kCamera] - f[kSleeps];
+        f[kCamera] -= f[kRendering];
         f[kProcessing] = Seconds(seen.processingShown - g_seen.lastSeriesEnd);
         f[kWait] = Seconds(seen.processingShown - start);
-        f[kGap] = f[kWait] - f[kCamera] - f[kSelection] - f[kSeries] - f[kProcessing];
+        f[kGap] = f[kWait] - f[kCamera] - f[kRendering] - f[kSelection] - f[kSeries] - f[kProcessing];
         f[kEnd] = Seconds(std::max(returned, g_seen.lastArchiveEnd) - start);
         f[kAfter] = f[kEnd] - f[kWait];
         f[kWaitOverCamera] = f[kWait] - f[kCamera];
@@ -468,12 +498,12 @@ bool TimedRun(double (&figures)[kFigureCount])
                     script.Shown(), seen.selectors, seen.fileSelectors, seen.processing,
                     static_cast<const char*>(dialog->m_calibrationStatusText->GetLabel().utf8_str()));
     const Observed& observed = g_seen;
-    if (ok && (observed.captures != kCycles || observed.sleeps < kCycles || observed.selections != 1 ||
-               observed.series != kCycles || observed.archivesEnded != kArchives))
+    if (ok && (observed.captures != kCycles || observed.sleeps < kCycles || observed.locks < kCycles ||
+               observed.selections != 1 || observed.series != kCycles || observed.archivesEnded != kArchives))
     {
         // A stage that was not seen: its function is no longer called across objects, so the wrap missed it.
-        std::printf("stages seen: %d captures, %d sleeps, %d selections, %d series, %d archives\n",
-                    observed.captures, observed.sleeps, observed.selections, observed.series,
+        std::printf("stages seen: %d captures, %d sleeps, %d lock calls, %d selections, %d series, %d archives\n",
+                    observed.captures, observed.sleeps, observed.locks, observed.selections, observed.series,
                     observed.archivesEnded);
         ok = false;
     }
@@ -515,7 +545,7 @@ int RunProcess(const std::string& resultPath)
         PrintTimeline(sampler, largest);
         std::printf("  committed private memory at the peak, by region size:\n%s", sampler.PeakRegions().c_str());
     }
-    figures[kPeakMB] = peak / 1e6;
+    figures[kPeakMB] = Megabytes(peak);
     figures[kPeakToSet] = figures[kPeakToSet] > 0 ? peak / figures[kPeakToSet] : 0;
 
     FILE* out = std::fopen(resultPath.c_str(), "w");
@@ -630,14 +660,22 @@ double Median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The whole run with the median end and the one with the smallest, never a mix of columns.
-void PrintWholeRuns(const char* title, std::vector<Row> measured)
+// Each figure's median and minimum over the runs, figure by figure (a row is no single run).
+void PrintMedians(const char* title, const std::vector<Row>& measured)
 {
-    std::sort(measured.begin(), measured.end(), [](const Row& a, const Row& b) { return a[kEnd] < b[kEnd]; });
-    std::printf("%s, whole runs by their end:\n", title);
+    std::printf("%s, each figure's median and minimum over %zu runs:\n", title, measured.size());
     PrintHeader();
-    Print("median", measured[(measured.size() - 1) / 2].data());
-    Print("minimum", measured.front().data());
+    double medians[kFigureCount], minima[kFigureCount];
+    for (int k = 0; k < kFigureCount; ++k)
+    {
+        std::vector<double> values;
+        for (const Row& row : measured)
+            values.push_back(row[k]);
+        medians[k] = Median(values);
+        minima[k] = *std::min_element(values.begin(), values.end());
+    }
+    Print("median", medians);
+    Print("minimum", minima);
 }
 
 // The overlap's net effect: each round's overlap run against its no-overlap run, so that what the
@@ -648,7 +686,7 @@ void PrintNetEffect(const std::vector<Row>& overlap, const std::vector<Row>& seq
                 "median over the rounds of the overlap run's figure less the no-overlap run's):\n",
                 overlap.size());
     std::printf("            overlap  no overlap      net\n");
-    const Figure shown[] = {kCamera, kWait, kEnd, kArchiving};
+    const Figure shown[] = {kCamera, kRendering, kCaptures, kWait, kEnd, kArchiving};
     for (Figure figure : shown)
     {
         std::vector<double> with, without, net;
@@ -664,9 +702,19 @@ void PrintNetEffect(const std::vector<Row>& overlap, const std::vector<Row>& seq
     for (size_t k = 0; k < overlap.size() && k < sequential.size(); ++k)
         ratios.push_back(sequential[k][kCamera] > 0 ? overlap[k][kCamera] / sequential[k][kCamera] : 0);
     std::printf("  camera time with the overlap over without: %.3f (median of the rounds' ratios)\n", Median(ratios));
+    std::vector<double> captureRatios;
+    for (size_t k = 0; k < overlap.size() && k < sequential.size(); ++k)
+    {
+        const double with = overlap[k][kCamera] + overlap[k][kRendering];
+        const double without = sequential[k][kCamera] + sequential[k][kRendering];
+        captureRatios.push_back(without > 0 ? with / without : 0);
+    }
+    std::printf("  the captures with the simulator's rendering, overlap over without: %.3f (median of the rounds' "
+                "ratios)\n",
+                Median(captureRatios));
 }
 
-// The warm-up and the measured runs at one size; the summary of whole runs and, with both ways, the
+// The warm-up and the measured runs at one size; each figure's median and, with both ways, the
 // overlap's net effect.
 int MeasureRuns(int runs, Runs which, int load)
 {
@@ -710,21 +758,24 @@ int MeasureRuns(int runs, Runs which, int load)
             return 1;
     }
     if (!overlap.empty())
-        PrintWholeRuns(which == Runs::Alternating ? "with the overlap" : "measured", overlap);
+        PrintMedians(which == Runs::Alternating ? "with the overlap" : "measured", overlap);
     if (!sequential.empty())
-        PrintWholeRuns(which == Runs::Alternating ? "without the overlap" : "measured", sequential);
+        PrintMedians(which == Runs::Alternating ? "without the overlap" : "measured", sequential);
     if (which == Runs::Alternating)
         PrintNetEffect(overlap, sequential);
     std::printf(
-        "camera: the %d captures with their own sleeps (capture + sleeps), what a real camera takes; "
-        "select, series: each call from its start to its end; process: from the last phase series until the "
+        "camera: the %d captures with their own sleeps, less the simulator's rendering: what a real camera takes; "
+        "expose: of that, the exposure that the simulated camera waits out (1 ms per frame taken); render: the "
+        "simulator's rendering of the frames (its lock calls less their exposure), on every core, growing with "
+        "the load; capture: the captures without their sleeps (rendering included); select, series: each call from its start to its end; process: from the last phase series until the "
         "data-processing dialog shows; gap: the rest of the wait (the file selector, waits for an archive, the "
         "camera window's close, the cycles' own steps); wait: \"Capture\" until the data-processing dialog is on "
-        "screen (= camera + select + series + process + gap); after: from then until every file is whole; "
+        "screen (= camera + render + select + series + process + gap); after: from then until every file is whole; "
         "end: \"Capture\" until every file is whole (= wait + after); archive: the archives' writing on the "
         "writer's thread, beside the stages above; wait-cam, end-cam: wait and end over the same run's camera "
         "time (which the overlap may lengthen: the net effect compares it with the other way's runs); "
-        "peak MB: the run process's largest committed private memory (sampled every 5 ms); peak/set: over one "
+        "peak MB: the run process's largest committed private memory (sampled every 5 ms; MB of 2^20 bytes, as "
+        "the run's messages count them); peak/set: over one "
         "set of frames\n",
         kCycles);
     return 0;
@@ -742,7 +793,8 @@ int FindLargest(int first, int last, int step)
     {
         g_width = g_height = size;
         SetSizeVariable();
-        const double setMB = double(DAC_SERIES_FRAMES) * size * size * 2 / 1e6;
+        // Rounded up, as the run's message says what a set needs.
+        const double setMB = std::ceil(Megabytes(double(DAC_SERIES_FRAMES) * size * size * 2));
         std::printf("%dx%d (one set %.0f MB):\n", size, size, setMB);
         double figures[kFigureCount] = {};
         const bool survived = RunInProcess(figures);

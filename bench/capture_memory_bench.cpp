@@ -1,5 +1,6 @@
 // Peak memory of one DAC capture into a fresh image set, as a calibration cycle takes it: the simulated
-// camera at W x H (1280 x 1024 when not given), 16-bit samples, 59 frames. Prints, in MB and in image sets,
+// camera at W x H (1280 x 1024 when not given), 16-bit samples, 59 frames. Prints, in MB (2^20 bytes, as the
+// run bench and the run's messages count them) and in image sets,
 // the peak of the process's committed private memory during the capture above what it held before (from
 // its address space, sampled every 5 ms, as the run bench measures it: the capture's buffers, the set, the
 // DLL's own buffers and the heaps'), and, of that, the peak of the bytes that passed through this
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     std::printf("capture %dx%d: result %d, image set %.1f MB\n"
                 "  peak of committed private memory above start: %.1f MB = %.2f sets\n"
                 "  of it through this program's operator new:    %.1f MB = %.2f sets\n",
-                width, height, result, setBytes / 1048576.0, committedPeak / 1048576.0, sets(committedPeak),
-                ownPeak / 1048576.0, sets(ownPeak));
+                width, height, result, Megabytes(double(setBytes)), Megabytes(committedPeak), sets(committedPeak),
+                Megabytes(ownPeak), sets(ownPeak));
     return result;
 }

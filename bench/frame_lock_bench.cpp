@@ -1,6 +1,8 @@
 // How long the GUI thread waits for the frame lock while the simulated camera streams at its
 // fastest into a large camera window in fit mode, the way every feature change takes it.
 // Usage: frame_lock_bench [samples] [--size N | --size WxH]...  (or the older: samples width height)
+// samples: the GUI thread's lock waits per size, 5000 by default (about a minute per size): enough for a
+// 99.9th percentile of several waits, printed for each half of the run apart to show whether it holds.
 // Without a size it measures the three camera sizes 640x480, 1280x1024 and 2048x1536; several sizes run
 // one after the other, each in a process of its own, so that one size's memory and threads do not
 // weigh on the next.
@@ -10,7 +12,10 @@
 //
 // Beside the drawing pass timed on the GUI thread (as before), the capture thread's own passes are timed
 // from the lock calls of its loop (ld --wrap, see bench/CMakeLists.txt): how long each held the lock, and,
-// for each GUI wait that a pass ended, how long the GUI thread took to get the lock after that Leave.
+// for each GUI wait that a pass ended, how long the GUI thread took to get the lock after that Leave. A
+// pass of a 16-bit frame takes the lock twice: once for the copy of the frame's samples (the holds in which
+// CopySamples ran, also wrapped), and once to hand the converted image over to the picture; the two kinds
+// are shown apart.
 // The lock-held part is set against the copy alone: the frame's 16-bit samples copied once, and the
 // picture's copy of the 8-bit display image, both timed on the GUI thread.
 #include "bench/BenchCameraWindow.h"
@@ -23,6 +28,8 @@
 #include "camsim/CamSim.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +45,9 @@ std::atomic<DWORD> g_passThread{0};
 LARGE_INTEGER g_passStart;
 std::atomic<LONGLONG> g_lastPassLeave{0};
 std::vector<LONGLONG>* g_passTicks = nullptr;
+std::vector<LONGLONG>* g_copyTicks = nullptr;
+// The pass's current hold copied the frame's samples.
+bool g_holdCopied = false;
 } // namespace
 
 #define JOIN(a, b) a##b
@@ -48,6 +58,17 @@ extern "C"
 {
 bool __attribute__((thiscall)) REAL(PASS_ENTER_SYMBOL)(OFrameLock*);
 void __attribute__((thiscall)) REAL(LEAVE_SYMBOL)(OFrameLock*);
+bool __attribute__((thiscall)) REAL(COPY_SAMPLES_SYMBOL)(OFrameConversion*, const OFrameBuffers&,
+                                                         const DisplayGeometry&);
+
+bool __attribute__((thiscall)) WRAP(COPY_SAMPLES_SYMBOL)(OFrameConversion* conversion, const OFrameBuffers& buffers,
+                                                         const DisplayGeometry& geometry)
+{
+    const bool copied = REAL(COPY_SAMPLES_SYMBOL)(conversion, buffers, geometry);
+    if (copied && g_passThread == GetCurrentThreadId())
+        g_holdCopied = true;
+    return copied;
+}
 
 bool __attribute__((thiscall)) WRAP(PASS_ENTER_SYMBOL)(OFrameLock* lock)
 {
@@ -67,8 +88,10 @@ void __attribute__((thiscall)) WRAP(LEAVE_SYMBOL)(OFrameLock* lock)
     QueryPerformanceCounter(&now);
     if (pass)
     {
-        if (g_passTicks)
-            g_passTicks->push_back(now.QuadPart - g_passStart.QuadPart);
+        std::vector<LONGLONG>* holds = g_holdCopied ? g_copyTicks : g_passTicks;
+        if (holds)
+            holds->push_back(now.QuadPart - g_passStart.QuadPart);
+        g_holdCopied = false;
         // Before the Leave: the thread it wakes may look at once.
         g_lastPassLeave = now.QuadPart;
         g_passThread = 0;
@@ -114,6 +137,25 @@ double Milliseconds(LONGLONG ticks, LONGLONG frequency)
 {
     return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency);
 }
+
+// The value below which percent of the values lie (nearest rank); 0 for none.
+double Percentile(std::vector<double> values, double percent)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = static_cast<size_t>(std::ceil(percent / 100.0 * static_cast<double>(values.size())));
+    return values[std::min(values.size() - 1, rank > 0 ? rank - 1 : 0)];
+}
+
+void PrintHolds(const char* what, const std::vector<double>& holds)
+{
+    if (holds.empty())
+        return;
+    std::printf("%s: %zu, median %.2f ms, 90th %.2f ms, 99th %.2f ms, 99.9th %.2f ms, maximum %.2f ms\n", what,
+                holds.size(), Percentile(holds, 50), Percentile(holds, 90), Percentile(holds, 99),
+                Percentile(holds, 99.9), Percentile(holds, 100));
+}
 } // namespace
 
 // One size, in this process: 0 when it was measured.
@@ -158,12 +200,14 @@ static int MeasureSize(int samples, int width, int height)
     QueryPerformanceFrequency(&frequency);
     std::vector<double> waits, wakeUps;
     waits.reserve(samples);
-    std::vector<LONGLONG> passTicks;
-    passTicks.reserve(100000);
+    std::vector<LONGLONG> passTicks, copyTicks;
+    passTicks.reserve(1000000);
+    copyTicks.reserve(1000000);
     {
         // The capture thread records its passes from here on.
         OFrameLockGuard guard(OCameraManager::GetFrameLock());
         g_passTicks = &passTicks;
+        g_copyTicks = &copyTicks;
     }
     for (int i = 0; i < samples; ++i)
     {
@@ -184,11 +228,16 @@ static int MeasureSize(int samples, int width, int height)
     {
         OFrameLockGuard guard(OCameraManager::GetFrameLock());
         g_passTicks = nullptr;
+        g_copyTicks = nullptr;
     }
-    std::vector<double> capturePasses;
+    // Hand-over holds (and the single hold of a frame that is not copied first), and the copy's holds.
+    std::vector<double> capturePasses, copyHolds;
     for (LONGLONG ticks : passTicks)
         capturePasses.push_back(Milliseconds(ticks, frequency.QuadPart));
+    for (LONGLONG ticks : copyTicks)
+        copyHolds.push_back(Milliseconds(ticks, frequency.QuadPart));
     std::sort(capturePasses.begin(), capturePasses.end());
+    std::sort(copyHolds.begin(), copyHolds.end());
     std::sort(wakeUps.begin(), wakeUps.end());
 
     // One whole pass of the capture thread (conversion, copy and drawing), timed here with the frame lock
@@ -242,40 +291,48 @@ static int MeasureSize(int samples, int width, int height)
     RegDeleteKeyA(HKEY_CURRENT_USER, kCameraSettingsKey);
     DeleteFileA(ini.c_str());
 
+    // The 99th and 99.9th percentile of each half of the run apart: where they agree, the run was long enough.
+    const std::vector<double> firstHalf(waits.begin(), waits.begin() + std::ptrdiff_t(waits.size() / 2));
+    const std::vector<double> secondHalf(waits.begin() + std::ptrdiff_t(waits.size() / 2), waits.end());
     std::sort(waits.begin(), waits.end());
-    const double median = waits[waits.size() / 2];
-    const double p90 = waits[waits.size() * 9 / 10];
-    const double p99 = waits[waits.size() * 99 / 100];
+    const double median = Percentile(waits, 50);
+    const double p90 = Percentile(waits, 90);
     std::printf("camera %dx%d Mono16 at 1000 frames/s, window 1294x1085 fitted, %d lock waits of the GUI thread\n",
                 width, height, samples);
-    std::printf("GUI lock wait: median %.2f ms, 90th %.2f ms, 99th %.2f ms, maximum %.2f ms\n", median, p90, p99,
-                waits.back());
+    std::printf("GUI lock wait: median %.2f ms, 90th %.2f ms, 99th %.2f ms, 99.9th %.2f ms, maximum %.2f ms\n", median,
+                p90, Percentile(waits, 99), Percentile(waits, 99.9), waits.back());
+    std::printf("  each half of the run: 99th %.2f / %.2f ms, 99.9th %.2f / %.2f ms, maximum %.2f / %.2f ms\n",
+                Percentile(firstHalf, 99), Percentile(secondHalf, 99), Percentile(firstHalf, 99.9),
+                Percentile(secondHalf, 99.9), Percentile(firstHalf, 100), Percentile(secondHalf, 100));
     std::printf("drawing pass timed on the GUI thread: median %.2f ms, maximum %.2f ms\n", passes[passes.size() / 2], passes.back());
-    if (!capturePasses.empty())
-        std::printf("capture thread's lock holds: %zu, median %.2f ms, 90th %.2f ms, maximum %.2f ms\n",
-                    capturePasses.size(), capturePasses[capturePasses.size() / 2],
-                    capturePasses[capturePasses.size() * 9 / 10], capturePasses.back());
+    PrintHolds("capture thread's lock holds for the copy of the samples", copyHolds);
+    PrintHolds("capture thread's lock holds to hand the image over", capturePasses);
     if (!sampleCopies.empty())
         std::printf("the copy alone: the frame's samples (%d x %d x 2 bytes) median %.2f ms, the picture's 8-bit copy "
                     "median %.2f ms\n",
                     width, height, sampleCopies[sampleCopies.size() / 2], pictureCopies[pictureCopies.size() / 2]);
-    if (!capturePasses.empty() && !sampleCopies.empty())
+    if (!copyHolds.empty() && !sampleCopies.empty())
     {
         const double copyAlone = sampleCopies[sampleCopies.size() / 2];
-        std::printf("lock-held part against the copy of the samples alone: median %.1fx, maximum %.1fx\n",
-                    capturePasses[capturePasses.size() / 2] / copyAlone, capturePasses.back() / copyAlone);
+        std::printf("copy holds against the copy of the samples alone: median %.1fx, 99th %.1fx, maximum %.1fx\n",
+                    Percentile(copyHolds, 50) / copyAlone, Percentile(copyHolds, 99) / copyAlone,
+                    copyHolds.back() / copyAlone);
     }
-    if (!capturePasses.empty())
-        std::printf("against the capture thread's lock holds: GUI maximum %s longest hold, GUI 90th %s median hold\n",
-                    waits.back() <= capturePasses.back() ? "<=" : ">",
-                    p90 <= capturePasses[capturePasses.size() / 2] ? "<=" : ">");
+    std::vector<double> holds(copyHolds);
+    holds.insert(holds.end(), capturePasses.begin(), capturePasses.end());
+    std::sort(holds.begin(), holds.end());
+    if (!holds.empty())
+        std::printf("against the capture thread's lock holds: GUI maximum %s longest hold, GUI 99th %s 99th hold\n",
+                    waits.back() <= holds.back() ? "<=" : ">",
+                    Percentile(waits, 99) <= Percentile(holds, 99) ? "<=" : ">");
     // The capture thread draws outside the lock: its whole pass is the one timed on the GUI thread.
     std::printf("against the whole drawing pass: GUI maximum %s longest pass, GUI 90th %s median pass\n",
                 waits.back() <= passes.back() ? "<=" : ">", p90 <= passes[passes.size() / 2] ? "<=" : ">");
     if (!wakeUps.empty())
         std::printf("GUI waits ended by a pass: %zu, from its Leave to the GUI holding the lock: median %.2f ms, "
-                    "90th %.2f ms, maximum %.2f ms\n",
-                    wakeUps.size(), wakeUps[wakeUps.size() / 2], wakeUps[wakeUps.size() * 9 / 10], wakeUps.back());
+                    "90th %.2f ms, 99th %.2f ms, maximum %.2f ms\n",
+                    wakeUps.size(), Percentile(wakeUps, 50), Percentile(wakeUps, 90), Percentile(wakeUps, 99),
+                    wakeUps.back());
     return 0;
 }
 
@@ -306,7 +363,7 @@ bool MeasureInProcess(int samples, int width, int height)
 
 int main(int argc, char** argv)
 {
-    int samples = 400;
+    int samples = 5000;
     std::vector<std::pair<int, int>> sizes;
     std::vector<int> numbers;
     for (int k = 1; k < argc; ++k)

@@ -22,14 +22,14 @@ const wxColour kRed(255, 0, 0);
 const wxColour kBlue(0, 0, 255);
 const wxColour kOrange(192, 96, 0);
 
-// A status text resizes itself when it changes; the rows are laid out again so that the buttons beside it
-// move, and the dialog grows when a row no longer fits (it never shrinks under the operator's eyes).
+// A status text or the controller choice resizes itself when it changes; the rows are laid out again so
+// that the buttons beside it move, and the dialog takes the size that its rows need: wider for a longer
+// text, narrower again when it is gone, so that no gap is left right of "Show results".
 void RelayStatusRows(wxDialog* dialog)
 {
     const wxSize needed = dialog->GetSizer()->GetMinSize();
-    const wxSize client = dialog->GetClientSize();
-    if (needed.x > client.x || needed.y > client.y)
-        dialog->SetClientSize(wxSize(wxMax(needed.x, client.x), wxMax(needed.y, client.y)));
+    if (needed != dialog->GetClientSize())
+        dialog->SetClientSize(needed);
     dialog->Layout();
 }
 }

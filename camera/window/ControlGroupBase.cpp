@@ -1,6 +1,7 @@
 #include "camera/window/ControlGroupBase.h"
 
 #include "camera/window/APIWindow.h"
+#include "camera/window/CaptionFit.h"
 
 OControlGroupBase::OControlGroupBase() : m_kind(0), m_refCount(0)
 {
@@ -23,8 +24,10 @@ HWND OControlGroupBase::CreateControl(IAPIWindow* parent, DWORD exStyle, const c
 
 HWND OControlGroupBase::CreateGroupBox(IAPIWindow* parent, const char* text, int x, int y, int height)
 {
-    return CreateControl(parent, 0, "BUTTON", text, WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX | BS_LEFT, x, y,
-                         238, height, parent->GetStaticId());
+    // The box leaves a gap in its frame as wide as the caption's extent.
+    const std::string caption = FittedGroupCaption(parent->GetFont(), text ? text : "");
+    return CreateControl(parent, 0, "BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX | BS_LEFT,
+                         x, y, 238, height, parent->GetStaticId());
 }
 
 HWND OControlGroupBase::CreateRowLabel(IAPIWindow* parent, const char* text, int x, int y)

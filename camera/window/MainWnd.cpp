@@ -1,6 +1,7 @@
 #include "camera/window/MainWnd.h"
 
 #include "camera/window/CamGUIRedirector.h"
+#include "camera/window/MessageBoxOverOwner.h"
 #include "camera/window/Translator.h"
 #include "camera/window/WindowPlacement.h"
 #include "camera/device/CameraSettingsKey.h"
@@ -417,8 +418,8 @@ LRESULT OGUIMainWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         CheckMenuItem(menu, static_cast<UINT>(other), MF_BYCOMMAND | MF_UNCHECKED);
         // Shown texts change at the next start only.
         OTranslator::GetInstance().SetSavedLanguage(language);
-        MessageBoxA(m_hwnd, Tr("Selected language will be applied after restart"), Tr("Language"),
-                    MB_ICONINFORMATION);
+        MessageBoxOverOwner(m_hwnd, Tr("Selected language will be applied after restart"), Tr("Language"),
+                            MB_ICONINFORMATION);
         break;
     }
     default:

@@ -16,105 +16,11 @@
 #include <wx/translation.h>
 #include <wx/msw/winundef.h>
 
+#include "tests/support/ControlDrawing.h"
 #include "tests/support/WxTestSupport.h"
 
 namespace
 {
-// What a control draws of itself (its client area) on a bitmap like the screen's, as rows of pixels.
-class Drawing
-{
-public:
-    explicit Drawing(HWND control)
-    {
-        RECT client;
-        GetClientRect(control, &client);
-        width = client.right;
-        height = client.bottom;
-        if (width <= 0 || height <= 0)
-            return;
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        SendMessageW(control, WM_PRINTCLIENT, WPARAM(memory), PRF_CLIENT | PRF_ERASEBKGND);
-        SelectObject(memory, old);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        pixels.resize(size_t(width) * height);
-        GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-    }
-
-    DWORD At(int x, int y) const { return pixels[size_t(y) * width + x] & 0xffffff; }
-
-    // True when some row between top and bottom holds, in the columns from left to right, a pixel that
-    // differs from the row's background (its pixel in column background).
-    bool InkBetween(int left, int right, int top, int bottom, int background) const
-    {
-        for (int y = wxMax(top, 0); y < wxMin(bottom, height); ++y)
-            for (int x = wxMax(left, 0); x < wxMin(right, width); ++x)
-                if (At(x, y) != At(background, y))
-                    return true;
-        return false;
-    }
-
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels;
-};
-
-// A control with its text left-aligned: widened by far more than any text overhangs, it must draw
-// nothing right of its real width. Anything there is text that its real width cut off (or wrapped
-// onto an invisible line).
-bool DrawsWholeText(wxWindow* control)
-{
-    const wxSize size = control->GetSize();
-    const int extra = 8 * size.y + 40;
-    control->SetSize(size.x + extra, size.y);
-    const Drawing wide(HWND(control->GetHWND()));
-    control->SetSize(size);
-    const int clientWidth = wide.width - extra;
-    return !wide.InkBetween(clientWidth, wide.width - 1, 0, wide.height, wide.width - 1);
-}
-
-// Width that text takes when drawn with font, its ink measured on a bitmap like the screen's.
-int DrawnWidth(HFONT font, const wxString& text)
-{
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ oldFont = SelectObject(memory, font);
-    const std::wstring wide = text.ToStdWstring();
-    SIZE extent = {};
-    GetTextExtentPoint32W(memory, wide.c_str(), int(wide.size()), &extent);
-    const int width = 2 * extent.cx + 40, height = extent.cy + 4;
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    RECT all = {0, 0, width, height};
-    FillRect(memory, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-    SetBkMode(memory, TRANSPARENT);
-    TextOutW(memory, 0, 0, wide.c_str(), int(wide.size()));
-    int right = extent.cx;
-    for (int x = width - 1; x >= extent.cx && right == extent.cx; --x)
-        for (int y = 0; y < height; ++y)
-            if ((GetPixel(memory, x, y) & 0xffffff) != 0xffffff)
-            {
-                right = x + 1;
-                break;
-            }
-    SelectObject(memory, oldBitmap);
-    SelectObject(memory, oldFont);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return right;
-}
-
 void ExpectColumnsShowHeaders(wxListCtrl* list)
 {
     if (!list->InReportView())
@@ -129,7 +35,7 @@ void ExpectColumnsShowHeaders(wxListCtrl* list)
         wxListItem item;
         item.SetMask(wxLIST_MASK_TEXT);
         list->GetColumn(column, item);
-        const int needed = DrawnWidth(font, item.GetText()) + 2 * margin;
+        const int needed = DrawnTextInk(font, item.GetText().ToStdWstring()).Width() + 2 * margin;
         EXPECT_GE(list->GetColumnWidth(column), needed) << "column header " << item.GetText();
         total += list->GetColumnWidth(column);
     }
@@ -170,7 +76,7 @@ void ExpectTextsShowInFull(wxWindow* window)
         if (wxDynamicCast(child, wxStaticText) || wxDynamicCast(child, wxCheckBox) ||
             wxDynamicCast(child, wxRadioButton))
         {
-            EXPECT_TRUE(DrawsWholeText(child)) << Describe(child) << " is cut off";
+            EXPECT_TRUE(DrawsWholeText(HWND(child->GetHWND()))) << Describe(child) << " is cut off";
         }
         if (wxListCtrl* list = wxDynamicCast(child, wxListCtrl))
             ExpectColumnsShowHeaders(list);
@@ -190,7 +96,7 @@ void ExpectChoiceShowsSelection(wxChoice* choice)
     COMBOBOXINFO wide = {};
     wide.cbSize = sizeof(COMBOBOXINFO);
     GetComboBoxInfo(HWND(choice->GetHWND()), &wide);
-    const Drawing drawing(HWND(choice->GetHWND()));
+    const ControlDrawing drawing(HWND(choice->GetHWND()));
     choice->SetSize(size);
     EXPECT_FALSE(drawing.InkBetween(narrow.rcItem.right, wide.rcItem.right - 1, wide.rcItem.top + 2,
                                     wide.rcItem.bottom - 2, wide.rcItem.right - 1))

@@ -7,6 +7,7 @@
 
 #include <wx/config.h>
 #include <wx/intl.h>
+#include <wx/sizer.h>
 
 #include "calibrator/app/InterfaceLanguage.h"
 #include "calibrator/app/VeskPhaseCalibratorMainDlg.h"
@@ -175,6 +176,28 @@ TEST_P(MainDialogTexts, LongControllerNamesKeepTheDialogOnA1024By768Screen)
             CloseMainDialog(dialog);
         }
     }
+}
+
+// The dialog widens for a longer controller name or status text and narrows again when it is gone,
+// leaving no gap right of "Show results" (the run's "in progress": RunStatusTest).
+TEST_P(MainDialogTexts, DialogNarrowsAgainWhenTheLongerTextIsGone)
+{
+    const std::wstring longName = L"Piezo stack controller " + std::wstring(20, L'W');
+    VeskPhaseCalibratorMainDlg* dialog = MainDialogWithCamera();
+    ChooseFromList(dialog, {L"Default", L"Second"}, 0);
+    const wxSize fitted = dialog->GetSize();
+    const auto expectFitted = [&] {
+        EXPECT_EQ(fitted, dialog->GetSize());
+        EXPECT_EQ(dialog->GetSizer()->GetMinSize(), dialog->GetClientSize());
+        ExpectTextsShowInFull(dialog);
+    };
+
+    ChooseFromList(dialog, {L"Default", longName}, 1);
+    EXPECT_GT(dialog->GetSize().x, fitted.x);
+    // Back to the first list and choice, and so to the status it showed.
+    ChooseFromList(dialog, {L"Default", L"Second"}, 0);
+    expectFitted();
+    CloseMainDialog(dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainDialogTexts, testing::Values(false, true),

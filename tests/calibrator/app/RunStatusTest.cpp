@@ -5,6 +5,7 @@
 #include <wx/config.h>
 #include <wx/image.h>
 #include <wx/intl.h>
+#include <wx/sizer.h>
 
 #include <windows.h>
 
@@ -138,6 +139,8 @@ TEST(RunStatus, SaysInProgressFromCaptureUntilTheRunEnds)
         EXPECT_EQ(wxString(c.statusAfter), dialog->m_calibrationStatusText->GetLabel()) << "before: " << before;
         EXPECT_EQ(c.end != End::SelectorCancelled && c.end != End::CaptureFailed,
                   dialog->m_showResultsButton->IsEnabled());
+        // Widened for "in progress", the dialog is again as large as its rows need: no gap beside the buttons.
+        EXPECT_EQ(dialog->GetSizer()->GetMinSize(), dialog->GetClientSize());
         CloseMainDialog(dialog);
         wxConfigBase::Get()->DeleteEntry(wxT("/VeskPhaseCalibrator/Language/interface"), false);
     }

@@ -132,12 +132,12 @@ TEST(CapturePace, BelowNormalWhileACaptureIsUnderWayOnly)
     }).join();
 }
 
-// On a machine without an idle core a compression waits for the capture's end and then makes the stream
-// that the threads make without a capture; the calling thread's priority is its own afterwards.
+// On a machine without an idle core a compression waits while the capture works and then makes the
+// stream that the threads make without a capture; the calling thread's priority is its own afterwards.
 TEST(CapturePace, CompressionWaitsForTheCaptureOnABusyMachine)
 {
     CountedProbe probe(0.0);
-    OCaptureActivity captures(probe.Probe());
+    OCaptureActivity captures(probe.Probe(), [] { return false; });
     Bytes input(64 * 32768);
     unsigned noise = 7;
     for (unsigned char& byte : input)
@@ -176,7 +176,7 @@ TEST(CapturePace, CompressionWaitsForTheCaptureOnABusyMachine)
 // On a machine with idle cores the workers that go on during a capture run below normal priority.
 TEST(CapturePace, WorkersThatGoOnDuringACaptureRunBelowNormal)
 {
-    OCaptureActivity captures([] { return 7.0; });
+    OCaptureActivity captures([] { return 7.0; }, [] { return false; });
     const Bytes input(64 * 32768, 5);
     std::atomic<int> duringCapture{0}, normalDuringCapture{0};
     Signal wentOn;
@@ -201,40 +201,123 @@ TEST(CapturePace, WorkersThatGoOnDuringACaptureRunBelowNormal)
     EXPECT_EQ(0, normalDuringCapture.load()) << "workers went on at their own priority during the capture";
 }
 
+// While the capture waits for its camera it leaves its own core: on a machine without an idle core one
+// worker goes on there, never more, and the stream is the one made without a capture.
+TEST(CapturePace, OneWorkerGoesOnWhileTheCaptureWaitsOnABusyMachine)
+{
+    OCaptureActivity captures([] { return 0.0; }, [] { return true; });
+    Bytes input(64 * 32768);
+    unsigned noise = 11;
+    for (unsigned char& byte : input)
+    {
+        noise = noise * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>((noise >> 16) % 17);
+    }
+    const Bytes withoutCapture = Deflated(input, 4, 32768);
+
+    std::atomic<int> busyWorkers{0}, mostAtOnce{0}, duringCapture{0};
+    SeamGuard seen(ParallelDeflateTesting::OnChunk,
+                   std::function<void(size_t)>([&](size_t) {
+                       if (!captures.UnderWay())
+                           return;
+                       ++duringCapture;
+                       const int now = ++busyWorkers;
+                       for (int most = mostAtOnce; now > most && !mostAtOnce.compare_exchange_weak(most, now);)
+                           ;
+                       // Long enough for another worker that went on to be seen beside this one.
+                       Sleep(5);
+                       --busyWorkers;
+                   }),
+                   nullptr);
+    Bytes duringWait;
+    Signal written;
+    std::unique_ptr<OCaptureActivity::Capture> capturing(new OCaptureActivity::Capture(captures));
+    std::thread writer([&] {
+        duringWait = Deflated(input, 4, 32768, &captures);
+        written.Set();
+    });
+    // The capture ends only after the compression, or when it did not go on (the bound is for that fault).
+    EXPECT_TRUE(written.Wait()) << "no compression while the capture waited";
+    capturing.reset();
+    writer.join();
+    EXPECT_EQ(64, duringCapture.load()) << "chunks compressed after the capture, not while it waited";
+    EXPECT_EQ(1, mostAtOnce.load()) << "more than the capture's own core taken on a busy machine";
+    EXPECT_TRUE(duringWait == withoutCapture);
+}
+
+// The capturing thread's own use of a processor tells a capture that waits for its camera from one that
+// works: asleep, it leaves its core to one worker on a busy machine; spinning, it keeps it.
+TEST(CapturePace, ACapturingThreadAsleepLeavesItsCore)
+{
+    CountedProbe probe(0.0);
+    OCaptureActivity captures(probe.Probe());
+    HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr), spin = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread capture([&] {
+        const OCaptureActivity::Capture capturing(captures);
+        SetEvent(started);
+        WaitForSingleObject(spin, INFINITE);
+        while (!stop)
+            ;
+    });
+    WaitForSingleObject(started, INFINITE);
+    // Each look judges the span since the one before: the second of two lies wholly in the state now.
+    const auto afterTwoLooks = [&] {
+        unsigned workers = 0;
+        for (const int looks = probe.Looks() + 2; probe.Looks() < looks;)
+            workers = captures.WorkersBeside(8);
+        return workers;
+    };
+    EXPECT_EQ(1u, afterTwoLooks()) << "asleep";
+    SetEvent(spin);
+    EXPECT_EQ(0u, afterTwoLooks()) << "spinning";
+    stop = true;
+    capture.join();
+    CloseHandle(started);
+    CloseHandle(spin);
+}
+
 namespace
 {
 struct IdleCase
 {
     double idleCores;
-    unsigned running, workers, expected;
+    unsigned running, workers;
+    bool captureWaits;
+    unsigned expected;
 };
 }  // namespace
 
 // The threads that go on during a capture take only what the machine leaves idle, and keep a core of it
-// for the capture.
+// for the capture; while the capture waits for its camera, its own core too.
 TEST(CapturePace, WorkersBesideACaptureFollowTheIdleCores)
 {
     const IdleCase cases[] = {
-        {0.3, 5, 8, 0},   // a busy machine: the capture has it
-        {0.0, 1, 8, 0},
-        {7.0, 0, 8, 6},   // a capture that waits for its exposure leaves the cores idle, one kept for it
-        {7.0, 1, 8, 7},
-        {1.5, 0, 8, 0},   // the one idle core is the capture's
-        {1.2, 7, 8, 7},   // as many as the idle cores allowed before, less the one kept
-        {3.0, 7, 8, 8},   // never more than there are
-        {2.0, 1, 1, 1},
-        {5.0, 0, 0, 0},   // no workers, none
+        {0.3, 5, 8, false, 0},   // a busy machine: the capture has it
+        {0.0, 1, 8, false, 0},
+        {7.0, 0, 8, false, 6},   // the idle cores but one, kept for the capture
+        {7.0, 1, 8, false, 7},
+        {1.5, 0, 8, false, 0},   // the one idle core is the capture's
+        {1.2, 7, 8, false, 7},   // as many as the idle cores allowed before, less the one kept
+        {3.0, 7, 8, false, 8},   // never more than there are
+        {2.0, 1, 1, false, 1},
+        {5.0, 0, 0, false, 0},   // no workers, none
+        {0.3, 5, 8, true, 1},    // a busy machine: the core of the capture that waits, one
+        {0.0, 0, 8, true, 1},
+        {7.0, 0, 8, true, 6},    // idle cores: as many as they allow
+        {0.0, 0, 0, true, 0},
     };
     for (const IdleCase& c : cases)
-        EXPECT_EQ(c.expected, WorkersForIdleCores(c.idleCores, c.running, c.workers))
-            << c.idleCores << " idle cores, " << c.running << " running of " << c.workers;
+        EXPECT_EQ(c.expected, WorkersForIdleCores(c.idleCores, c.running, c.workers, c.captureWaits))
+            << c.idleCores << " idle cores, " << c.running << " running of " << c.workers
+            << (c.captureWaits ? ", the capture waits" : "");
 }
 
 // Without a capture every worker goes on; a capture starts with none and grows into the idle cores seen.
 TEST(CapturePace, ACaptureStartsWithNoWorkerAndGrowsIntoTheIdleCores)
 {
     CountedProbe probe(5.0);
-    OCaptureActivity captures(probe.Probe());
+    OCaptureActivity captures(probe.Probe(), [] { return false; });
     EXPECT_EQ(8u, captures.WorkersBeside(8));
     EXPECT_EQ(0, probe.Looks()) << "no look without a capture";
     {

@@ -7,6 +7,7 @@
 #include "camera/window/Translator.h"
 #include "camsim/CamSim.h"
 #include "tests/camera/window/GuiTestSupport.h"
+#include "tests/support/ControlDrawing.h"
 
 #include <commctrl.h>
 
@@ -458,6 +459,54 @@ TEST_F(CameraWindowTest, LanguageChoiceShowsTheMessageOnlyForTheOtherLanguage)
     DWORD stored = 0;
     ASSERT_TRUE(ReadRegistry("Language", stored));
     EXPECT_EQ(1u, stored);
+}
+
+// The box answers a command of the camera window, which may stand anywhere on a large screen: it opens
+// over the window, with its text whole (Wine broke the longest line before its last letter).
+TEST_F(CameraWindowTest, LanguageMessageShowsWholeOverTheCameraWindow)
+{
+    for (const DWORD language : {0u, 1u})
+    {
+        SCOPED_TRACE(language);
+        WriteRegistry("Language", language);
+        WriteRegistry("WindowPosX", 30);
+        WriteRegistry("WindowPosY", 40);
+        Open();
+        OMessageBoxCatcher catcher;
+        Command(language == 0 ? CMD_LANGUAGE_RUSSIAN : CMD_LANGUAGE_ENGLISH);
+        ASSERT_EQ(1u, catcher.boxes.size());
+        const RECT& box = catcher.boxes[0].rect;
+        RECT window;
+        GetWindowRect(MainHwnd(), &window);
+        EXPECT_NEAR((window.left + window.right) / 2, (box.left + box.right) / 2, 1);
+        EXPECT_NEAR((window.top + window.bottom) / 2, (box.top + box.bottom) / 2, 1);
+        EXPECT_TRUE(catcher.boxes[0].textWhole) << catcher.boxes[0].text;
+        OCamGUIRedirector::DestroyInstance();
+        OTranslator::GetInstance().SetLanguage(0);
+        OTranslator::GetInstance().SetSavedLanguage(0);
+    }
+}
+
+// Under a Russian locale (ANSI code page 1251, its own ctest entry) the Russian captions and the message
+// are drawn as Russian letters, whose widths the fits must hold: the "р" that ends "Электронный затвор"
+// reaches past its advance.
+class RussianCodePageTest : public CameraWindowTest
+{
+};
+
+TEST_F(RussianCodePageTest, CaptionsAndLanguageMessageShowWhole)
+{
+    ASSERT_EQ(1251u, GetACP()) << "run under LC_ALL=ru_RU.UTF-8";
+    WriteRegistry("Language", 1);
+    Open();
+    ExpectGroupCaptionsShowInFull(FeatureHwnd());
+    OMessageBoxCatcher catcher;
+    Command(CMD_LANGUAGE_ENGLISH);
+    ASSERT_EQ(1u, catcher.boxes.size());
+    EXPECT_TRUE(catcher.boxes[0].textWhole);
+    OCamGUIRedirector::DestroyInstance();
+    OTranslator::GetInstance().SetLanguage(0);
+    OTranslator::GetInstance().SetSavedLanguage(0);
 }
 
 TEST_F(CameraWindowTest, LanguageChoiceSurvivesReopeningTheWindow)

@@ -3,6 +3,10 @@
 #include "camera/window/ListGroup.h"
 
 #include "tests/camera/window/GuiTestSupport.h"
+#include "tests/support/ControlDrawing.h"
+
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,28 @@ TEST(FeatureValueGroup, SizeRadioButtonsAndInitialEnabling)
             }
         EXPECT_TRUE(foundBox);
     }
+}
+
+// A group box leaves a gap in its frame as wide as its caption's extent, and Wine draws the caption a
+// pixel or two wider than that where the last letter reaches beyond its advance ("w" in the dialog font
+// here, the Russian "р" of a 1251 code page): such a letter ran into the frame or was cut by it.
+TEST(FeatureValueGroup, CaptionShowsWholeBesideItsFrame)
+{
+    bool overhanging = false;
+    for (const char* caption : {"Gamma", "Shutter", "Frame Exposure", "Narrow", "Yellow glow"})
+    {
+        SCOPED_TRACE(caption);
+        OGroupHost host;
+        auto* group = new OControlGroupFewValues<1>;
+        host.groups.push_back(OControlGroupRef(group));
+        group->Init(0x800, caption, true, true, {0, 255}, 1.0f);
+        group->Create(&host, 4, 10);
+        ExpectGroupCaptionsShowInFull(host.GetHWND());
+        const TextInk ink = DrawnTextInk(host.GetFont(), std::wstring(caption, caption + strlen(caption)));
+        overhanging = overhanging || ink.end > ink.extent;
+    }
+    // Else the font draws no caption here beyond its extent, and the fit is not put to the test.
+    EXPECT_TRUE(overhanging);
 }
 
 TEST(FeatureValueGroup, WhiteBalanceRowsAndOneValueRow)

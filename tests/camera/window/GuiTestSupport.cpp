@@ -1,5 +1,7 @@
 #include "tests/camera/window/GuiTestSupport.h"
 
+#include "tests/support/ControlDrawing.h"
+
 #include "camera/window/APIWindow.h"
 
 #include <algorithm>
@@ -176,11 +178,16 @@ LRESULT CALLBACK OMessageBoxCatcher::Hook(int code, WPARAM wParam, LPARAM lParam
             caught->push_back(box);
             Box found;
             found.caption = TextOf(box);
+            GetWindowRect(box, &found.rect);
+            found.textWhole = true;
             for (HWND child : Children(box, "STATIC"))
             {
                 const std::string text = TextOf(child);
                 if (!text.empty())
+                {
                     found.text = text;
+                    found.textWhole = DrawsWholeText(child);
+                }
             }
             g_catcher->boxes.push_back(found);
             PostMessageA(box, WM_COMMAND, IDOK, 0);

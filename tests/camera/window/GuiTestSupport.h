@@ -60,6 +60,8 @@ public:
     {
         std::string caption;
         std::string text;
+        RECT rect;        // where the box showed
+        bool textWhole;   // its text control drew the text whole
     };
     std::vector<Box> boxes;
 
