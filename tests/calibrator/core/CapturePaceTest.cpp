@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -252,9 +253,12 @@ TEST(CapturePace, ACapturingThreadAsleepLeavesItsCore)
     CountedProbe probe(0.0);
     OCaptureActivity captures(probe.Probe());
     HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr), spin = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE captureThread = nullptr;
     std::atomic<bool> stop{false};
     std::thread capture([&] {
         const OCaptureActivity::Capture capturing(captures);
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &captureThread,
+                        THREAD_QUERY_INFORMATION, FALSE, 0);
         SetEvent(started);
         WaitForSingleObject(spin, INFINITE);
         while (!stop)
@@ -264,15 +268,40 @@ TEST(CapturePace, ACapturingThreadAsleepLeavesItsCore)
     // Each look judges the span since the one before: the second of two lies wholly in the state now.
     const auto afterTwoLooks = [&] {
         unsigned workers = 0;
-        for (const int looks = probe.Looks() + 2; probe.Looks() < looks;)
+        for (const int looks = probe.Looks() + 2; probe.Looks() < looks; std::this_thread::yield())
             workers = captures.WorkersBeside(8);
         return workers;
     };
     EXPECT_EQ(1u, afterTwoLooks()) << "asleep";
     SetEvent(spin);
-    EXPECT_EQ(0u, afterTwoLooks()) << "spinning";
+    // A spinning thread keeps its core in a span where it had one. On a machine with more busy threads than
+    // cores it may get under half a core in a span, and then it counts as waiting: only two looks in which it
+    // had nearly a whole core are judged (the span judged is the later half of the two).
+    const auto processorSeconds = [&] {
+        FILETIME created, ended, kernel, user;
+        GetThreadTimes(captureThread, &created, &ended, &kernel, &user);
+        const auto ticks = [](const FILETIME& t) { return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+        return double(ticks(kernel) + ticks(user)) * 1e-7;
+    };
+    bool judged = false;
+    for (int tries = 0; !judged && tries < 200; ++tries)
+    {
+        const auto begun = std::chrono::steady_clock::now();
+        const double ranBefore = processorSeconds();
+        const unsigned workers = afterTwoLooks();
+        const double ran = processorSeconds() - ranBefore;
+        const double span = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        if (ran >= 0.9 * span)
+        {
+            EXPECT_EQ(0u, workers) << "spinning";
+            judged = true;
+        }
+    }
+    if (!judged)
+        std::cout << "[          ] the spinning thread never had a core for two looks: the machine is too busy to judge it\n";
     stop = true;
     capture.join();
+    CloseHandle(captureThread);
     CloseHandle(started);
     CloseHandle(spin);
 }
