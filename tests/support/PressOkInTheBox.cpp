@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/toplevel.h>
+#include "tests/support/WxTestSupport.h"
 
 namespace
 {
@@ -21,21 +21,12 @@ struct Search
     std::vector<HWND> boxes;   // in the thread's order, the topmost first
 };
 
-// wxWidgets' dialogs are "#32770" windows too.
-bool IsWxWindow(HWND window)
-{
-    for (const wxWindow* shown : wxTopLevelWindows)
-        if (static_cast<HWND>(shown->GetHWND()) == window)
-            return true;
-    return false;
-}
-
 BOOL CALLBACK CollectBox(HWND window, LPARAM searchAddress)
 {
     Search& search = *reinterpret_cast<Search*>(searchAddress);
     char className[16] = {};
     GetClassNameA(window, className, sizeof(className));
-    if (std::string(className) == "#32770" && IsWindowVisible(window) && !IsWxWindow(window) &&
+    if (std::string(className) == "#32770" && IsWindowVisible(window) && !IsWxTopLevelWindow(window) &&
         (!search.owner || GetWindow(window, GW_OWNER) == search.owner))
         search.boxes.push_back(window);
     return TRUE;
