@@ -2,11 +2,11 @@
 
 #include <wx/image.h>
 #include <wx/intl.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include "calibrator/core/AmplitudeImage.h"
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
+#include "calibrator/dialogs/MessageBoxOver.h"
 
 namespace
 {
@@ -62,7 +62,7 @@ CarrierSelection SelectCarrierFrequency(wxWindow* parent, const OCameraImages& i
                                             images.GetHeight(), found, &refusal);
         }
         if (!accepted)
-            wxMessageBox(CarrierRefusalText(refusal), _("Message"), wxOK | wxICON_EXCLAMATION | wxCENTRE, &selector);
+            MessageBoxOver(selector, CarrierRefusalText(refusal), _("Message"), wxOK | wxICON_EXCLAMATION);
         return accepted;
     };
     dialog.selectionCheck = take;

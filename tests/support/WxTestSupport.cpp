@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
+#include <wx/toplevel.h>
 
 void PrintTo(const wxString& text, std::ostream* out)
 {
@@ -141,6 +142,14 @@ void PressLeftButton(wxWindow* window)
     event.SetId(window->GetId());
     event.m_leftDown = true;
     window->GetEventHandler()->ProcessEvent(event);
+}
+
+bool IsWxTopLevelWindow(WXHWND window)
+{
+    for (const wxWindow* shown : wxTopLevelWindows)
+        if (shown->GetHWND() == window)
+            return true;
+    return false;
 }
 
 int ShowModalWith(wxDialog& dialog, std::function<void()> action)

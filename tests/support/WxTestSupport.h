@@ -65,6 +65,10 @@ void ClickCheckBox(wxCheckBox* box, bool checked);
 // The press of the left mouse button on a window, as the window's handlers receive it.
 void PressLeftButton(wxWindow* window);
 
+// Whether window is one of wxWidgets' top-level windows: its dialogs are "#32770" windows like the
+// system's message boxes and file dialogs.
+bool IsWxTopLevelWindow(WXHWND window);
+
 // Runs dialog modally; action runs inside the modal loop and must end it (for example by a click).
 int ShowModalWith(wxDialog& dialog, std::function<void()> action);
 

@@ -31,8 +31,13 @@ DWORD RunAloneInNewProcess(const char* filter)
     SetEnvironmentVariableA(kChildProcessVariable, nullptr);
     if (!started)
         return static_cast<DWORD>(-1);
-    WaitForSingleObject(process.hThread, INFINITE);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    // A child that hangs fails the test instead of holding this program: it runs for seconds.
+    if (WaitForSingleObject(process.hProcess, 300000) != WAIT_OBJECT_0)
+    {
+        ADD_FAILURE() << "the child process running " << filter << " did not end within 5 minutes; it is ended";
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
+    }
     DWORD exitCode = static_cast<DWORD>(-1);
     GetExitCodeProcess(process.hProcess, &exitCode);
     CloseHandle(process.hThread);

@@ -1,25 +1,22 @@
 #include "tests/calibrator/app/RealDialogs.h"
 
-#include <set>
+#include <map>
 #include <string>
 
-#include <wx/toplevel.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/WxTestSupport.h"
 
 namespace
 {
 std::wstring g_path;
-std::set<HWND> g_answered;
+// When each dialog was answered: one still open a minute later was answered to no effect, and waiting for
+// it would hold the program.
+std::map<HWND, DWORD> g_answered;
+const DWORD kAllowedMs = 60000;
 int g_count = 0;
 void (*g_before)(HWND, void*) = nullptr;
 void* g_beforeContext = nullptr;
-
-bool IsWxWindow(HWND window)
-{
-    for (wxWindowList::const_iterator it = wxTopLevelWindows.begin(); it != wxTopLevelWindows.end(); ++it)
-        if ((*it)->GetHWND() == window)
-            return true;
-    return false;
-}
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM found)
 {
@@ -27,7 +24,7 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM found)
     GetClassNameA(window, name, sizeof(name));
     // wx dialogs are of the same class: only the system's own are answered here.
     if (std::string(name) != "#32770" || !IsWindowVisible(window) || g_answered.count(window) ||
-        IsWxWindow(window))
+        IsWxTopLevelWindow(window))
         return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
@@ -44,8 +41,24 @@ BOOL CALLBACK FindEdit(HWND window, LPARAM found)
     return FALSE;
 }
 
+// Fails the test for a dialog that the answer left open and closes it: Cancel for a file dialog or a
+// box, OK for a task dialog without Cancel.
+void CloseDialogsLeftOpen()
+{
+    for (auto& answered : g_answered)
+        if (answered.second != 0 && GetTickCount() - answered.second > kAllowedMs && IsWindow(answered.first) &&
+            IsWindowVisible(answered.first))
+        {
+            ADD_FAILURE() << "a system dialog stayed open " << kAllowedMs / 1000 << " s after its answer; it is closed";
+            answered.second = 0;
+            PostMessageW(answered.first, WM_COMMAND, IDCANCEL, 0);
+            PostMessageW(answered.first, WM_COMMAND, IDOK, 0);
+        }
+}
+
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
 {
+    CloseDialogsLeftOpen();
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), &FindDialog, reinterpret_cast<LPARAM>(&dialog));
     // Input that waits is the dialog's first: an answer would pass before it.
@@ -59,7 +72,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
         before(dialog, g_beforeContext);
         return;
     }
-    g_answered.insert(dialog);
+    g_answered[dialog] = GetTickCount() | 1;   // never 0, which marks a dialog closed here
     ++g_count;
     HWND edit = nullptr;
     EnumChildWindows(dialog, &FindEdit, reinterpret_cast<LPARAM>(&edit));

@@ -47,11 +47,12 @@ public:
     }
 
     bool Started() const { return m_process.hProcess != nullptr && m_signal != nullptr; }
-    // Waits until the copy has finished one more rewrite; false when it ended instead.
+    // Waits until the copy has finished one more rewrite; false when it ended instead, or when a minute
+    // passed without one (a stalled copy fails the test rather than holding the program).
     bool WaitForRewrite()
     {
         const HANDLE handles[] = {m_signal, m_process.hProcess};
-        return WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0;
+        return WaitForMultipleObjects(2, handles, FALSE, 60000) == WAIT_OBJECT_0;
     }
     // Ends the copy wherever it is and waits until it is gone.
     void End()
@@ -91,7 +92,7 @@ int KillRounds(const char* mode, int rounds, const std::function<void(bool ended
         {
             if (!copy.WaitForRewrite())
             {
-                ADD_FAILURE() << "the saving copy ended by itself";
+                ADD_FAILURE() << "the saving copy ended by itself or finished no rewrite within a minute";
                 return cutOff;
             }
             check(false);
@@ -99,7 +100,7 @@ int KillRounds(const char* mode, int rounds, const std::function<void(bool ended
         // Let it run unhindered into its next rewrite, and end it there.
         if (!copy.WaitForRewrite())
         {
-            ADD_FAILURE() << "the saving copy ended by itself";
+            ADD_FAILURE() << "the saving copy ended by itself or finished no rewrite within a minute";
             return cutOff;
         }
         for (int poll = 0; poll < 100000 && !unfinished(); ++poll)

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <string>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -8,6 +7,7 @@
 #include "calibrator/dialogs/FrequencySelectorDlg.h"
 #include "tests/calibrator/dialogs/DialogTestSupport.h"
 #include "tests/support/LayoutChecks.h"
+#include "tests/support/PressOkInTheBox.h"
 #include "tests/support/SeamGuard.h"
 
 namespace
@@ -220,39 +220,37 @@ void DragOnSpectrum(FrequencySelectorDlg& selector, float x0, float y0, float x1
     send(wxEVT_LEFT_UP, x1, y1);
 }
 
-// Lets a message box show for real and reads where it stands before pressing its OK: a timer of the
-// thread fires inside the box's own message loop.
-RECT g_boxRect;
-bool g_boxSeen;
-UINT_PTR g_boxTimer;
-
-BOOL CALLBACK FindMessageBox(HWND window, LPARAM)
-{
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof(className));
-    if (!IsWindowVisible(window) || std::string(className) != "#32770")
-        return TRUE;
-    GetWindowRect(window, &g_boxRect);
-    g_boxSeen = true;
-    PostMessageA(window, WM_COMMAND, IDOK, 0);
-    return FALSE;
-}
-
-void CALLBACK PressMessageBoxOk(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    EnumThreadWindows(GetCurrentThreadId(), FindMessageBox, 0);
-    if (g_boxSeen)
-        KillTimer(nullptr, timer);
-}
-
-ModalScript::Answer ShowMessageBoxAndPressOk(bool* overSelector)
+// Lets a message box show for real; tells whether wxWidgets was asked to show it over the selector.
+ModalScript::Answer ShowForReal(bool* overSelector)
 {
     return [overSelector](wxDialog* box) {
         *overSelector = dynamic_cast<FrequencySelectorDlg*>(box->GetParent()) != nullptr;
-        g_boxSeen = false;
-        g_boxTimer = SetTimer(nullptr, 0, 50, PressMessageBoxOk);
         return int(wxID_NONE);
     };
+}
+
+// "Ok" on the selector's rectangle, which is refused: the real box that tells so, owned by the selector,
+// is pressed as the operator would. Where the selector and the box stood.
+struct Told
+{
+    RECT selector, box;
+};
+Told RefuseThroughTheBox(FrequencySelectorDlg& selector)
+{
+    Told told{};
+    const HWND window = static_cast<HWND>(selector.GetHWND());
+    GetWindowRect(window, &told.selector);
+    const PressOkInTheBox operatorPressesOk(window);
+    ClickButton(selector.okButton);
+    EXPECT_TRUE(operatorPressesOk.Pressed()) << "no box over the selector";
+    told.box = operatorPressesOk.BoxRect();
+    return told;
+}
+
+void ExpectCentredOnTheSelector(const Told& told)
+{
+    EXPECT_NEAR((told.selector.left + told.selector.right) / 2, (told.box.left + told.box.right) / 2, 2);
+    EXPECT_NEAR((told.selector.top + told.selector.bottom) / 2, (told.box.top + told.box.bottom) / 2, 2);
 }
 }  // namespace
 
@@ -263,10 +261,10 @@ TEST(SelectCarrierFrequency, RefusalIsToldOverTheSelectorWhichKeepsItsView)
     const OCameraImages images = CosineFrame();
     CarrierFrequency freq;
     ModalScript answers;
-    bool boxOverSelector = false;
-    RECT selectorRect{};
+    bool firstOverSelector = false, secondOverSelector = false;
+    Told first{}, second{};
     answers
-        .Inside([&selectorRect](wxDialog* dialog) {
+        .Inside([&first, &second](wxDialog* dialog) {
             FrequencySelectorDlg* selector = dynamic_cast<FrequencySelectorDlg*>(dialog);
             ASSERT_TRUE(selector != nullptr);
             ClickButton(selector->FindWindow(FrequencySelectorDlgBase::ID_ZOOM_IN));
@@ -280,11 +278,10 @@ TEST(SelectCarrierFrequency, RefusalIsToldOverTheSelectorWhichKeepsItsView)
             ASSERT_GT(viewY, 0) << "scrolled";
             // Away from its parent and from the screen's centre, where a box placed otherwise would stand.
             selector->Move(700, 550);
-            GetWindowRect(HWND(selector->GetHWND()), &selectorRect);
 
             DragOnSpectrum(*selector, 33, 26, 35, 27);   // blank, beside the centre
             selector->okButton->SetFocus();   // as a click on it leaves it
-            ClickButton(selector->okButton);
+            first = RefuseThroughTheBox(*selector);
             EXPECT_TRUE(selector->IsShown()) << "the selector stays open";
             EXPECT_EQ(zoom, selector->zoom);
             EXPECT_EQ(viewX, selector->viewX);
@@ -293,25 +290,37 @@ TEST(SelectCarrierFrequency, RefusalIsToldOverTheSelectorWhichKeepsItsView)
             // Not on "Cancel", where the next Return would end the run.
             EXPECT_EQ(selector->panel, wxWindow::FindFocus());
 
+            // Refused again with the selector elsewhere: every box, not only the program's first, stands
+            // on it.
+            selector->Move(150, 120);
+            DragOnSpectrum(*selector, 33, 26, 35, 27);
+            second = RefuseThroughTheBox(*selector);
+
             DragOnSpectrum(*selector, 38, 22, 42, 26);   // around the right carrier
             ClickButton(selector->okButton);
         })
-        .Then(ShowMessageBoxAndPressOk(&boxOverSelector));
-    // The main dialog in the screen's corner.
-    wxDialog* mainDialog = new wxDialog(nullptr, wxID_ANY, wxT("Main"), wxPoint(0, 0), wxSize(300, 200));
-    mainDialog->Show();
-    EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(mainDialog, images, freq));
-    mainDialog->Destroy();
+        .Then(ShowForReal(&firstOverSelector))
+        .Then(ShowForReal(&secondOverSelector));
+    {
+        // The main dialog in the screen's corner.
+        wxDialog mainDialog(nullptr, wxID_ANY, wxT("Main"), wxPoint(0, 0), wxSize(300, 200));
+        mainDialog.Show();
+        EXPECT_EQ(CarrierSelection::Selected, SelectCarrierFrequency(&mainDialog, images, freq));
+    }
     EXPECT_EQ(0u, answers.Remaining());
-    EXPECT_EQ(2, answers.Shown());
+    EXPECT_EQ(3, answers.Shown());
     EXPECT_FLOAT_EQ(0.125f, freq.fx);
     EXPECT_FLOAT_EQ(0.0f, freq.fy);
-    KillTimer(nullptr, g_boxTimer);   // when no box came, it would press the next one
 
-    ASSERT_TRUE(g_boxSeen);
-    EXPECT_TRUE(boxOverSelector);
-    // Centred on the selector, not placed at the screen's corner.
-    const int boxX = (g_boxRect.left + g_boxRect.right) / 2, boxY = (g_boxRect.top + g_boxRect.bottom) / 2;
-    EXPECT_NEAR((selectorRect.left + selectorRect.right) / 2, boxX, 2);
-    EXPECT_NEAR((selectorRect.top + selectorRect.bottom) / 2, boxY, 2);
+    EXPECT_TRUE(firstOverSelector);
+    EXPECT_TRUE(secondOverSelector);
+    // Centred on the selector, not placed at the screen's corner or where the box's template puts it.
+    {
+        SCOPED_TRACE("first refusal");
+        ExpectCentredOnTheSelector(first);
+    }
+    {
+        SCOPED_TRACE("second refusal");
+        ExpectCentredOnTheSelector(second);
+    }
 }
