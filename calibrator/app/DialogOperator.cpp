@@ -8,6 +8,7 @@
 #include "calibrator/app/QueuedInput.h"
 #include "calibrator/dialogs/CalibrationDataProcessorDlg.h"
 #include "calibrator/dialogs/CarrierFrequencySelection.h"
+#include "calibrator/dialogs/MessageBoxOver.h"
 
 // Last: its renaming macros must not reach the wx headers.
 #include <windows.h>
@@ -41,7 +42,7 @@ std::wstring DialogOperator::ChooseArchivePath()
 void DialogOperator::ShowMessage(const wxString& text, const wxString& caption, long style)
 {
     DropQueuedInput();
-    wxMessageBox(text, caption, style, &m_dialog);
+    MessageBoxOver(m_dialog, text, caption, style);
 }
 
 bool DialogOperator::ConfirmResults(const std::vector<unsigned>& dacValues,

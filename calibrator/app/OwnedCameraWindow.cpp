@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 
 #include "calibrator/app/OwnedWindows.h"
+#include "calibrator/dialogs/MessageBoxOver.h"
 
 // Last: its renaming macros must not reach the wx headers.
 #include <windows.h>
@@ -35,7 +36,7 @@ void ShowBoxOverOwnedCameraWindow(wxWindow& dialog, const wxString& text, const 
 {
     const HWND camera = OwnedCameraWindow(dialog);
     const bool cameraWasEnabled = camera && EnableWindow(camera, FALSE) == 0;
-    wxMessageBox(text, caption, style, &dialog);
+    MessageBoxOver(dialog, text, caption, style);
     if (cameraWasEnabled)
         EnableWindow(camera, TRUE);
     if (camera)

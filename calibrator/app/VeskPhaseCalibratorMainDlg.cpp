@@ -15,6 +15,7 @@
 #include "calibrator/dialogs/CalibrationInfoDlg.h"
 #include "calibrator/dialogs/EditControllersList.h"
 #include "calibrator/run/CalibrationRun.h"
+#include "calibrator/dialogs/MessageBoxOver.h"
 
 namespace
 {
@@ -84,7 +85,7 @@ VeskPhaseCalibratorMainDlg::~VeskPhaseCalibratorMainDlg() {}
 
 void VeskPhaseCalibratorMainDlg::ShowMessage(const wxString& text, const wxString& caption, long style)
 {
-    wxMessageBox(text, caption, style, this);
+    MessageBoxOver(*this, text, caption, style);
 }
 
 bool VeskPhaseCalibratorMainDlg::IsCameraReady()

@@ -10,6 +10,7 @@
 
 #include "calibrator/core/PhaseShiftsTable.h"
 #include "calibrator/core/UnwritableFileMessage.h"
+#include "calibrator/dialogs/MessageBoxOver.h"
 
 namespace
 {
@@ -161,7 +162,7 @@ void CalibrationDataProcessorDlg::OnSaveAs(wxCommandEvent& event)
     // The dialog stays open after a failure: the operator may choose another place.
     if (!SavePhaseShiftsTable(path.ToStdWstring(), *m_cameraModel, *m_controller, *m_dacValues, *m_series, *m_average,
                               m_statistics.m_rms, m_statistics.m_min, m_statistics.m_max))
-        wxMessageBox(UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR, this);
+        MessageBoxOver(*this, UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR);
 }
 
 void CalibrationDataProcessorDlg::OnGraphPaint(wxPaintEvent& event)

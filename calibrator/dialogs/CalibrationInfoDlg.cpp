@@ -10,6 +10,7 @@
 #include "calibrator/core/CalibrationInfoFile.h"
 #include "calibrator/core/UnwritableFileMessage.h"
 #include "calibrator/dialogs/TextFit.h"
+#include "calibrator/dialogs/MessageBoxOver.h"
 
 namespace
 {
@@ -86,5 +87,5 @@ void CalibrationInfoDlg::OnSaveAs(wxCommandEvent& event)
     if (path.empty())
         return;
     if (!SaveCalibrationInfoFile(path.ToStdWstring(), *OCalibrationDataStorage::GetInstance()))
-        wxMessageBox(UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR, this);
+        MessageBoxOver(*this, UnwritableFileMessage(path), _("Error"), wxOK | wxICON_ERROR);
 }

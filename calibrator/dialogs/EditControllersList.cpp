@@ -11,6 +11,7 @@
 
 #include "calibrator/core/CalibrationDataStorage.h"
 #include "calibrator/core/ControllerNames.h"
+#include "calibrator/dialogs/MessageBoxOver.h"
 
 OEditControllersList::OEditControllersList(wxWindow* parent)
     : EditControllersListBase(parent, wxID_ANY, _("Controllers List"), wxDefaultPosition, wxSize(315, 208))
@@ -51,8 +52,8 @@ wxString OEditControllersList::PromptName(wxString& name)
             return wxString();
         if (!IsNameUsed(name))
             return name;
-        const int answer = wxMessageBox(_("Selected name is already used. Please specify another name."), _("Error"),
-                                        wxOK | wxCANCEL | wxICON_ERROR, this);
+        const int answer = MessageBoxOver(*this, _("Selected name is already used. Please specify another name."),
+                                          _("Error"), wxOK | wxCANCEL | wxICON_ERROR);
         if (answer != wxOK)
             return wxString();
     }
