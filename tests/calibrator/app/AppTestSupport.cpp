@@ -108,6 +108,16 @@ void SelectCarrier(wxDialog* selector)
     SelectSpectrumRectangle(selector, x + 3.0f, y + 3.0f, x - 3.0f, y - 3.0f);
 }
 
+size_t CaptureSavingTo(HWND cameraWindow, const wxString& archive)
+{
+    ModalScript script;
+    script.Inside(SelectCarrier).ChooseFile(archive).Inside([](wxDialog* processing) {
+        ClickButton(processing->FindWindow(wxID_CANCEL));
+    });
+    SendMessageA(cameraWindow, WM_COMMAND, CMD_CAPTURE, 0);
+    return script.Remaining();
+}
+
 size_t CapturesInLog(const std::string& log)
 {
     size_t captures = 0;

@@ -37,6 +37,9 @@ DelayTimeSetupDlg* AsSetup(wxDialog* dialog);
 HWND OpenCameraThroughExecute(VeskPhaseCalibratorMainDlg* dialog, std::function<void(DelayTimeSetupDlg*)> settings);
 // Drags a rectangle around the simulated carrier in an open frequency selector and presses "Ok".
 void SelectCarrier(wxDialog* selector);
+// "Capture" sent to the camera window: the run that follows gets the carrier, archive as its images archive
+// and its processing dialog cancelled. Returns how many of those answers it did not ask for.
+size_t CaptureSavingTo(HWND cameraWindow, const wxString& archive);
 // How many DAC-stepped captures a run log reports.
 size_t CapturesInLog(const std::string& log);
 

@@ -83,12 +83,7 @@ TEST(LibraryCameraPace, RunsArchivesStepBackForTheCamerasCaptures)
         setup->m_saveImagesCheck->SetValue(true);
     });
     ASSERT_TRUE(window != nullptr);
-    ModalScript script;
-    script.Inside(SelectCarrier).ChooseFile(folder + wxT("\\run.dat")).Inside([](wxDialog* processing) {
-        ClickButton(processing->FindWindow(wxID_CANCEL));
-    });
-    SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
-    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(0u, CaptureSavingTo(window, folder + wxT("\\run.dat")));
     EXPECT_EQ((std::vector<bool>{true, true}), beside);
     CloseMainDialog(dialog);
 }

@@ -252,12 +252,7 @@ TEST(RunInput, InputGivenWhileAnArchiveIsReadActsOnNoDialog)
         const HWND window = OpenCameraThroughExecute(
             dialog, [](DelayTimeSetupDlg* setup) { setup->m_saveImagesCheck->SetValue(true); });
         ASSERT_TRUE(window != nullptr);
-        ModalScript script;
-        script.Inside(SelectCarrier).ChooseFile(archive).Inside([](wxDialog* processing) {
-            ClickButton(processing->FindWindow(wxID_CANCEL));
-        });
-        SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
-        EXPECT_EQ(0u, script.Remaining());
+        EXPECT_EQ(0u, CaptureSavingTo(window, archive));
     }
     StoreKnownRecord();
     dialog->UpdateStatus();

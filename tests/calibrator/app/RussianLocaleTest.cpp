@@ -55,12 +55,7 @@ TEST(RussianLocale, RunWritesItsArchivesAndLogUnderCyrillicNames)
     });
     ASSERT_TRUE(window != nullptr);
     // No message is scripted: a file that cannot be written fails the test with its box.
-    ModalScript script;
-    script.Inside(SelectCarrier).ChooseFile(archive).Inside([](wxDialog* processing) {
-        ClickButton(processing->FindWindow(wxID_CANCEL));
-    });
-    SendMessageA(window, WM_COMMAND, CMD_CAPTURE, 0);
-    EXPECT_EQ(0u, script.Remaining());
+    EXPECT_EQ(0u, CaptureSavingTo(window, archive));
     CloseMainDialog(dialog);
 
     ExpectWholeArchive(archive);
